@@ -1,0 +1,132 @@
+#include "app/cli.h"
+
+#include <charconv>
+
+const char* const kUsage =
+    "usage: pawmont [--data-dir DIR] [--headless] [--scene N] [--seconds S] [--seed N]\n"
+    "               [--autoplay] [--script FILE] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "               [--from-notification ID] [--screenshot FILE]\n"
+    "       pawmont settings list [--data-dir DIR]\n"
+    "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
+    "       pawmont scene N [--data-dir DIR]";
+
+namespace {
+
+bool to_int(const std::string& s, long long lo, long long hi, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+
+bool to_double(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= 0 && out < 1e9;
+}
+
+}  // namespace
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    std::vector<std::string> words;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a directory");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a directory";
+                return std::nullopt;
+            }
+            o.data_dir = *v;
+        } else if (a == "--scene") {
+            const std::string* v = value("a build index");
+            if (!v) return std::nullopt;
+            if (!to_int(*v, 0, 3, n)) {
+                error = "--scene takes a build index from 0 to 3, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.scene = int(n);
+        } else if (a == "--seconds") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return std::nullopt;
+            if (!to_double(*v, o.seconds)) {
+                error = "--seconds takes a number of seconds, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!to_int(*v, 0, (1LL << 62), n)) {
+                error = "--seed takes a whole number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--script") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--clock") {
+            const std::string* v = value("a time such as 2026-12-31T23:50:00");
+            if (!v) return std::nullopt;
+            o.clock = *v;
+        } else if (a == "--from-notification") {
+            const std::string* v = value("a notification id");
+            if (!v) return std::nullopt;
+            if (!to_int(*v, 0, 2147483647, n)) {
+                error = "--from-notification takes a notification id, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.from_notification = int(n);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.empty()) return o;
+    if (words[0] == "settings" && words.size() == 2 && words[1] == "list") {
+        o.command = Options::Command::SettingsList;
+        return o;
+    }
+    if (words[0] == "settings" && words.size() == 5 && words[1] == "set") {
+        o.command = Options::Command::SettingsSet;
+        o.key = words[2];
+        o.type = words[3];
+        o.value = words[4];
+        if (o.type != "int" && o.type != "float" && o.type != "text") {
+            error = "settings set takes the type int, float or text, not \"" + o.type + "\"";
+            return std::nullopt;
+        }
+        return o;
+    }
+    long long n = 0;
+    if (words[0] == "scene" && words.size() == 2) {
+        if (!to_int(words[1], 0, 3, n)) {
+            error = "scene takes a build index from 0 to 3, not \"" + words[1] + "\"";
+            return std::nullopt;
+        }
+        o.command = Options::Command::Scene;
+        o.scene = int(n);
+        return o;
+    }
+    error = "unexpected \"" + words[0] + "\"";
+    return std::nullopt;
+}

@@ -1,0 +1,28 @@
+// The command line of `pawmont`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    enum class Command { Play, SettingsList, SettingsSet, Scene } command = Command::Play;
+    std::string data_dir;  // empty: $XDG_DATA_HOME/pawmont or ~/.local/share/pawmont
+    bool headless = false;
+    int scene = 0;
+    double seconds = -1;  // quit after this much unscaled game time; < 0 runs on
+    unsigned long long seed = 1;
+    bool autoplay = false;
+    std::string script;
+    std::string clock;  // local start time, "2026-12-31T23:50:00"
+    int from_notification = -1;
+    std::string screenshot;
+    // settings set
+    std::string key, type, value;
+};
+
+// Parses argv (without the program name). On failure returns nothing and
+// sets `error` to the reason.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;

@@ -1,0 +1,145 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/driver.h"
+#include "app/scene_dump.h"
+#include "engine/log.h"
+#include "scenes/assets.h"
+#include "scenes/scenes.h"
+#include "services/mediation_settings.h"
+
+namespace fs = std::filesystem;
+
+std::string resolve_data_dir(const Options& o) {
+    std::string dir = o.data_dir;
+    if (dir.empty()) {
+        if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+            dir = std::string(x) + "/pawmont";
+        else if (const char* h = std::getenv("HOME"); h && *h)
+            dir = std::string(h) + "/.local/share/pawmont";
+        else
+            dir = "pawmont-data";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        eng::log("cannot create the data directory " + dir);
+        return "";
+    }
+    return dir;
+}
+
+std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool headless,
+                                              unsigned long long seed,
+                                              std::unique_ptr<eng::SettingsBackend> settings) {
+    eng::EngineOptions eo;
+    eo.headless = headless;
+    eo.data_dir = data_dir;
+    eo.seed = seed;
+    eo.settings = std::move(settings);
+    if (!headless) eo.audio = eng::open_openal_device();
+    auto e = std::make_unique<eng::Engine>(std::move(eo));
+    MediationSettings::load(asset_path("config/ads.json"));
+    register_scenes(e->scenes);
+    return e;
+}
+
+int run_game(const Options& o) {
+    const std::string dir = resolve_data_dir(o);
+    if (dir.empty()) return 1;
+    bool headless = o.headless;
+    if (!headless) {
+        std::cerr << "pawmont: the window is not built yet; running headless\n";
+        headless = true;
+    }
+    std::unique_ptr<Driver> driver;
+    if (!o.script.empty()) {
+        std::string error;
+        driver = make_script_driver(o.script, error);
+        if (!driver) {
+            std::cerr << "pawmont: " << error << "\n";
+            return 2;
+        }
+    } else if (o.autoplay) {
+        driver = make_autoplay_driver();
+    }
+    auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
+    e->scenes.load_now(e->scene, o.scene);
+    const float dt = 1.0f / 60.0f;
+    while (!e->quitting()) {
+        if (o.seconds >= 0 && e->time.real_time >= o.seconds) break;
+        if (driver) {
+            driver->before_frame(*e);
+            if (driver->finished()) break;
+        }
+        e->frame(dt);
+    }
+    return driver ? driver->exit_code() : 0;
+}
+
+static std::map<std::string, eng::SettingValue> read_store(const Options& o) {
+    const std::string dir = resolve_data_dir(o);
+    if (dir.empty()) return {};
+    eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));
+    return s.all();
+}
+
+int run_settings_list(const Options& o) {
+    for (auto& [k, v] : read_store(o)) {
+        nlohmann::json line;
+        line["key"] = k;
+        switch (v.type) {
+            case eng::SettingValue::Type::Int:
+                line["type"] = "int", line["value"] = v.i;
+                break;
+            case eng::SettingValue::Type::Float:
+                line["type"] = "float", line["value"] = v.f;
+                break;
+            case eng::SettingValue::Type::Text:
+                line["type"] = "text", line["value"] = v.s;
+                break;
+        }
+        std::cout << line.dump() << '\n';
+    }
+    return 0;
+}
+
+int run_settings_set(const Options& o) {
+    const std::string dir = resolve_data_dir(o);
+    if (dir.empty()) return 1;
+    eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));
+    try {
+        size_t used = 0;
+        if (o.type == "int") {
+            const long long v = std::stoll(o.value, &used);
+            if (used != o.value.size() || v < INT32_MIN || v > INT32_MAX)
+                throw std::out_of_range("");
+            s.set_int(o.key, int32_t(v));
+        } else if (o.type == "float") {
+            const float v = std::stof(o.value, &used);
+            if (used != o.value.size()) throw std::invalid_argument("");
+            s.set_float(o.key, v);
+        } else {
+            s.set_text(o.key, o.value);
+        }
+    } catch (const std::exception&) {
+        std::cerr << "pawmont: \"" << o.value << "\" is not a 32-bit " << o.type << "\n"
+                  << kUsage << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+int run_scene_dump(const Options& o) {
+    // Inspect a copy: nothing that is saved or logged changes.
+    auto store = read_store(o);
+    eng::set_log_quiet(true);
+    auto e = make_game_engine("", true, o.seed, eng::memory_settings(std::move(store)));
+    if (!e->scenes.load_now(e->scene, o.scene)) return 1;
+    e->frame(1.0f / 60.0f);
+    print_scene(e->scene, std::cout);
+    return 0;
+}

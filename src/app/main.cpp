@@ -1,0 +1,24 @@
+#include <iostream>
+
+#include "app/cli.h"
+#include "app/game.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto opts = parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!opts) {
+        std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
+        return 2;
+    }
+    switch (opts->command) {
+        case Options::Command::SettingsList:
+            return run_settings_list(*opts);
+        case Options::Command::SettingsSet:
+            return run_settings_set(*opts);
+        case Options::Command::Scene:
+            return run_scene_dump(*opts);
+        case Options::Command::Play:
+            break;
+    }
+    return run_game(*opts);
+}

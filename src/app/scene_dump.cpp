@@ -1,0 +1,33 @@
+#include "app/scene_dump.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out) {
+    nlohmann::ordered_json line;
+    line["path"] = o.path();
+    line["tag"] = o.tag;
+    line["layer"] = o.layer;
+    line["active"] = o.active_self();
+    nlohmann::ordered_json comps = nlohmann::ordered_json::array();
+    for (auto& c : o.components()) comps.push_back(c->class_name());
+    line["components"] = comps;
+    if (auto* b = o.get<eng::Button>()) line["actions"] = b->action_names();
+    if (auto* t = o.get<eng::Text>()) line["text"] = t->text;
+    out.push_back(std::move(line));
+    for (size_t i = 0; i < o.child_count(); ++i) dump_object(*o.child(i), out);
+}
+
+}  // namespace
+
+std::vector<nlohmann::ordered_json> dump_scene(const eng::Scene& s) {
+    std::vector<nlohmann::ordered_json> out;
+    for (auto& r : s.roots()) dump_object(*r, out);
+    return out;
+}
+
+void print_scene(const eng::Scene& s, std::ostream& out) {
+    for (auto& line : dump_scene(s)) out << line.dump() << '\n';
+}

@@ -1,0 +1,13 @@
+// The scene tree as JSON lines, one per object:
+// {"path", "tag", "layer", "active", "components"} plus, where they apply,
+// "text" for labels.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <vector>
+
+#include "engine/scene.h"
+
+std::vector<nlohmann::ordered_json> dump_scene(const eng::Scene& s);
+void print_scene(const eng::Scene& s, std::ostream& out);

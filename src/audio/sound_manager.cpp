@@ -1,0 +1,82 @@
+#include "audio/sound_manager.h"
+
+#include "engine/audio/listener.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "level/gameplay_handler.h"
+
+eng::Ref<SoundManager> SoundManager::Instance;
+
+void SoundManager::on_create() {
+    if (!Instance) {
+        Instance = this;
+    } else if (Instance.get() != this) {
+        eng::destroy(object());
+    }
+    eng::scene().keep_on_load(object());
+}
+
+void SoundManager::PlayOneShot(const eng::Clip& clip) { soundSource->play_one_shot(clip); }
+
+void SoundManager::PlayBreakSound() {
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    // The scene is expected to give at least one break sound; without one, silence.
+    if (!gh || gh->breakinSounds.empty()) return;
+    const int i = eng::random().range(0, int(gh->breakinSounds.size()));
+    PlayOneShot(gh->breakinSounds[size_t(i)]);
+}
+
+void SoundManager::PlayBtnClickSound() { PlayOneShot(btnClick); }
+
+void SoundManager::PlayLoop(const eng::Clip& clip) {
+    soundSource->clip = clip;
+    soundSource->play();
+}
+
+void SoundManager::StopLoop() {
+    soundSource->stop();
+    soundSource->clip = nullptr;
+}
+
+void SoundManager::PlayMusic(const eng::Clip& clip) {
+    musicSource->set_mute(false);
+    musicSource->clip = clip;
+    musicSource->play();
+}
+
+void SoundManager::StopMusic() {
+    musicSource->clip = nullptr;
+    musicSource->stop();
+}
+
+void SoundManager::MuteMusic(bool mute) { musicSource->set_mute(mute); }
+
+void SoundManager::PlayLevelEndSound(const eng::Clip& clip) {
+    musicSource->set_mute(true);
+    levelEndSound->set_mute(false);
+    levelEndSound->clip = clip;
+    levelEndSound->play();
+}
+
+void SoundManager::StopLevelEndSound() {
+    levelEndSound->clip = nullptr;
+    levelEndSound->stop();
+}
+
+void SoundManager::SetAllMuted(bool muted) {
+    for (eng::AudioSource* s : eng::scene().find_all<eng::AudioSource>()) {
+        if (!s->active_and_enabled()) continue;
+        s->set_mute(muted);
+        musicSource->set_mute(muted);
+        soundSource->set_mute(muted);
+        levelEndSound->set_mute(muted);
+    }
+}
+
+void SoundManager::PlayAllAudio() { SetAllMuted(false); }
+void SoundManager::StopAllAudio() { SetAllMuted(true); }
+
+void SoundManager::EnableAudioListener(bool enabled) {
+    for (eng::AudioListener* l : eng::scene().find_all<eng::AudioListener>())
+        if (l->object()->active_in_hierarchy()) l->set_enabled(enabled);
+}

@@ -1,0 +1,37 @@
+// The persistent sound manager: effects, a looped effect, the level-end
+// jingle and the music, on three sources of its own. The first one created
+// lives for the whole run; a later copy destroys itself.
+#pragma once
+
+#include "engine/audio/clip.h"
+#include "engine/audio/source.h"
+#include "engine/component.h"
+
+class SoundManager : public eng::ComponentOf<SoundManager> {
+  public:
+    static eng::Ref<SoundManager> Instance;
+
+    eng::Ref<eng::AudioSource> musicSource;
+    eng::Ref<eng::AudioSource> soundSource;
+    eng::Ref<eng::AudioSource> levelEndSound;
+    eng::Clip btnClick;
+
+    void PlayOneShot(const eng::Clip& clip);
+    void PlayBreakSound();
+    void PlayBtnClickSound();
+    void PlayLoop(const eng::Clip& clip);
+    void StopLoop();
+    void PlayMusic(const eng::Clip& clip);
+    void StopMusic();
+    void MuteMusic(bool mute);
+    void PlayLevelEndSound(const eng::Clip& clip);
+    void StopLevelEndSound();
+    void PlayAllAudio();
+    void StopAllAudio();
+    void EnableAudioListener(bool enabled);
+
+    void on_create() override;
+
+  private:
+    void SetAllMuted(bool muted);
+};

@@ -1,0 +1,109 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/listener.h"
+#include "engine/audio/source.h"
+#include "engine/object.h"
+#include "engine/time.h"
+
+namespace eng {
+
+Clip silent_clip(const std::string& name, float seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->samples.assign(size_t(std::max(0.0f, seconds) * c->rate), 0);
+    return c;
+}
+
+int RecordingDevice::play(const Clip& clip, float gain, bool loop, const std::string& source) {
+    played.push_back({source, clip ? clip->name : "", loop, gain});
+    return ++next_;
+}
+
+Audio::Audio(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
+    if (!device_) device_ = std::make_unique<RecordingDevice>();
+    apply();
+}
+
+void Audio::set_listener_volume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    apply();
+}
+
+void Audio::listener_enabled(int delta) {
+    listeners_ += delta;
+    apply();
+}
+
+void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }
+
+// --- AudioSource ------------------------------------------------------------------
+
+static std::string source_name(const Component& c) {
+    return c.object() ? c.object()->name : std::string();
+}
+
+void AudioSource::play() {
+    stop();
+    if (!clip) return;
+    playing_ = true;
+    pos_ = 0;
+    voice_ = audio().device().play(clip, gain(), loop, source_name(*this));
+}
+
+void AudioSource::stop() {
+    if (voice_ >= 0) audio().device().stop(voice_);
+    voice_ = -1;
+    playing_ = false;
+    pos_ = 0;
+}
+
+void AudioSource::play_one_shot(const Clip& c, float volume_scale) {
+    if (!c) return;
+    const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this));
+    shots_.push_back({v, c->length(), volume_scale});
+}
+
+void AudioSource::set_mute(bool m) {
+    mute_ = m;
+    set_volume(volume_);
+}
+
+void AudioSource::set_volume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (voice_ >= 0) audio().device().set_gain(voice_, gain());
+    for (auto& s : shots_) audio().device().set_gain(s.voice, gain() * s.scale);
+}
+
+void AudioSource::on_start() {
+    if (play_on_start) play();
+}
+
+void AudioSource::on_update() {
+    // Sound plays in real time, whatever the game's time scale.
+    const float dt = time().unscaled_delta;
+    if (playing_ && clip) {
+        pos_ += dt;
+        if (pos_ >= clip->length()) {
+            if (loop && clip->length() > 0)
+                pos_ = std::fmod(pos_, clip->length());
+            else
+                stop();
+        }
+    }
+    for (auto& s : shots_) s.left -= dt;
+    std::erase_if(shots_, [](const Shot& s) { return s.left <= 0; });
+}
+
+void AudioSource::on_disable() {
+    stop();
+    for (auto& s : shots_) audio().device().stop(s.voice);
+    shots_.clear();
+}
+
+void AudioListener::on_enable() { audio().listener_enabled(+1); }
+void AudioListener::on_disable() { audio().listener_enabled(-1); }
+
+}  // namespace eng

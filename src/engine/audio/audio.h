@@ -1,0 +1,32 @@
+// The audio system: the output device, the global listener volume and the
+// audio listeners. Sources and listeners are components (source.h, listener.h).
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/device.h"
+
+namespace eng {
+
+class Audio {
+  public:
+    explicit Audio(std::unique_ptr<AudioDevice> device);
+    AudioDevice& device() { return *device_; }
+    // The recording device, when that is what plays (headless, tests).
+    RecordingDevice* recording() { return dynamic_cast<RecordingDevice*>(device_.get()); }
+
+    float listener_volume() const { return volume_; }
+    void set_listener_volume(float v);
+    // Nothing is heard while no listener is enabled.
+    void listener_enabled(int delta);
+
+  private:
+    void apply();
+    std::unique_ptr<AudioDevice> device_;
+    float volume_ = 1;
+    int listeners_ = 0;
+};
+
+Audio& audio();
+
+}  // namespace eng

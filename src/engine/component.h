@@ -1,0 +1,84 @@
+// Components: the behaviour attached to a scene object.
+//
+// Lifecycle, in the order the engine calls it:
+//   on_create   once, the first time the object is active in the hierarchy
+//   on_enable   each time the component becomes active and enabled
+//   on_start    once, before the component's first frame update
+//   on_update   every frame while active and enabled
+//   on_fixed_update  every fixed physics step while active and enabled
+//   on_trigger_begin / on_trigger_stay / on_collision_begin   physics contacts
+//   on_app_pause(true/false)   the application was paused or resumed
+//   on_disable  each time it stops being active and enabled
+//   on_destroy  once, when it or its object is destroyed (if it was created)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Object;
+class Collider;
+struct Collision;
+
+class Component : public Lifetime {
+  public:
+    virtual ~Component() = default;
+
+    Object* object() const { return object_; }
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    bool active_and_enabled() const;
+
+    // The class name as printed in scene dumps, e.g. "Gameplay_Handler".
+    std::string class_name() const;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_start() {}
+    virtual void on_update() {}
+    virtual void on_fixed_update() {}
+    virtual void on_trigger_begin(Collider&) {}
+    virtual void on_trigger_stay(Collider&) {}
+    virtual void on_collision_begin(const Collision&) {}
+    virtual void on_app_pause(bool) {}
+    virtual void on_destroy() {}
+
+    // Routines and scheduled calls owned by this component's object.
+    void start_routine(Routine r);
+    void invoke(std::function<void()> fn, float delay);
+    void invoke_repeating(std::function<void()> fn, float first_delay, float interval);
+    void cancel_invokes();
+
+  protected:
+    Component() = default;
+    Component(const Component& o) : Lifetime(o), enabled_(o.enabled_) {}
+
+  private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  // on_enable has run without a matching on_disable
+    bool destroyed_ = false;
+    size_t slot_ = 0;  // index in the scene's component list
+};
+
+// Base for concrete components: gives them cloning for spawned copies.
+template <class T>
+class ComponentOf : public Component {
+  public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace eng

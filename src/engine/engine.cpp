@@ -1,0 +1,106 @@
+#include "engine/engine.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cassert>
+#include <thread>
+
+#include "engine/log.h"
+
+extern char** environ;
+
+namespace eng {
+
+static Engine* g_engine = nullptr;
+
+Engine& Engine::current() {
+    assert(g_engine && "no engine is running");
+    return *g_engine;
+}
+
+Time& time() { return Engine::current().time; }
+void set_time_scale(float s) { Engine::current().time.scale = s < 0 ? 0 : s; }
+Scene& scene() { return Engine::current().scene; }
+SceneManager& scenes() { return Engine::current().scenes; }
+Settings& settings() { return *Engine::current().settings; }
+Input& input() { return Engine::current().input; }
+Random& random() { return Engine::current().random; }
+Audio& audio() { return *Engine::current().audio; }
+Analytics& analytics() { return *Engine::current().analytics; }
+Ads& ads() { return *Engine::current().ads; }
+WallClock& wall_clock() { return Engine::current().clock; }
+void quit() { Engine::current().quit(); }
+bool open_url(const std::string& url) { return Engine::current().open_url(url); }
+
+static std::string in_dir(const std::string& dir, const char* file) {
+    return dir.empty() ? "" : dir + "/" + file;
+}
+
+Engine::Engine(EngineOptions o)
+    : headless(o.headless), data_dir(o.data_dir), random(o.seed), previous_(g_engine) {
+    g_engine = this;
+    settings = std::make_unique<Settings>(o.settings ? std::move(o.settings) : memory_settings());
+    audio = std::make_unique<Audio>(std::move(o.audio));
+    analytics = o.analytics ? std::move(o.analytics)
+                            : std::make_unique<LocalAnalytics>(in_dir(data_dir, "analytics.jsonl"));
+    ads = o.ads ? std::move(o.ads) : std::make_unique<LocalAds>(in_dir(data_dir, "ads.jsonl"));
+}
+
+Engine::~Engine() {
+    scene.clear(true);
+    g_engine = previous_;
+}
+
+void Engine::frame(float dt) {
+    time.unscaled_delta = dt;
+    time.delta = dt * time.scale;
+    time.real_time += dt;
+    time.time += time.delta;
+    ++time.frame;
+    if (auto* local = dynamic_cast<LocalAds*>(ads.get())) local->update(dt);
+
+    fixed_acc_ += time.delta;
+    int steps = 0;
+    while (fixed_acc_ >= time.fixed_delta && steps < max_fixed_steps) {
+        fixed_acc_ -= time.fixed_delta;
+        ++steps;
+        time.delta = time.fixed_delta;
+        scene.run_fixed_updates();
+        if (physics_step) physics_step(time.fixed_delta);
+    }
+    if (steps == max_fixed_steps) fixed_acc_ = 0;  // never spiral behind
+    time.delta = dt * time.scale;
+
+    scene.run_starts();
+    scene.run_updates();
+    scene.run_routines();
+    if (render) render();
+    scene.flush_destroys();
+    scenes.apply_pending(scene);
+    input.end_frame();
+}
+
+void Engine::set_app_paused(bool paused) { scene.broadcast_app_pause(paused); }
+
+bool Engine::open_url(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
+        log("refused to open \"" + url + "\": only plain http and https addresses are opened");
+        return false;
+    }
+    opened_urls.push_back(url);
+    log("open url " + url);
+    if (headless) return true;
+    // Straight to xdg-open, never through a shell.
+    pid_t pid = 0;
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        log("could not start xdg-open for " + url);
+        return false;
+    }
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/input.h"
+
+namespace eng {
+
+float Input::axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::press(const std::string& name) {
+    if (held_.insert(name).second) down_.insert(name);
+}
+
+void Input::release(const std::string& name) { held_.erase(name); }
+
+void Input::tap(const std::string& name) {
+    press(name);
+    taps_.insert(name);
+}
+
+void Input::set_mouse_button(int button, bool held) {
+    if (held)
+        mouse_.insert(button);
+    else
+        mouse_.erase(button);
+}
+
+void Input::end_frame() {
+    down_.clear();
+    for (auto& t : taps_) held_.erase(t);
+    taps_.clear();
+}
+
+}  // namespace eng

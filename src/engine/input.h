@@ -1,0 +1,40 @@
+// Input state for one frame: keys, named axes and mouse buttons.
+//
+// Keys are named in lower case ("escape", "left shift", "a", "1"). The window
+// feeds real devices in; scripts, bots and tests press keys and set axes.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Input {
+  public:
+    bool key(const std::string& name) const { return held_.count(name) > 0; }
+    bool key_down(const std::string& name) const { return down_.count(name) > 0; }
+    // Named axes such as "Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel".
+    float axis(const std::string& name) const;
+    bool mouse_button(int button) const { return mouse_.count(button) > 0; }
+
+    // Feeding.
+    void press(const std::string& name);  // held from now, went down this frame
+    void release(const std::string& name);
+    void tap(const std::string& name);  // down for this one frame only
+    void set_axis(const std::string& name, float value) { axes_[name] = value; }
+    void set_mouse_button(int button, bool held);
+    // Called by the engine at the end of each frame.
+    void end_frame();
+
+  private:
+    std::set<std::string> held_, down_, taps_;
+    std::map<std::string, float> axes_;
+    std::set<int> mouse_;
+};
+
+Input& input();
+
+}  // namespace eng

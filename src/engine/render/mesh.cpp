@@ -1,0 +1,94 @@
+#include "engine/render/mesh.h"
+
+#include <cmath>
+
+namespace eng {
+
+void Mesh::compute_bounds() {
+    if (positions.empty()) return;
+    bounds_min = bounds_max = positions[0];
+    for (const Vec3& p : positions) {
+        bounds_min = glm::min(bounds_min, p);
+        bounds_max = glm::max(bounds_max, p);
+    }
+}
+
+MeshPtr box_mesh(Vec3 size) {
+    auto m = std::make_shared<Mesh>();
+    const Vec3 h = size * 0.5f;
+    const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& f : n) {
+        // Two axes spanning the face.
+        const Vec3 u = std::abs(f.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 v = glm::cross(f, u);
+        const uint32_t base = uint32_t(m->positions.size());
+        for (int i = 0; i < 4; ++i) {
+            const float a = (i == 0 || i == 3) ? -1.0f : 1.0f;
+            const float b = (i < 2) ? -1.0f : 1.0f;
+            m->positions.push_back((f + u * a + v * b) * h);
+            m->normals.push_back(f);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr sphere_mesh(float radius, int rings, int segments) {
+    auto m = std::make_shared<Mesh>();
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = float(M_PI) * float(r) / float(rings);
+        for (int s = 0; s <= segments; ++s) {
+            const float th = 2.0f * float(M_PI) * float(s) / float(segments);
+            const Vec3 n(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th));
+            m->positions.push_back(n * radius);
+            m->normals.push_back(n);
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + uint32_t(segments) + 1;
+            m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr cylinder_mesh(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const float h = height * 0.5f;
+    for (int s = 0; s <= segments; ++s) {
+        const float th = 2.0f * float(M_PI) * float(s) / float(segments);
+        const Vec3 n(std::cos(th), 0, std::sin(th));
+        m->positions.push_back(n * radius + Vec3(0, -h, 0));
+        m->normals.push_back(n);
+        m->positions.push_back(n * radius + Vec3(0, h, 0));
+        m->normals.push_back(n);
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = uint32_t(s * 2);
+        m->indices.insert(m->indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    }
+    for (float y : {-h, h}) {
+        const Vec3 n(0, y > 0 ? 1.0f : -1.0f, 0);
+        const uint32_t c = uint32_t(m->positions.size());
+        m->positions.push_back({0, y, 0});
+        m->normals.push_back(n);
+        for (int s = 0; s <= segments; ++s) {
+            const float th = 2.0f * float(M_PI) * float(s) / float(segments);
+            m->positions.push_back({std::cos(th) * radius, y, std::sin(th) * radius});
+            m->normals.push_back(n);
+        }
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = c + 1 + uint32_t(s);
+            if (y > 0)
+                m->indices.insert(m->indices.end(), {c, a + 1, a});
+            else
+                m->indices.insert(m->indices.end(), {c, a, a + 1});
+        }
+    }
+    m->compute_bounds();
+    return m;
+}
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+// The scene: every live object, their lifecycle, routines and destroys.
+//
+// There is one Scene per engine. Loading another build index (SceneManager)
+// clears it, except for root objects marked with keep_on_load().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Scene {
+  public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Objects.
+    Object* create(std::string name, Object* parent = nullptr);
+    // A copy of `tmpl` with all its children and components, placed in the world.
+    Object* spawn(const Object& tmpl, Vec3 position, Quat rotation, Object* parent = nullptr);
+    // Destroyed at the end of the frame, or once `delay` seconds of scaled time passed.
+    void destroy(Object* o, float delay = 0);
+    void destroy(Component* c);
+    void keep_on_load(Object* root);
+    // The first active object with this name, anywhere ("a/b" paths work too).
+    Object* find(std::string_view name) const;
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    template <class T>
+    std::vector<T*> find_all(bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : roots_)
+            if (include_inactive || r->active_self())
+                for (T* t : r->get_all_in_children<T>(include_inactive)) out.push_back(t);
+        return out;
+    }
+
+    // While building, lifecycle calls wait until end_build(), so builders can
+    // set every field first.
+    void begin_build();
+    void end_build();
+    bool building() const { return building_; }
+
+    // Frame phases, in the order the engine runs them.
+    void run_fixed_updates();
+    void run_starts();
+    void run_updates();
+    void run_routines();
+    void flush_destroys();
+    void broadcast_app_pause(bool paused);
+    // Destroys every object now (persistent ones too when `all`).
+    void clear(bool all);
+
+    // Routines and scheduled calls.
+    void start_routine(Component* owner, Routine r);
+    void invoke(Component* owner, std::function<void()> fn, float delay, float interval,
+                bool repeat);
+    void stop_routines(Object* o);
+    void cancel_invokes(Component* c);
+    size_t routine_count() const;
+
+    // Internal hooks for Object and Component.
+    void on_attached(Component* c);
+    void on_active_changed(Object* o, bool was_active);
+    void on_enabled_changed(Component* c);
+
+  private:
+    friend class Object;
+    struct Task;
+    void activate(Object* o);
+    void deactivate(Object* o);
+    void create_component(Component* c);
+    void destroy_now(Object* o);
+    void finalize(Object* o);
+    void kill_tasks(const std::function<bool(const Task&)>& match);
+    void resume(Task& t);
+
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<std::unique_ptr<Task>> tasks_;
+    struct PendingDestroy {
+        Ref<Object> object;
+        Ref<Component> component;
+        double due;
+    };
+    std::vector<PendingDestroy> pending_;
+    bool building_ = false;
+    bool registry_dirty_ = false;
+};
+
+// The running engine's scene.
+Scene& scene();
+inline void destroy(Object* o, float delay = 0) { scene().destroy(o, delay); }
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// Scenes by build index. A load replaces every object that is not marked to
+// survive loads. An immediate load happens at the end of the frame; an
+// asynchronous one prepares the scene's data in the background, reports
+// progress from 0 to 0.9 and switches once prepared.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/signal.h"
+
+namespace eng {
+
+class Scene;
+
+struct AsyncLoad {
+    float progress() const { return progress_.load(); }
+    bool done() const { return done_.load(); }
+
+  private:
+    friend class SceneManager;
+    std::atomic<float> progress_{0};
+    std::atomic<bool> done_{false};
+};
+
+class SceneManager {
+  public:
+    // Heavy, scene-independent work (reading data files); runs off the main thread.
+    using Prepare = std::function<std::shared_ptr<void>()>;
+    // Makes the scene's objects from what Prepare returned.
+    using Build = std::function<void(Scene&, const std::shared_ptr<void>&)>;
+
+    void add(int index, std::string name, Build build, Prepare prepare = {});
+    bool has(int index) const { return defs_.count(index) > 0; }
+    int current() const { return current_; }
+    std::string name(int index) const;
+
+    void load(int index);
+    std::shared_ptr<AsyncLoad> load_async(int index);
+    // Builds scene `index` right now (start-up, tools, tests).
+    bool load_now(Scene& scene, int index);
+    // Called by the engine at the end of each frame.
+    void apply_pending(Scene& scene);
+
+    Signal<int> loaded;
+
+  private:
+    struct Def {
+        std::string name;
+        Build build;
+        Prepare prepare;
+    };
+    void switch_to(Scene& scene, int index, const std::shared_ptr<void>& data);
+    std::map<int, Def> defs_;
+    int current_ = -1;
+    int pending_ = -1;
+    struct Async {
+        int index;
+        std::shared_ptr<AsyncLoad> state;
+        std::future<std::shared_ptr<void>> data;
+    };
+    std::unique_ptr<Async> async_;
+};
+
+SceneManager& scenes();
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// The persistent key-value settings store.
+//
+// Keys are case-sensitive texts; each holds a 32-bit int, a 32-bit float or a
+// text. Reads come from memory and never fail: an absent key (or one stored
+// with another type) reads as the default. Every write goes straight to the
+// backend, so a write that has returned survives the process being killed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct SettingValue {
+    enum class Type { Int, Float, Text } type = Type::Int;
+    int32_t i = 0;
+    float f = 0;
+    std::string s;
+};
+
+// Where the values are kept between runs.
+class SettingsBackend {
+  public:
+    virtual ~SettingsBackend() = default;
+    virtual std::map<std::string, SettingValue> load() = 0;
+    virtual void write(const std::string& key, const SettingValue& v) = 0;
+    virtual void flush() {}
+};
+
+// A backend that keeps nothing after the process (tests, inspection).
+std::unique_ptr<SettingsBackend> memory_settings(std::map<std::string, SettingValue> start = {});
+// SQLite in `path` (WAL). A file that cannot be opened or is corrupt is moved
+// aside (kept, never deleted) and the store starts empty; a locked or
+// read-only file is read, and this run's writes then stay in memory.
+std::unique_ptr<SettingsBackend> sqlite_settings(const std::string& path);
+
+class Settings {
+  public:
+    explicit Settings(std::unique_ptr<SettingsBackend> backend);
+
+    int32_t get_int(const std::string& key, int32_t def = 0) const;
+    float get_float(const std::string& key, float def = 0.0f) const;
+    std::string get_text(const std::string& key, const std::string& def = "") const;
+    bool has(const std::string& key) const { return values_.count(key) > 0; }
+
+    void set_int(const std::string& key, int32_t v);
+    void set_float(const std::string& key, float v);
+    void set_text(const std::string& key, const std::string& v);
+    // Asks the backend to make everything permanent now.
+    void save();
+
+    const std::map<std::string, SettingValue>& all() const { return values_; }
+
+  private:
+    void put(const std::string& key, SettingValue v);
+    std::unique_ptr<SettingsBackend> backend_;
+    std::map<std::string, SettingValue> values_;
+};
+
+Settings& settings();
+
+}  // namespace eng

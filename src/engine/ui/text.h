@@ -1,0 +1,18 @@
+// A text label.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Text : public ComponentOf<Text> {
+  public:
+    std::string text;
+    Vec4 color{1, 1, 1, 1};
+    float font_size = 24;
+};
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "level/gameplay_handler.h"
+
+#include <climits>
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/services/ads.h"
+#include "engine/services/analytics.h"
+#include "engine/time.h"
+#include "level/broken_counters.h"
+#include "level/level_manger.h"
+#include "level/objectives.h"
+#include "progress/keys.h"
+#include "services/mediation_settings.h"
+
+using progress::read;
+using progress::write;
+
+eng::Ref<Gameplay_Handler> Gameplay_Handler::_instance;
+
+namespace {
+
+// Coins never wrap around: a balance near the top of the range stays there.
+int add_coins(int balance, int amount) {
+    const long long sum = static_cast<long long>(balance) + amount;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+void play(const eng::Clip& c) {
+    if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayOneShot(c);
+}
+
+struct ChapterKeys {
+    const char* complete_event;
+    const char* failed_event;
+    keys::IntKey open;
+    keys::IntKey level;
+};
+const ChapterKeys kChapters[2] = {
+    {"chapter_house_levelcomplete", "chapter_house_levelfailed", keys::levelonweropen,
+     keys::Levelselected},
+    {"chapter_joyland_levelcomplete", "chapter_joyland_levelfailed", keys::leveljoyopen,
+     keys::Levelselectedjoy},
+};
+
+const ChapterKeys* chapter_keys() {
+    const int ch = read(keys::chapter);
+    return ch == 0 || ch == 1 ? &kChapters[ch] : nullptr;
+}
+
+}  // namespace
+
+void Gameplay_Handler::on_create() {
+    _instance = this;
+
+    const int ch = read(keys::chapter);
+    int n = 0;
+    if (ch == 0) {
+        n = read(keys::Levelselected);
+        eng::analytics().log_event("chapter_house_levelstart" + std::to_string(n));
+    } else if (ch == 1) {
+        n = read(keys::Levelselectedjoy);
+        eng::analytics().log_event("chapter_joyland_levelstart" + std::to_string(n));
+    }
+    // The menus only store values in range; anything else plays level 1 with
+    // dog 0, and the stored values are left as they are.
+    if (ch != 0 && ch != 1)
+        eng::log("level start: stored chapter " + std::to_string(ch) +
+                 " is out of range; playing level 1 with dog 0");
+    if (n < 1 || n > int(level.size()) || ch < 0 || ch > 1) {
+        if (ch == 0 || ch == 1)
+            eng::log("level start: stored level " + std::to_string(n) +
+                     " is out of range; playing level 1");
+        n = 1;
+    }
+    if (eng::Object* lv = level.empty() ? nullptr : level[size_t(n - 1)].get())
+        lv->set_active(true);
+
+    int d = read(keys::dog);
+    if (d < 0 || d >= int(Dog.size()) || ch < 0 || ch > 1) {
+        if (d < 0 || d >= int(Dog.size()))
+            eng::log("level start: stored dog " + std::to_string(d) +
+                     " is out of range; using dog 0");
+        d = 0;
+    }
+    eng::Object* dog_obj = Dog.empty() ? nullptr : Dog[size_t(d)].get();
+    Level_Manger* lm = Level_Manger::instance.get();
+    if (dog_obj && lm && lm->player_spawn) {
+        dog_obj->set_position(lm->player_spawn->position());
+        dog_obj->set_rotation(lm->player_spawn->rotation());
+    }
+    if (dog_obj) dog_obj->set_active(true);
+}
+
+void Gameplay_Handler::on_enable() { BrokenCounters::clear_all(); }
+
+void Gameplay_Handler::on_start() { start_routine(customupdate()); }
+
+eng::Routine Gameplay_Handler::customupdate() {
+    for (;;) {
+        co_await eng::wait(0.1f);
+        gameplaytext->text = std::to_string(scoreCount);
+        if (playerHealth > 0) {
+            playerHealth -= eng::delta_time() * decreasePerMinute / 60.0f;
+            healthbar->set_fill_amount(playerHealth / 100.0f);
+        }
+        if (playerHealth <= 0 && !failedcheck) {
+            failedcheck = true;
+            start_routine(failed());
+        }
+        objective_step(*this);
+    }
+}
+
+eng::Routine Gameplay_Handler::complete() {
+    co_await eng::wait(1.0f);
+    play(completelevel);
+    Levelcomplete->set_active(true);
+    const int xp = add_coins(read(keys::XP), 500);
+    completecointext->text = std::to_string(xp);
+    write(keys::XP, xp);
+    completesoretxt->text = std::to_string(scoreCount);
+    const ChapterKeys* k = chapter_keys();
+    if (!k) co_return;
+    const int p = read(k->open);
+    const int n = read(k->level);
+    eng::analytics().log_event(k->complete_event + std::to_string(n));
+    if (p <= 4 && n == p + 1) write(k->open, p + 1);
+}
+
+eng::Routine Gameplay_Handler::failed() {
+    co_await eng::wait(1.0f);
+    failedcointext->text = std::to_string(read(keys::XP));
+    failedscoretxt->text = std::to_string(scoreCount);
+    Levelfailed->set_active(true);
+    if (const ChapterKeys* k = chapter_keys())
+        eng::analytics().log_event(k->failed_event + std::to_string(read(k->level)));
+}
+
+void Gameplay_Handler::attack_barking() { play(barking); }
+void Gameplay_Handler::action_barking() { play(barking_shoot); }
+
+void Gameplay_Handler::pause() {
+    Levelpause->set_active(true);
+    eng::set_time_scale(0);
+}
+
+void Gameplay_Handler::resume() {
+    Levelpause->set_active(false);
+    eng::set_time_scale(1);
+}
+
+void Gameplay_Handler::skip_btn_event() { eng::analytics().log_event("skip_button_click"); }
+
+void Gameplay_Handler::HomeJump() {
+    eng::ads().preload_interstitial(MediationSettings::interOnGpEndAdUnitId);
+    eng::ads().show_interstitial(MediationSettings::interOnGpEndAdUnitId);
+    eng::set_time_scale(1);
+    eng::scenes().load(1);
+}
+
+void Gameplay_Handler::RestartJump() {
+    eng::set_time_scale(1);
+    const int ch = read(keys::chapter);
+    if (ch == 0) eng::scenes().load(2);
+    if (ch == 1) eng::scenes().load(3);
+}
+
+void Gameplay_Handler::level_complete() { start_routine(complete()); }
+void Gameplay_Handler::level_failed() { start_routine(failed()); }

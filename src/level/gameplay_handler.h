@@ -1,0 +1,64 @@
+// The level controller: one per level scene. It places the chosen level and
+// dog, runs the objective routine (score, health drain, objectives), the
+// complete and failed sequences, pause, restart and the way home. It is also
+// the hub that holds the level's labels, panels, controls and clips.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/clip.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+class Gameplay_Handler : public eng::ComponentOf<Gameplay_Handler> {
+  public:
+    static eng::Ref<Gameplay_Handler> _instance;
+
+    std::vector<eng::Ref<eng::Object>> Dog;    // one model per dog of the shop, in order
+    std::vector<eng::Ref<eng::Object>> level;  // level n is element n-1
+    int scoreCount = 0;
+    float playerHealth = 100;
+    float decreasePerMinute = 200;
+    eng::Ref<eng::Image> healthbar;
+    eng::Ref<eng::Text> gameplaytext;
+    eng::Ref<eng::Text> obj1text, obj2text, obj3text;
+    eng::Ref<eng::Text> ComboScore, prase_text, remain_text;
+    eng::Ref<eng::Object> Levelpause, Levelcomplete, Levelfailed;
+    eng::Ref<eng::Text> completecointext, completesoretxt;
+    eng::Ref<eng::Text> failedcointext, failedscoretxt;
+    eng::Ref<eng::Object> Controls;
+    eng::Ref<eng::Object> joystick;
+    eng::Ref<eng::Object> coin;  // template of the coin a broken object throws out
+    eng::Clip barking, barking_shoot, completelevel, hit, bone, coin_sound;
+    eng::Clip rat, hen, swan, people, dog, cat;
+    std::vector<eng::Clip> breakinSounds;
+
+    // Bound to on-screen controls.
+    void attack_barking();
+    void action_barking();
+    void pause();
+    void resume();
+    void skip_btn_event();
+    void HomeJump();
+    void RestartJump();
+    void level_complete();
+    void level_failed();
+
+    eng::Routine customupdate();
+    eng::Routine complete();
+    eng::Routine failed();
+
+    bool completed() const { return completecheck; }
+    bool has_failed() const { return failedcheck; }
+
+    void on_create() override;
+    void on_enable() override;
+    void on_start() override;
+
+  private:
+    friend void objective_step(Gameplay_Handler& gh);
+    bool completecheck = false;
+    bool failedcheck = false;
+};

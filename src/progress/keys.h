@@ -1,0 +1,56 @@
+// Every settings key the game keeps, with the value a read gets when the key
+// is absent. Components read and write these at the moment they need them;
+// nothing caches a stored value.
+#pragma once
+
+#include <string>
+
+namespace keys {
+
+struct IntKey {
+    const char* name;
+    int def;
+};
+struct FloatKey {
+    const char* name;
+    float def;
+};
+struct TextKey {
+    const char* name;
+};
+
+inline constexpr IntKey XP{"XP", 0};                              // the coin balance
+inline constexpr IntKey chapter{"chapter", 0};                    // 0 "house", 1 "joyland"
+inline constexpr IntKey Levelselected{"Levelselected", 0};        // chosen house level, 1 to 5
+inline constexpr IntKey Levelselectedjoy{"Levelselectedjoy", 0};  // chosen joyland level, 1 to 5
+inline constexpr IntKey levelonweropen{"levelonweropen", 0};      // house: levels 1 to v+1 open
+inline constexpr IntKey leveljoyopen{"leveljoyopen", 0};          // joyland: levels 1 to v+1 open
+inline constexpr IntKey dog{"dog", 0};                            // chosen dog, 0 to 3
+inline constexpr TextKey LastDateTime{"LastDateTime"};  // last daily claim, presence tested
+// "Day" reads as 1 where the reward panel is shown and 0 where a reward is claimed.
+inline constexpr IntKey Day{"Day", 1};
+inline constexpr IntKey NotificationId{"NotificationId", 0};
+inline constexpr FloatKey PBGameSoundStore{"PBGameSoundStore", 0.0f};  // 0 = not chosen yet
+inline constexpr FloatKey PBGameMusicStore{"PBGameMusicStore", 0.0f};  // 0 = not chosen yet
+inline constexpr IntKey FirstTimePlay{"FirstTimePlay", 0};
+inline constexpr IntKey MainMenuFTUCompleted{"MainMenuFTUCompleted", 0};
+
+// Ownership families: "unLockDog1" is the first dog, n counts from 1.
+inline constexpr const char* unLockDog = "unLockDog";
+inline constexpr const char* unLockCar = "unLockCar";
+inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+}  // namespace keys
+
+// Typed reads and writes over the engine's store, by key.
+namespace progress {
+int read(const keys::IntKey& k);
+int read(const keys::IntKey& k, int def);
+float read(const keys::FloatKey& k);
+std::string read(const keys::TextKey& k);
+void write(const keys::IntKey& k, int v);
+void write(const keys::FloatKey& k, float v);
+void write(const keys::TextKey& k, const std::string& v);
+bool stored(const keys::TextKey& k);
+
+}  // namespace progress

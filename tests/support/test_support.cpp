@@ -1,0 +1,40 @@
+#include "support/test_support.h"
+
+#include "app/game.h"
+#include "engine/log.h"
+
+std::unique_ptr<eng::Engine> make_test_engine(std::map<std::string, eng::SettingValue> stored) {
+    eng::set_log_quiet(true);
+    eng::EngineOptions o;
+    o.settings = eng::memory_settings(std::move(stored));
+    return std::make_unique<eng::Engine>(std::move(o));
+}
+
+std::unique_ptr<eng::Engine> make_game_test_engine(
+    std::map<std::string, eng::SettingValue> stored) {
+    eng::set_log_quiet(true);
+    return make_game_engine("", true, 1, eng::memory_settings(std::move(stored)));
+}
+
+void run_frames(eng::Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.frame(1.0f / 60.0f);
+}
+
+void run_seconds(eng::Engine& e, double s) {
+    const double end = e.time.real_time + s - 1e-9;
+    while (e.time.real_time < end) e.frame(1.0f / 60.0f);
+}
+
+std::vector<std::string> logged_events(eng::Engine& e) {
+    return dynamic_cast<eng::LocalAnalytics&>(*e.analytics).events();
+}
+
+eng::RecordingDevice& recorded_sound(eng::Engine& e) { return *e.audio->recording(); }
+
+eng::LocalAds& local_ads(eng::Engine& e) { return dynamic_cast<eng::LocalAds&>(*e.ads); }
+
+eng::SettingValue int_value(int v) { return {eng::SettingValue::Type::Int, v, 0, {}}; }
+eng::SettingValue float_value(float v) { return {eng::SettingValue::Type::Float, 0, v, {}}; }
+eng::SettingValue text_value(const std::string& v) {
+    return {eng::SettingValue::Type::Text, 0, 0, v};
+}

@@ -1,0 +1,38 @@
+// Shared test helpers: a headless engine with in-memory settings, a
+// recording audio device and in-memory service logs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+std::unique_ptr<eng::Engine> make_test_engine(std::map<std::string, eng::SettingValue> stored = {});
+
+// Runs frames of 1/60 s.
+void run_frames(eng::Engine& e, int n);
+void run_seconds(eng::Engine& e, double seconds);
+
+std::vector<std::string> logged_events(eng::Engine& e);
+eng::RecordingDevice& recorded_sound(eng::Engine& e);
+eng::LocalAds& local_ads(eng::Engine& e);
+
+// An engine per test.
+class EngineTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<eng::Engine> engine = make_test_engine();
+    eng::Scene& scene() { return engine->scene; }
+    void frames(int n) { run_frames(*engine, n); }
+    void seconds(double s) { run_seconds(*engine, s); }
+};
+
+// A game engine (scenes registered, ads config read) with these stored values.
+std::unique_ptr<eng::Engine> make_game_test_engine(
+    std::map<std::string, eng::SettingValue> stored = {});
+eng::SettingValue int_value(int v);
+eng::SettingValue float_value(float v);
+eng::SettingValue text_value(const std::string& v);
