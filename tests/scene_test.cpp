@@ -1,0 +1,225 @@
+// Scene objects and the component lifecycle.
+#include "engine/scene.h"
+
+#include <gmock/gmock.h>
+
+#include "support/test_support.h"
+
+namespace {
+
+// Records every lifecycle call it gets, with its object's name.
+std::vector<std::string>* journal = nullptr;
+
+struct Probe : eng::ComponentOf<Probe> {
+    explicit Probe(std::string t) : tag(std::move(t)) {}
+    std::string tag;
+    void note(const char* what) {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    void on_create() override { note("create"); }
+    void on_enable() override { note("enable"); }
+    void on_disable() override { note("disable"); }
+    void on_start() override { note("start"); }
+    void on_update() override { note("update"); }
+    void on_destroy() override { note("destroy"); }
+};
+
+class SceneTest : public EngineTest {
+  protected:
+    std::vector<std::string> calls;
+    void SetUp() override { journal = &calls; }
+    void TearDown() override { journal = nullptr; }
+    Probe* probe(eng::Object* o, const std::string& tag) { return o->add<Probe>(tag); }
+};
+
+using ::testing::ElementsAre;
+
+TEST_F(SceneTest, BuiltSceneCreatesAndEnablesThenStartsBeforeFirstUpdate) {
+    scene().begin_build();
+    eng::Object* a = scene().create("a");
+    probe(a, "a");
+    probe(scene().create("b", a), "b");
+    scene().end_build();
+    EXPECT_THAT(calls, ElementsAre("a:create", "a:enable", "b:create", "b:enable"));
+    calls.clear();
+    frames(2);
+    EXPECT_THAT(calls,
+                ElementsAre("a:start", "b:start", "a:update", "b:update", "a:update", "b:update"));
+}
+
+// The level controller activates the level object inside its own creation
+// step; the holder on that object must register at that moment.
+struct Activator : eng::ComponentOf<Activator> {
+    eng::Ref<eng::Object> target;
+    void on_create() override {
+        journal->push_back("activator:create");
+        target->set_active(true);
+        journal->push_back("activator:create-done");
+    }
+};
+
+TEST_F(SceneTest, ActivatingAnObjectInsideCreationCreatesItsComponentsAtOnce) {
+    scene().begin_build();
+    eng::Object* level = scene().create("level");
+    level->set_active(false);
+    probe(level, "holder");
+    scene().create("controller")->add<Activator>()->target = level;
+    scene().end_build();
+    EXPECT_THAT(calls, ElementsAre("activator:create", "holder:create", "holder:enable",
+                                   "activator:create-done"));
+}
+
+TEST_F(SceneTest, InactiveObjectIsNotCreatedUntilActivated) {
+    eng::Object* o = scene().create("o");
+    o->set_active(false);
+    probe(o, "o");
+    frames(3);
+    EXPECT_TRUE(calls.empty());
+    o->set_active(true);
+    frames(1);
+    EXPECT_THAT(calls, ElementsAre("o:create", "o:enable", "o:start", "o:update"));
+}
+
+TEST_F(SceneTest, ParentDeactivationDisablesChildrenAndStopsTheirUpdates) {
+    eng::Object* p = scene().create("p");
+    eng::Object* c = scene().create("c", p);
+    probe(c, "c");
+    frames(1);
+    calls.clear();
+    p->set_active(false);
+    EXPECT_FALSE(c->active_in_hierarchy());
+    EXPECT_TRUE(c->active_self());
+    frames(2);
+    EXPECT_THAT(calls, ElementsAre("c:disable"));
+    calls.clear();
+    p->set_active(true);
+    frames(1);
+    EXPECT_THAT(calls, ElementsAre("c:enable", "c:update"));  // created and started once only
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndNullsReferences) {
+    eng::Object* o = scene().create("o");
+    Probe* p = probe(o, "o");
+    eng::Ref<eng::Object> ref = o;
+    eng::Ref<Probe> pref = p;
+    frames(1);
+    calls.clear();
+    eng::destroy(o);
+    EXPECT_TRUE(ref);  // still there until the frame's safe point
+    frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_THAT(calls, ElementsAre("o:update", "o:disable", "o:destroy"));
+}
+
+TEST_F(SceneTest, DelayedDestroyFollowsScaledTime) {
+    eng::Ref<eng::Object> o = scene().create("o");
+    eng::destroy(o.get(), 1.0f);
+    seconds(0.9);
+    EXPECT_TRUE(o);
+    eng::set_time_scale(0);
+    seconds(5);
+    EXPECT_TRUE(o);
+    eng::set_time_scale(1);
+    seconds(0.2);
+    EXPECT_FALSE(o);
+}
+
+TEST_F(SceneTest, DestroyingAParentDestroysItsChildren) {
+    eng::Object* p = scene().create("p");
+    eng::Ref<eng::Object> c = scene().create("c", p);
+    probe(c.get(), "c");
+    frames(1);
+    eng::destroy(p);
+    frames(1);
+    EXPECT_FALSE(c);
+    EXPECT_THAT(calls, testing::Contains("c:destroy"));
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
+    eng::Object* a = scene().create("a");
+    a->set_position({10, 0, 0});
+    a->set_euler_angles({0, 90, 0});
+    eng::Object* b = scene().create("b");
+    b->set_position({1, 2, 3});
+    b->set_parent(a);
+    EXPECT_NEAR(b->position().x, 1, 1e-4);
+    EXPECT_NEAR(b->position().y, 2, 1e-4);
+    EXPECT_NEAR(b->position().z, 3, 1e-4);
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_EQ(a->child(0), b);
+    b->set_parent(nullptr);
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_NEAR(b->position().z, 3, 1e-4);
+}
+
+TEST_F(SceneTest, ReparentRefusesCycles) {
+    eng::Object* a = scene().create("a");
+    eng::Object* b = scene().create("b", a);
+    a->set_parent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), a);
+}
+
+TEST_F(SceneTest, FindByNameAndPath) {
+    eng::Object* root = scene().create("Root");
+    eng::Object* mid = scene().create("Mid", root);
+    eng::Object* leaf = scene().create("Leaf", mid);
+    EXPECT_EQ(root->find("Leaf"), leaf);
+    EXPECT_EQ(root->find("Mid/Leaf"), leaf);
+    EXPECT_EQ(scene().find("Leaf"), leaf);
+    EXPECT_EQ(scene().find("Root/Mid/Leaf"), leaf);
+    EXPECT_EQ(leaf->root(), root);
+    mid->set_active(false);
+    EXPECT_EQ(scene().find("Leaf"), nullptr);  // only active objects are found in the scene
+    EXPECT_EQ(root->find("Leaf"), leaf);
+}
+
+TEST_F(SceneTest, SpawnCopiesTheTreeAndBringsItToLife) {
+    eng::Object* tmpl = scene().create("Coin");
+    tmpl->set_active(false);  // templates sit inactive in the scene
+    tmpl->tag = "coin";
+    tmpl->layer = 5;
+    probe(tmpl, "tmpl");
+    scene().create("Sparkle", tmpl)->set_active(false);
+    eng::Object* copy = scene().spawn(*tmpl, {1, 2, 3}, eng::euler({0, 45, 0}));
+    EXPECT_NE(copy, tmpl);
+    EXPECT_EQ(copy->tag, "coin");
+    EXPECT_EQ(copy->layer, 5);
+    EXPECT_EQ(copy->child_count(), 1u);
+    EXPECT_FALSE(copy->child(0)->active_self());
+    EXPECT_NEAR(copy->position().y, 2, 1e-5);
+    EXPECT_FALSE(copy->active_self());  // inactive like its template
+    copy->set_active(true);
+    EXPECT_THAT(calls, ElementsAre("tmpl:create", "tmpl:enable"));
+}
+
+TEST_F(SceneTest, ComponentAddedToALiveObjectIsCreatedAtOnce) {
+    eng::Object* o = scene().create("o");
+    frames(1);
+    probe(o, "late");
+    EXPECT_THAT(calls, ElementsAre("late:create", "late:enable"));
+}
+
+TEST_F(SceneTest, DisablingAComponentStopsItsUpdatesOnly) {
+    eng::Object* o = scene().create("o");
+    Probe* p = probe(o, "p");
+    frames(1);
+    calls.clear();
+    p->set_enabled(false);
+    frames(1);
+    p->set_enabled(true);
+    frames(1);
+    EXPECT_THAT(calls, ElementsAre("p:disable", "p:enable", "p:update"));
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveAClear) {
+    eng::Ref<eng::Object> kept = scene().create("kept");
+    eng::Ref<eng::Object> gone = scene().create("gone");
+    scene().keep_on_load(kept.get());
+    scene().clear(false);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The persistent sound manager.
+#include "audio/sound_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "level/gameplay_handler.h"
+#include "scenes/common.h"
+#include "support/test_support.h"
+
+namespace {
+
+class SoundManagerTest : public EngineTest {
+  protected:
+    SoundManager* sm = nullptr;
+    eng::Clip a = eng::silent_clip("a", 1.0f), b = eng::silent_clip("b", 0.2f);
+    void SetUp() override {
+        scene().begin_build();
+        build_sound_manager(scene());
+        scene().end_build();
+        sm = SoundManager::Instance.get();
+        frames(1);
+    }
+    std::vector<eng::PlayedSound>& played() { return recorded_sound(*engine).played; }
+};
+
+TEST_F(SoundManagerTest, ALaterCopyDestroysItselfAndTheFirstPlaysOnAcrossLoads) {
+    ASSERT_NE(sm, nullptr);
+    engine->scenes.add(1, "menu",
+                       [](eng::Scene& s, const std::shared_ptr<void>&) { build_sound_manager(s); });
+    sm->musicSource->play();
+    frames(30);
+    const float pos = sm->musicSource->position();
+    engine->scenes.load(1);
+    frames(2);
+    EXPECT_EQ(SoundManager::Instance.get(), sm);
+    EXPECT_EQ(scene().find_all<SoundManager>().size(), 1u);
+    EXPECT_TRUE(sm->musicSource->is_playing());
+    EXPECT_GT(sm->musicSource->position(), pos);  // not restarted
+}
+
+TEST_F(SoundManagerTest, OneShotMixesOverTheLoopWithoutReplacingIt) {
+    sm->PlayLoop(a);
+    sm->PlayOneShot(b);
+    EXPECT_EQ(sm->soundSource->clip, a);
+    EXPECT_TRUE(sm->soundSource->is_playing());
+    ASSERT_GE(played().size(), 2u);
+    EXPECT_EQ(played()[played().size() - 2].clip, "a");
+    EXPECT_EQ(played().back().clip, "b");
+    frames(30);
+    EXPECT_TRUE(sm->soundSource->is_playing());
+    sm->StopLoop();
+    EXPECT_FALSE(sm->soundSource->is_playing());
+    EXPECT_EQ(sm->soundSource->clip, nullptr);
+}
+
+TEST_F(SoundManagerTest, LevelEndSoundMutesTheMusicUntilSomethingUnmutesIt) {
+    sm->PlayMusic(a);
+    sm->PlayLevelEndSound(b);
+    EXPECT_TRUE(sm->musicSource->mute());
+    EXPECT_FALSE(sm->levelEndSound->mute());
+    sm->StopLevelEndSound();
+    EXPECT_TRUE(sm->musicSource->mute());
+    EXPECT_EQ(sm->levelEndSound->clip, nullptr);
+    sm->MuteMusic(false);
+    EXPECT_FALSE(sm->musicSource->mute());
+}
+
+TEST_F(SoundManagerTest, StopAllThenPlayAllKeepsEverySourcePlayingWhereItWas) {
+    eng::AudioSource* other = scene().create("Radio")->add<eng::AudioSource>();
+    other->clip = a;
+    other->loop = true;
+    other->play();
+    sm->PlayMusic(a);
+    frames(10);
+    sm->StopAllAudio();
+    EXPECT_TRUE(other->mute());
+    EXPECT_TRUE(sm->musicSource->mute());
+    EXPECT_TRUE(sm->levelEndSound->mute());
+    EXPECT_TRUE(other->is_playing());
+    const float pos = other->position();
+    frames(10);
+    sm->PlayAllAudio();
+    EXPECT_FALSE(other->mute());
+    EXPECT_FALSE(sm->soundSource->mute());
+    EXPECT_GT(other->position(), pos);
+}
+
+TEST_F(SoundManagerTest, StopMusicLeavesNoClipSoUnmutingBringsNothingBack) {
+    sm->PlayMusic(a);
+    sm->StopMusic();
+    sm->MuteMusic(false);
+    EXPECT_FALSE(sm->musicSource->is_playing());
+    sm->PlayMusic(a);
+    EXPECT_TRUE(sm->musicSource->is_playing());
+}
+
+TEST_F(SoundManagerTest, BreakSoundsAreDrawnEvenlyFromTheControllersList) {
+    Gameplay_Handler* gh = scene().create("gh")->add<Gameplay_Handler>();
+    gh->breakinSounds = {eng::silent_clip("x", .1f), eng::silent_clip("y", .1f),
+                         eng::silent_clip("z", .1f)};
+    played().clear();
+    for (int i = 0; i < 3000; ++i) sm->PlayBreakSound();
+    std::map<std::string, int> count;
+    for (auto& p : played()) ++count[p.clip];
+    ASSERT_EQ(count.size(), 3u);
+    for (auto& [clip, n] : count) EXPECT_NEAR(n, 1000, 120) << clip;
+}
+
+TEST_F(SoundManagerTest, BreakSoundWithAnEmptyListPlaysNothing) {
+    scene().create("gh")->add<Gameplay_Handler>();
+    played().clear();
+    sm->PlayBreakSound();
+    EXPECT_TRUE(played().empty());
+}
+
+TEST_F(SoundManagerTest, ListenersCanBeSwitchedOffAndOn) {
+    sm->EnableAudioListener(false);
+    EXPECT_EQ(recorded_sound(*engine).listener_gain, 0.0f);
+    sm->EnableAudioListener(true);
+    EXPECT_EQ(recorded_sound(*engine).listener_gain, 1.0f);
+}
+
+}  // namespace
