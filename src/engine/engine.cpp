@@ -29,6 +29,7 @@ Random& random() { return Engine::current().random; }
 Audio& audio() { return *Engine::current().audio; }
 Analytics& analytics() { return *Engine::current().analytics; }
 Ads& ads() { return *Engine::current().ads; }
+Tweens& tweens() { return Engine::current().tweens; }
 WallClock& wall_clock() { return Engine::current().clock; }
 void quit() { Engine::current().quit(); }
 bool open_url(const std::string& url) { return Engine::current().open_url(url); }
@@ -75,6 +76,7 @@ void Engine::frame(float dt) {
     scene.run_starts();
     scene.run_updates();
     scene.run_routines();
+    tweens.update(time.delta);
     if (render) render();
     scene.flush_destroys();
     scenes.apply_pending(scene);

@@ -6,6 +6,7 @@
 //   fixed steps    fixed updates, then physics and its contacts, per step
 //   update         first-run calls, then every component's on_update
 //   routines       coroutines and scheduled calls that are due
+//   tweens         every playing tween, by the scaled frame time
 //   render
 //   destroys       deferred destroys and scene loads
 #pragma once
@@ -25,6 +26,7 @@
 #include "engine/services/analytics.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 
 namespace eng {
 
@@ -67,6 +69,7 @@ class Engine {
     std::unique_ptr<Ads> ads;
     SceneManager scenes;
     Scene scene;
+    Tweens tweens;
 
     // Subsystems that hook into the frame (physics, the window's renderer).
     std::function<void(float)> physics_step;
