@@ -30,6 +30,7 @@ Audio& audio() { return *Engine::current().audio; }
 Analytics& analytics() { return *Engine::current().analytics; }
 Ads& ads() { return *Engine::current().ads; }
 Tweens& tweens() { return Engine::current().tweens; }
+Cursor& cursor() { return Engine::current().cursor; }
 WallClock& wall_clock() { return Engine::current().clock; }
 void quit() { Engine::current().quit(); }
 bool open_url(const std::string& url) { return Engine::current().open_url(url); }

@@ -18,6 +18,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/clock.h"
+#include "engine/cursor.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -70,6 +71,7 @@ class Engine {
     SceneManager scenes;
     Scene scene;
     Tweens tweens;
+    Cursor cursor;
 
     // Subsystems that hook into the frame (physics, the window's renderer).
     std::function<void(float)> physics_step;
