@@ -1,11 +1,13 @@
 #include "engine/ui/button.h"
 
 #include "engine/object.h"
+#include "engine/ui/event_system.h"
 
 namespace eng {
 
 bool Button::click() {
-    if (!interactable || !active_and_enabled()) return false;
+    if (!interactable || !active_and_enabled() || !EventSystem::reacting(*object()->scene()))
+        return false;
     // A copy: an action may add to or change the list it is in.
     const std::shared_ptr<ActionList> list = on_click;
     const size_t n = list->size();

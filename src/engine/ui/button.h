@@ -27,8 +27,9 @@ class Button : public ComponentOf<Button> {
     void add_action(std::string name, std::function<void()> run) {
         on_click->push_back({std::move(name), std::move(run)});
     }
-    // Runs every action, in order, when the button can be used. Actions added
-    // while clicking wait for the next click.
+    // Runs every action, in order, when the button can be used: active,
+    // interactable and under an active event system (event_system.h). Actions
+    // added while clicking wait for the next click.
     bool click();
     std::vector<std::string> action_names() const;
 };

@@ -13,6 +13,9 @@ class Image : public ComponentOf<Image> {
   public:
     std::string sprite;
     Vec4 color{1, 1, 1, 1};
+    // An image catches taps (so a panel or an overlay covers what is beneath)
+    // unless this is off.
+    bool raycast_target = true;
 
     float fill_amount() const { return fill_; }
     // The image keeps its fill within 0 to 1 whatever it is given.

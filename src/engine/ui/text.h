@@ -13,6 +13,8 @@ class Text : public ComponentOf<Text> {
     std::string text;
     Vec4 color{1, 1, 1, 1};
     float font_size = 24;
+    // Labels let taps through to what lies beneath unless asked not to.
+    bool raycast_target = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+
+bool EventSystem::reacting(const Scene& s) {
+    const auto all = s.find_all<EventSystem>(true);
+    if (all.empty()) return true;
+    return std::any_of(all.begin(), all.end(),
+                       [](const EventSystem* e) { return e->active_and_enabled(); });
+}
+
+static bool catches_taps(const Object& o) {
+    if (!o.get<UiRect>()) return false;
+    if (o.get<Button>() || o.get<Slider>()) return true;
+    if (auto* i = o.get<Image>(); i && i->raycast_target) return true;
+    if (auto* t = o.get<Text>(); t && t->raycast_target) return true;
+    return false;
+}
+
+// Depth first in drawing order: the last match is the one on top.
+static void hit_below(const Object& o, Vec2 p, Object*& top) {
+    if (!o.active_self()) return;
+    if (catches_taps(o) && ui_box(o).contains(p)) top = const_cast<Object*>(&o);
+    for (size_t i = 0; i < o.child_count(); ++i) hit_below(*o.child(i), p, top);
+}
+
+Object* EventSystem::hit(const Scene& s, Vec2 point) {
+    std::vector<const Object*> roots;
+    for (auto& r : s.roots()) roots.push_back(r.get());
+    auto order = [](const Object* o) {
+        const Canvas* c = o->get<Canvas>();
+        return c ? c->sort_order : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const Object* a, const Object* b) { return order(a) < order(b); });
+    Object* top = nullptr;
+    for (const Object* r : roots) hit_below(*r, point, top);
+    return top;
+}
+
+Object* EventSystem::control_at(const Scene& s, Vec2 point) {
+    Object* o = hit(s, point);
+    return o && (o->get<Button>() || o->get<Slider>()) ? o : nullptr;
+}
+
+bool EventSystem::reachable(const Object& control, Object** cover) {
+    if (cover) *cover = nullptr;
+    if (!control.get<UiRect>() || !control.scene()) return true;
+    const Scene& s = *control.scene();
+    const Vec2 middle = ui_box(control).center();
+    if (control_at(s, middle) == &control) return true;
+    if (cover) *cover = hit(s, middle);
+    return false;
+}
+
+bool EventSystem::tap(Scene& s, Vec2 point) {
+    Object* o = control_at(s, point);
+    Button* b = o ? o->get<Button>() : nullptr;
+    return b && b->click();
+}
+
+}  // namespace eng

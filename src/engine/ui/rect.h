@@ -1,0 +1,37 @@
+// An element's position and size on its canvas.
+//
+// The element's box is `size` wide and high. Its `pivot` (0..1 of its own box)
+// sits at `position`, measured from the `anchor` point (0..1) of the parent's
+// box. Units are the canvas's reference units, y down. The defaults put the
+// top left corner at `position` from the parent's top left corner.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Object;
+
+struct Box {
+    Vec2 min{0}, max{0};
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    Vec2 center() const { return (min + max) * 0.5f; }
+};
+
+class UiRect : public ComponentOf<UiRect> {
+  public:
+    Vec2 position{0, 0};
+    Vec2 size{100, 100};
+    Vec2 anchor{0, 0};
+    Vec2 pivot{0, 0};
+};
+
+// The element's box on its canvas. Parents without a UiRect pass their
+// parent's box through; the canvas's box is its reference size. An object
+// outside any canvas measures from a 1920 by 1080 screen.
+Box ui_box(const Object& o);
+
+}  // namespace eng
