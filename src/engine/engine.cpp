@@ -47,6 +47,8 @@ Engine::Engine(EngineOptions o)
     analytics = o.analytics ? std::move(o.analytics)
                             : std::make_unique<LocalAnalytics>(in_dir(data_dir, "analytics.jsonl"));
     ads = o.ads ? std::move(o.ads) : std::make_unique<LocalAds>(in_dir(data_dir, "ads.jsonl"));
+    physics = std::make_unique<PhysicsWorld>();
+    physics_step = [this](float dt) { physics->step(dt); };
 }
 
 Engine::~Engine() {

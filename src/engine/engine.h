@@ -20,6 +20,7 @@
 #include "engine/clock.h"
 #include "engine/cursor.h"
 #include "engine/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -68,6 +69,9 @@ class Engine {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<Ads> ads;
+    // Stepped by physics_step; its bodies and colliders leave it with their
+    // objects, so a scene load clears it with the scene.
+    std::unique_ptr<PhysicsWorld> physics;
     SceneManager scenes;
     Scene scene;
     Tweens tweens;

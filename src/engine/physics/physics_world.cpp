@@ -1,0 +1,625 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/internal.h"
+
+namespace eng {
+
+using A = PhysicsAccess;
+
+namespace {
+
+// Closer than this counts as touching; Bullet keeps points a little apart too.
+constexpr float kTouch = 0.01f;
+
+btTransform placement_of(const Object* o) {
+    return btTransform(bt(o->rotation()), bt(o->position()));
+}
+
+Vec3 world_scale(const Object* o) {
+    const Mat4 m = o->world_matrix();
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+Collider* collider_of(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+}  // namespace
+
+Object* Collision::object() const { return collider ? collider->object() : nullptr; }
+
+PhysicsWorld& physics() { return *Engine::current().physics; }
+
+// --- the world -----------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() {
+    for (uint32_t& m : matrix) m = ~0u;
+    filter.impl = this;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (SpringJoint* j : joints) {
+        if (auto& s = A::state(*j); s && s->c) world.removeConstraint(s->c.get());
+        A::state(*j).reset();
+        A::world(*j) = nullptr;
+    }
+    for (RigidBody* b : bodies) {
+        if (auto& s = A::state(*b); s && s->rb) world.removeRigidBody(s->rb.get());
+        A::state(*b).reset();
+        A::world(*b) = nullptr;
+    }
+    for (Collider* c : colliders) {
+        if (auto& s = A::state(*c); s && s->own) world.removeCollisionObject(s->own.get());
+        A::state(*c).reset();
+        A::world(*c) = nullptr;
+    }
+}
+
+bool PhysicsWorld::Impl::meet(const Collider* a, const Collider* b) const {
+    const ColliderState& sa = A::st(const_cast<Collider&>(*a));
+    const ColliderState& sb = A::st(const_cast<Collider&>(*b));
+    if (!sa.body && !sb.body) return false;           // static against static: nothing moves
+    if (sa.body && sa.body == sb.body) return false;  // two parts of one body
+    const int la = std::clamp(a->object()->layer, 0, 31);
+    const int lb = std::clamp(b->object()->layer, 0, 31);
+    return (matrix[la] >> lb) & 1u;
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                         btBroadphaseProxy* b) const {
+    Collider* ca = collider_of(static_cast<btCollisionObject*>(a->m_clientObject));
+    Collider* cb = collider_of(static_cast<btCollisionObject*>(b->m_clientObject));
+    return ca && cb && impl->meet(ca, cb);
+}
+
+void PhysicsWorld::Impl::add(Collider* c) {
+    auto& s = A::state(*c);
+    if (!s) s = std::make_shared<ColliderState>();
+    if (s->serial == 0) s->serial = next_serial++;
+    // A collider that comes back keeps its place in the contact order.
+    auto at = std::lower_bound(colliders.begin(), colliders.end(), s->serial,
+                               [](Collider* x, uint64_t v) { return A::st(*x).serial < v; });
+    colliders.insert(at, c);
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::remove(Collider* c) {
+    std::erase(colliders, c);
+    ColliderState& s = A::st(*c);
+    drop_own(c);
+    if (s.main && s.body) {
+        drop_body(s.body);
+        A::st(*s.body).main = nullptr;
+    }
+    s.main = false;
+    s.body = nullptr;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::add(RigidBody* b) {
+    auto& s = A::state(*b);
+    if (!s) s = std::make_shared<BodyState>();
+    if (s->serial == 0) s->serial = next_serial++;
+    auto at = std::lower_bound(bodies.begin(), bodies.end(), s->serial,
+                               [](RigidBody* x, uint64_t v) { return A::st(*x).serial < v; });
+    bodies.insert(at, b);
+    body_on[b->object()] = b;
+    s->stale = true;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::remove(RigidBody* b) {
+    drop_body(b);
+    std::erase(bodies, b);
+    if (auto it = body_on.find(b->object()); it != body_on.end() && it->second == b)
+        body_on.erase(it);
+    A::st(*b).main = nullptr;
+    // Nothing may point at a body that is gone; refresh() finds them new homes.
+    for (Collider* c : colliders)
+        if (ColliderState& s = A::st(*c); s.body == b) {
+            s.body = nullptr;
+            s.main = false;
+        }
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::add(SpringJoint* j) {
+    if (!A::state(*j)) A::state(*j) = std::make_shared<JointState>();
+    joints.push_back(j);
+}
+
+void PhysicsWorld::Impl::remove(SpringJoint* j) {
+    if (auto& s = A::state(*j); s && s->c) {
+        world.removeConstraint(s->c.get());
+        s->c.reset();
+        s->a = s->b = nullptr;
+    }
+    std::erase(joints, j);
+}
+
+RigidBody* PhysicsWorld::Impl::body_for(const Object* o) const {
+    for (; o; o = o->parent())
+        if (auto it = body_on.find(o); it != body_on.end()) return it->second;
+    return nullptr;
+}
+
+Collider* PhysicsWorld::Impl::pick_main(RigidBody* b) const {
+    Collider* trigger = nullptr;
+    for (auto& comp : b->object()->components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !A::world(*c)) continue;  // not in the world
+        if (!c->is_trigger()) return c;
+        if (!trigger) trigger = c;
+    }
+    return trigger;
+}
+
+btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
+    ColliderState& s = A::st(*c);
+    if (!s.shape_stale && s.shape) return s.shape.get();
+    const ShapeDesc d = c->shape();
+    const Vec3 k = world_scale(c->object());
+    std::unique_ptr<btCollisionShape> shape;
+    s.triangles.reset();
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box:
+            shape = std::make_unique<btBoxShape>(bt(glm::max(d.size * k * 0.5f, Vec3(0.001f))));
+            break;
+        case ShapeDesc::Kind::Capsule: {
+            const float r = std::max(d.radius * std::max(k.x, k.z), 0.001f);
+            const float h = std::max(d.height * k.y - 2 * r, 0.0f);
+            shape = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
+        case ShapeDesc::Kind::TriangleMesh:
+            if (d.indices.size() >= 3 && !d.points.empty()) {
+                s.triangles = std::make_unique<btTriangleMesh>();
+                for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+                    const auto p = [&](size_t n) {
+                        const uint32_t at = std::min<uint32_t>(d.indices[n], d.points.size() - 1);
+                        return bt(d.points[at] * k);
+                    };
+                    s.triangles->addTriangle(p(i), p(i + 1), p(i + 2));
+                }
+                shape = std::make_unique<btBvhTriangleMeshShape>(s.triangles.get(), true);
+                break;
+            }
+            [[fallthrough]];
+        case ShapeDesc::Kind::Hull: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
+            if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            hull->setMargin(0.01f);
+            shape = std::move(hull);
+            break;
+        }
+    }
+    if (c->center() != Vec3(0)) {
+        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(c->center() * k)),
+                                shape.get());
+        s.inner = std::move(shape);
+        s.shape = std::move(compound);
+    } else {
+        s.inner.reset();
+        s.shape = std::move(shape);
+    }
+    s.shape_stale = false;
+    return s.shape.get();
+}
+
+void PhysicsWorld::Impl::drop_joints_on(btRigidBody* rb) {
+    for (SpringJoint* j : joints) {
+        JointState& s = *A::state(*j);
+        if (s.c && (s.a == rb || s.b == rb)) {
+            world.removeConstraint(s.c.get());
+            s.c.reset();
+            s.a = s.b = nullptr;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::drop_body(RigidBody* b) {
+    BodyState& s = A::st(*b);
+    if (!s.rb) return;
+    // Keep the motion for when the body comes back with another shape.
+    if (!b->kinematic()) {
+        A::cfg(*b).velocity = gl(s.rb->getLinearVelocity());
+        A::cfg(*b).angular_velocity = gl(s.rb->getAngularVelocity());
+    }
+    drop_joints_on(s.rb.get());
+    world.removeRigidBody(s.rb.get());
+    s.rb.reset();
+}
+
+void PhysicsWorld::Impl::make_body(RigidBody* b) {
+    BodyState& s = A::st(*b);
+    const auto& cfg = A::cfg(*b);
+    btCollisionShape* shape = shape_of(s.main);
+    const bool dynamic = !cfg.kinematic;
+    const float mass = dynamic ? std::max(cfg.mass, 0.0001f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic && shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = placement_of(b->object());
+    info.m_friction = cfg.friction;
+    info.m_restitution = cfg.bounciness;
+    info.m_linearDamping = cfg.linear_damping;
+    info.m_angularDamping = cfg.angular_damping;
+    s.rb = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *s.rb;
+    rb.setUserPointer(s.main);
+    int flags = rb.getCollisionFlags();
+    if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (s.main->is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb.setCollisionFlags(flags);
+    if (!dynamic) rb.setActivationState(DISABLE_DEACTIVATION);
+    if (!cfg.use_gravity) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (cfg.freeze_rotation) rb.setAngularFactor(0);
+    if (cfg.detection == CollisionDetection::Continuous) {
+        btVector3 centre;
+        btScalar radius = 0;
+        shape->getBoundingSphere(centre, radius);
+        rb.setCcdMotionThreshold(radius * 0.5f);
+        rb.setCcdSweptSphereRadius(radius * 0.4f);
+    }
+    world.addRigidBody(&rb);
+    if (!cfg.use_gravity) rb.setGravity(btVector3(0, 0, 0));
+    if (dynamic) {
+        rb.setLinearVelocity(bt(cfg.velocity));
+        rb.setAngularVelocity(cfg.freeze_rotation ? btVector3(0, 0, 0) : bt(cfg.angular_velocity));
+    }
+    s.version = b->object()->placement_version();
+    s.stale = false;
+}
+
+void PhysicsWorld::Impl::drop_own(Collider* c) {
+    ColliderState& s = A::st(*c);
+    if (!s.own) return;
+    world.removeCollisionObject(s.own.get());
+    s.own.reset();
+}
+
+void PhysicsWorld::Impl::make_own(Collider* c) {
+    ColliderState& s = A::st(*c);
+    s.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.own;
+    o.setCollisionShape(shape_of(c));
+    o.setUserPointer(c);
+    o.setWorldTransform(placement_of(c->object()));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    if (s.body) {
+        // Moves with its body: Bullet sees it as kinematic, and only the
+        // body's own shape pushes things.
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c->is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.setActivationState(ISLAND_SLEEPING);
+    }
+    s.own_trigger = c->is_trigger();
+    s.own_body = s.body ? A::st(*s.body).serial : 0;
+    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.version = c->object()->placement_version();
+}
+
+void PhysicsWorld::Impl::refresh() {
+    if (!dirty) return;
+    dirty = false;
+    for (RigidBody* b : bodies) {
+        BodyState& s = A::st(*b);
+        Collider* main = pick_main(b);
+        const bool shape_changed = main && A::st(*main).shape_stale;
+        if (main == s.main && !s.stale && !shape_changed && (s.rb || !main)) continue;
+        drop_body(b);
+        if (s.main && s.main != main) A::st(*s.main).main = false;
+        s.main = main;
+        if (main) {
+            ColliderState& cs = A::st(*main);
+            drop_own(main);
+            cs.main = true;
+            cs.body = b;
+            make_body(b);
+        }
+        s.stale = false;
+    }
+    for (Collider* c : colliders) {
+        ColliderState& s = A::st(*c);
+        RigidBody* body = body_for(c->object());
+        if (body && A::st(*body).main == c) continue;  // done above
+        s.main = false;
+        const uint64_t serial = body ? A::st(*body).serial : 0;
+        const bool same =
+            s.own && s.own_body == serial && s.own_trigger == c->is_trigger() && !s.shape_stale;
+        s.body = body;
+        if (same) continue;
+        drop_own(c);
+        s.body = body;
+        make_own(c);
+    }
+}
+
+void PhysicsWorld::Impl::sync_in() {
+    for (RigidBody* b : bodies) {
+        BodyState& s = A::st(*b);
+        if (!s.rb) continue;
+        const Object* o = b->object();
+        if (o->placement_version() == s.version) continue;
+        const btTransform t = placement_of(o);
+        s.rb->setWorldTransform(t);
+        if (!b->kinematic()) {
+            s.rb->setInterpolationWorldTransform(t);
+            s.rb->activate(true);
+        }
+        s.version = o->placement_version();
+    }
+    for (Collider* c : colliders) {
+        ColliderState& s = A::st(*c);
+        if (!s.own || c->object()->placement_version() == s.version) continue;
+        s.own->setWorldTransform(placement_of(c->object()));
+        if (!s.body) {
+            s.own->setInterpolationWorldTransform(s.own->getWorldTransform());
+            world.updateSingleAabb(s.own.get());
+        }
+        s.version = c->object()->placement_version();
+    }
+}
+
+void PhysicsWorld::Impl::update_joints() {
+    for (SpringJoint* j : joints) {
+        JointState& s = *A::state(*j);
+        RigidBody* own = j->object()->get<RigidBody>();
+        RigidBody* other = j->connected_body.get();
+        btRigidBody* a = own && A::state(*own) ? A::st(*own).rb.get() : nullptr;
+        btRigidBody* b = other && A::state(*other) ? A::st(*other).rb.get() : nullptr;
+        if (!a || !b || a == b) {
+            if (s.c) world.removeConstraint(s.c.get());
+            s.c.reset();
+            s.a = s.b = nullptr;
+            continue;
+        }
+        if (s.a != a || s.b != b || !s.c) {
+            if (s.c) world.removeConstraint(s.c.get());
+            const btTransform fa(btQuaternion::getIdentity(), bt(j->anchor));
+            const btTransform fb(btQuaternion::getIdentity(), bt(j->connected_anchor));
+            s.c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, *b, fa, fb);
+            // Free in every direction: only the springs below hold it.
+            s.c->setLinearLowerLimit(btVector3(1, 1, 1));
+            s.c->setLinearUpperLimit(btVector3(-1, -1, -1));
+            s.c->setAngularLowerLimit(btVector3(1, 1, 1));
+            s.c->setAngularUpperLimit(btVector3(-1, -1, -1));
+            world.addConstraint(s.c.get(), true);
+            s.a = a;
+            s.b = b;
+        }
+        const btVector3 pa = a->getWorldTransform() * bt(j->anchor);
+        const btVector3 pb = b->getWorldTransform() * bt(j->connected_anchor);
+        const btVector3 gap = pb - pa;
+        const float d = gap.length();
+        float keep = -1;  // the distance to pull back to, or none
+        if (d > j->max_distance) keep = j->max_distance;
+        if (d < j->min_distance) keep = j->min_distance;
+        const btVector3 local = a->getWorldTransform().getBasis().transpose() * gap;
+        for (int i = 0; i < 3; ++i) {
+            s.c->enableSpring(i, keep >= 0);
+            if (keep < 0) continue;
+            s.c->setStiffness(i, j->spring);
+            s.c->setDamping(i, j->damper);
+            s.c->setEquilibriumPoint(i, d > 1e-6f ? local[i] * (keep / d) : 0.0f);
+        }
+        if (keep >= 0) {
+            a->activate();
+            b->activate();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::write_back() {
+    for (RigidBody* b : bodies) {
+        BodyState& s = A::st(*b);
+        if (!s.rb || b->kinematic() || !s.rb->isActive()) continue;
+        Object* o = b->object();
+        const btTransform& t = s.rb->getWorldTransform();
+        o->set_position(gl(t.getOrigin()));
+        if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        s.version = o->placement_version();
+    }
+}
+
+static Vec3 velocity_of(Collider* c) {
+    ColliderState& s = A::st(*c);
+    return s.body ? A::st(*s.body).pre_velocity : Vec3(0);
+}
+
+// One contact call to every live component of `self`'s object.
+static void deliver(Collider* self, Collider* other, bool trigger, bool stay,
+                    const Collision* hit) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : self->object()->components()) comps.push_back(c.get());
+    const Ref<Collider> other_ref(other);
+    for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (!other_ref) return;
+        if (!c || !c->active_and_enabled()) continue;
+        if (!trigger)
+            c->on_collision_begin(*hit);
+        else if (stay)
+            c->on_trigger_stay(*other);
+        else
+            c->on_trigger_begin(*other);
+    }
+}
+
+void PhysicsWorld::Impl::contacts() {
+    std::vector<Pair> now;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int best = -1;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            if (m->getContactPoint(k).getDistance() < kTouch &&
+                (best < 0 ||
+                 m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()))
+                best = k;
+        if (best < 0) continue;
+        Collider* a = collider_of(m->getBody0());
+        Collider* b = collider_of(m->getBody1());
+        if (!a || !b || a == b) continue;
+        const btManifoldPoint& p = m->getContactPoint(best);
+        Pair pr;
+        // Bullet's normal points from body 1 to body 0.
+        Vec3 normal = gl(p.m_normalWorldOnB);
+        Vec3 point = gl(p.getPositionWorldOnB());
+        if (A::st(*a).serial > A::st(*b).serial) {
+            std::swap(a, b);
+            normal = -normal;
+            point = gl(p.getPositionWorldOnA());
+        }
+        pr.a = a;
+        pr.b = b;
+        pr.sa = A::st(*a).serial;
+        pr.sb = A::st(*b).serial;
+        pr.trigger = a->is_trigger() || b->is_trigger();
+        pr.point = point;
+        pr.normal = normal;
+        now.push_back(std::move(pr));
+    }
+    const auto order = [](const Pair& x, const Pair& y) {
+        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
+    };
+    std::sort(now.begin(), now.end(), order);
+    now.erase(
+        std::unique(now.begin(), now.end(),
+                    [](const Pair& x, const Pair& y) { return x.sa == y.sa && x.sb == y.sb; }),
+        now.end());
+    // Which pairs were touching last step too.
+    std::vector<bool> stays(now.size(), false);
+    for (size_t i = 0, k = 0; i < now.size(); ++i) {
+        while (k < pairs.size() && order(pairs[k], now[i])) ++k;
+        stays[i] = k < pairs.size() && pairs[k].sa == now[i].sa && pairs[k].sb == now[i].sb;
+    }
+    pairs = now;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Pair& p = now[i];
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        if (!a || !b) continue;
+        if (p.trigger) {
+            deliver(a, b, true, stays[i], nullptr);
+            if ((a = p.a.get()) && (b = p.b.get())) deliver(b, a, true, stays[i], nullptr);
+            continue;
+        }
+        if (stays[i]) continue;
+        const Vec3 va = velocity_of(a), vb = velocity_of(b);
+        Collision to_a{b, vb - va, p.point, p.normal};
+        deliver(a, b, false, false, &to_a);
+        if ((a = p.a.get()) && (b = p.b.get())) {
+            Collision to_b{a, va - vb, p.point, -p.normal};
+            deliver(b, a, false, false, &to_b);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+    refresh();
+    sync_in();
+    update_joints();
+    for (RigidBody* b : bodies)
+        if (BodyState& s = A::st(*b); s.rb) s.pre_velocity = gl(s.rb->getLinearVelocity());
+    world.stepSimulation(dt, 0);
+    write_back();
+    contacts();
+    // Handlers may have added or removed things; have Bullet agree before
+    // anyone asks a body for its velocity.
+    refresh();
+}
+
+// --- public face -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return gl(impl_->world.getGravity()); }
+void PhysicsWorld::set_gravity(Vec3 g) { impl_->world.setGravity(bt(g)); }
+
+void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log("physics: layers run from 0 to 31, not " + std::to_string(a) + " and " +
+            std::to_string(b));
+        return;
+    }
+    if (collide) {
+        impl_->matrix[a] |= 1u << b;
+        impl_->matrix[b] |= 1u << a;
+    } else {
+        impl_->matrix[a] &= ~(1u << b);
+        impl_->matrix[b] &= ~(1u << a);
+    }
+    // Pairs found under the old rule that the new one forbids go now; pairs
+    // it newly allows are found as things move.
+    btOverlappingPairCache* cache = impl_->world.getPairCache();
+    btBroadphasePairArray& found = cache->getOverlappingPairArray();
+    for (int i = found.size() - 1; i >= 0; --i) {
+        btBroadphasePair& p = found[i];
+        if (!impl_->filter.needBroadphaseCollision(p.m_pProxy0, p.m_pProxy1))
+            cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &impl_->dispatcher);
+    }
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->matrix[a] >> b) & 1u;
+}
+
+void PhysicsWorld::step(float dt) { impl_->step(dt); }
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, uint32_t layer_mask,
+                                            const Object* ignore) const {
+    impl_->refresh();
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        uint32_t mask = ~0u;
+        const Object* ignore = nullptr;
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            Collider* c = collider_of(static_cast<btCollisionObject*>(p->m_clientObject));
+            if (!c || c->is_trigger()) return false;
+            const Object* o = c->object();
+            if (!((mask >> std::clamp(o->layer, 0, 31)) & 1u)) return false;
+            return !(ignore && (o == ignore || o->is_descendant_of(ignore)));
+        }
+    };
+    if (glm::length(to - from) < 1e-6f) return std::nullopt;
+    Ray ray(bt(from), bt(to));
+    ray.mask = layer_mask;
+    ray.ignore = ignore;
+    impl_->world.rayTest(bt(from), bt(to), ray);
+    if (!ray.hasHit()) return std::nullopt;
+    RayHit hit;
+    hit.collider = collider_of(ray.m_collisionObject);
+    hit.point = gl(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(gl(ray.m_hitNormalWorld));
+    hit.distance = glm::length(to - from) * ray.m_closestHitFraction;
+    return hit;
+}
+
+int PhysicsWorld::object_count() const { return impl_->world.getNumCollisionObjects(); }
+size_t PhysicsWorld::contact_count() const { return impl_->pairs.size(); }
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#include "engine/render/solids.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+struct Builder {
+    std::shared_ptr<Mesh> m = std::make_shared<Mesh>();
+    Vec3 inside{0};  // a point inside the solid, to wind faces outwards
+
+    void tri(Vec3 a, Vec3 b, Vec3 c) {
+        Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len < 1e-9f) return;
+        n /= len;
+        if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
+            std::swap(b, c);
+            n = -n;
+        }
+        const uint32_t base = uint32_t(m->positions.size());
+        for (const Vec3& p : {a, b, c}) {
+            m->positions.push_back(p);
+            m->normals.push_back(n);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
+    }
+    // A flat polygon, as a fan around its centre.
+    void poly(const std::vector<Vec3>& pts) {
+        Vec3 c(0);
+        for (const Vec3& p : pts) c += p;
+        c /= float(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i) tri(c, pts[i], pts[(i + 1) % pts.size()]);
+    }
+};
+
+Vec3 at(Vec2 p, float deg) {
+    const float a = glm::radians(deg);
+    return {p.x * std::cos(a), p.y, p.x * std::sin(a)};
+}
+
+}  // namespace
+
+MeshPtr lathe_mesh(const std::vector<Vec2>& profile, float a0, float a1, int segments) {
+    Builder b;
+    if (profile.size() < 2 || segments < 1) return b.m;
+    const bool whole = std::abs(a1 - a0) >= 359.9f;
+    // Inside: halfway out along the middle angle, at mid height.
+    float rmax = 0, ymin = profile[0].y, ymax = profile[0].y;
+    for (const Vec2& p : profile) {
+        rmax = std::max(rmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    b.inside =
+        whole ? Vec3(0, (ymin + ymax) / 2, 0) : at({rmax * 0.4f, (ymin + ymax) / 2}, (a0 + a1) / 2);
+    for (int s = 0; s < segments; ++s) {
+        const float t0 = a0 + (a1 - a0) * float(s) / float(segments);
+        const float t1 = a0 + (a1 - a0) * float(s + 1) / float(segments);
+        for (size_t i = 0; i + 1 < profile.size(); ++i) {
+            const Vec3 p00 = at(profile[i], t0), p01 = at(profile[i], t1);
+            const Vec3 p10 = at(profile[i + 1], t0), p11 = at(profile[i + 1], t1);
+            b.tri(p00, p01, p11);
+            b.tri(p00, p11, p10);
+        }
+        const Vec2 lo = profile.front(), hi = profile.back();
+        if (lo.x > 0) b.tri({0, lo.y, 0}, at(lo, t0), at(lo, t1));
+        if (hi.x > 0) b.tri({0, hi.y, 0}, at(hi, t0), at(hi, t1));
+    }
+    if (!whole)
+        for (float t : {a0, a1}) {
+            std::vector<Vec3> face{{0, profile.front().y, 0}};
+            for (const Vec2& p : profile) face.push_back(at(p, t));
+            face.push_back({0, profile.back().y, 0});
+            b.poly(face);
+        }
+    b.m->compute_bounds();
+    return b.m;
+}
+
+MeshPtr merge_meshes(const std::vector<MeshPart>& parts) {
+    auto m = std::make_shared<Mesh>();
+    for (const MeshPart& part : parts) {
+        if (!part.mesh) continue;
+        const uint32_t base = uint32_t(m->positions.size());
+        for (size_t i = 0; i < part.mesh->positions.size(); ++i) {
+            m->positions.push_back(part.position +
+                                   part.rotation * (part.scale * part.mesh->positions[i]));
+            const Vec3 n = i < part.mesh->normals.size() ? part.mesh->normals[i] : Vec3(0, 1, 0);
+            m->normals.push_back(glm::normalize(part.rotation * (n / part.scale)));
+        }
+        for (uint32_t idx : part.mesh->indices) m->indices.push_back(base + idx);
+    }
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr centred(const MeshPtr& src, Vec3& centre) {
+    auto m = std::make_shared<Mesh>(*src);
+    m->compute_bounds();
+    centre = (m->bounds_min + m->bounds_max) * 0.5f;
+    for (Vec3& p : m->positions) p -= centre;
+    m->compute_bounds();
+    return m;
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// Solids for breakable things and their pieces: turned (lathe) shapes, whole
+// or as a wedge between two angles, and meshes put together from parts.
+// Faces are flat-shaded and wound outwards.
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+// Turns `profile` (points of radius x at height y, from the bottom up) about
+// the y axis from angle a0 to a1 (degrees), closing the bottom, the top and,
+// for a wedge, both cut faces.
+MeshPtr lathe_mesh(const std::vector<Vec2>& profile, float a0 = 0, float a1 = 360,
+                   int segments = 16);
+
+struct MeshPart {
+    MeshPtr mesh;
+    Vec3 position{0};
+    Quat rotation = kIdentity;
+    Vec3 scale{1};
+};
+// One mesh from several placed parts.
+MeshPtr merge_meshes(const std::vector<MeshPart>& parts);
+// The mesh moved so that its bounds are centred on the origin; `centre`
+// gets where that centre was.
+MeshPtr centred(const MeshPtr& m, Vec3& centre);
+
+}  // namespace eng

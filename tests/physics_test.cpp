@@ -1,0 +1,307 @@
+// The physics world on Bullet: bodies, shapes, triggers, collisions, layers
+// and spring joints, with real contacts.
+#include <gmock/gmock.h>
+
+#include "engine/physics/colliders.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/spring_joint.h"
+#include "engine/render/mesh.h"
+#include "support/test_support.h"
+
+namespace {
+
+using eng::Vec3;
+
+// Writes down every contact call its object gets.
+struct Contacts : eng::ComponentOf<Contacts> {
+    std::vector<std::string>* out = nullptr;
+    std::vector<float> speeds;
+    std::function<void(eng::Collider&)> on_begin;
+    void note(const std::string& what, eng::Collider& other) {
+        if (out) out->push_back(object()->name + " " + what + " " + other.object()->name);
+    }
+    void on_trigger_begin(eng::Collider& o) override {
+        note("enter", o);
+        if (on_begin) on_begin(o);
+    }
+    void on_trigger_stay(eng::Collider& o) override { note("stay", o); }
+    void on_collision_begin(const eng::Collision& c) override {
+        note("hit", *c.collider);
+        speeds.push_back(glm::length(c.relative_velocity));
+    }
+};
+
+class PhysicsTest : public EngineTest {
+  protected:
+    std::vector<std::string> log;
+
+    eng::Object* floor(Vec3 size = {20, 1, 20}, Vec3 at = {0, -0.5f, 0}) {
+        eng::Object* f = scene().create("Floor");
+        f->set_position(at);
+        f->add<eng::BoxCollider>()->size = size;
+        return f;
+    }
+    eng::Object* box(const std::string& name, Vec3 at, bool kinematic = false,
+                     Vec3 size = Vec3(1)) {
+        eng::Object* o = scene().create(name);
+        o->set_position(at);
+        auto* b = o->add<eng::RigidBody>();
+        b->set_kinematic(kinematic);
+        o->add<eng::BoxCollider>()->size = size;
+        return o;
+    }
+    eng::Object* trigger(const std::string& name, Vec3 at, Vec3 size = Vec3(2)) {
+        eng::Object* o = scene().create(name);
+        o->set_position(at);
+        auto* c = o->add<eng::BoxCollider>();
+        c->size = size;
+        c->set_trigger(true);
+        return o;
+    }
+    Contacts* watch(eng::Object* o) {
+        auto* c = o->add<Contacts>();
+        c->out = &log;
+        return c;
+    }
+    size_t count(const std::string& line) const {
+        return size_t(std::count(log.begin(), log.end(), line));
+    }
+};
+
+TEST_F(PhysicsTest, DynamicBoxFallsAndRestsOnTheFloor) {
+    floor();
+    eng::Object* b = box("Box", {0, 3, 0});
+    seconds(2);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(glm::length(b->get<eng::RigidBody>()->velocity()), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerBeginsOnceThenStaysAndBothSidesHear) {
+    eng::Object* zone = trigger("Zone", {0, 0, 0});
+    eng::Object* b = box("Box", {0, 0, 0});
+    b->get<eng::RigidBody>()->set_use_gravity(false);
+    watch(zone);
+    watch(b);
+    frames(3);
+    EXPECT_EQ(count("Zone enter Box"), 1u);
+    EXPECT_EQ(count("Box enter Zone"), 1u);
+    EXPECT_GE(count("Zone stay Box"), 1u);
+    EXPECT_EQ(count("Zone hit Box"), 0u);  // a trigger never collides
+    // The zone's call comes first: it entered the world first.
+    EXPECT_EQ(log[0], "Zone enter Box");
+    EXPECT_EQ(log[1], "Box enter Zone");
+}
+
+TEST_F(PhysicsTest, DisabledShapeMeetsNothingAndBeginsAgainWhenBack) {
+    eng::Object* zone = trigger("Zone", {0, 0, 0});
+    eng::Object* b = box("Box", {0, 0, 0});
+    b->get<eng::RigidBody>()->set_use_gravity(false);
+    watch(zone);
+    frames(2);
+    auto* shape = zone->get<eng::BoxCollider>();
+    shape->set_enabled(false);
+    EXPECT_FALSE(shape->in_world());
+    log.clear();
+    frames(3);
+    EXPECT_TRUE(log.empty());
+    shape->set_enabled(true);
+    frames(2);
+    EXPECT_EQ(count("Zone enter Box"), 1u);
+}
+
+TEST_F(PhysicsTest, CollisionCarriesTheSpeedOfImpact) {
+    floor();
+    eng::Object* b = box("Box", {0, 2.5f, 0});
+    Contacts* w = watch(scene().find("Floor"));
+    seconds(1.5);
+    ASSERT_EQ(count("Floor hit Box"), 1u);
+    // Falling 2 m: sqrt(2 g h) = 6.26 m/s, give or take a step of gravity.
+    EXPECT_NEAR(w->speeds[0], 6.26f, 0.25f);
+    (void)b;
+}
+
+TEST_F(PhysicsTest, KinematicBodyHangsUntilMadeDynamic) {
+    floor();
+    eng::Object* b = box("Box", {0, 3, 0}, true);
+    seconds(1);
+    EXPECT_FLOAT_EQ(b->position().y, 3.0f);
+    b->get<eng::RigidBody>()->set_velocity({0, 10, 0});  // ignored while kinematic
+    b->set_position({1, 2, 0});                          // kinematic bodies follow their object
+    frames(2);
+    EXPECT_FLOAT_EQ(b->position().x, 1.0f);
+    b->get<eng::RigidBody>()->set_kinematic(false);
+    seconds(2);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, BodyWithoutShapeLeavesTheWorldAndStays) {
+    floor();
+    eng::Object* b = box("Box", {0, 3, 0});
+    frames(1);
+    auto* body = b->get<eng::RigidBody>();
+    EXPECT_TRUE(body->in_world());
+    const float y = b->position().y;
+    b->get<eng::BoxCollider>()->set_enabled(false);
+    EXPECT_FALSE(body->in_world());
+    seconds(1);
+    EXPECT_FLOAT_EQ(b->position().y, y);
+}
+
+TEST_F(PhysicsTest, LayersThatDoNotCollidePassThrough) {
+    engine->physics->set_layers_collide(20, 0, false);
+    floor();
+    eng::Object* ghost = box("Ghost", {0, 2, 0});
+    ghost->layer = 20;
+    eng::Object* solid = box("Solid", {3, 2, 0});
+    seconds(1.5);
+    EXPECT_LT(ghost->position().y, -1.0f);
+    EXPECT_NEAR(solid->position().y, 0.5f, 0.05f);
+    EXPECT_FALSE(engine->physics->layers_collide(0, 20));
+    EXPECT_TRUE(engine->physics->layers_collide(20, 20));
+}
+
+TEST_F(PhysicsTest, DestroyedObjectLeavesTheWorld) {
+    floor();
+    eng::Object* b = box("Box", {0, 3, 0});
+    frames(1);
+    const int before = engine->physics->object_count();
+    eng::destroy(b);
+    frames(1);
+    EXPECT_EQ(engine->physics->object_count(), before - 1);
+}
+
+TEST_F(PhysicsTest, FrozenRotationStaysUprightOnASlope) {
+    eng::Object* ramp = floor({10, 1, 10});
+    ramp->set_euler_angles({0, 0, 30});
+    eng::Object* b = box("Box", {0, 2, 0});
+    b->get<eng::RigidBody>()->set_freeze_rotation(true);
+    eng::Object* free = box("Free", {3, 4, 0});
+    seconds(1.5);
+    EXPECT_NEAR(glm::angle(b->rotation()), 0.0f, 1e-4f);
+    EXPECT_GT(glm::angle(free->rotation()), 0.1f);
+}
+
+TEST_F(PhysicsTest, ChildColliderMovesWithItsBodyAndReportsWithoutPushing) {
+    eng::Object* wall = scene().create("Wall");
+    wall->set_position({3, 0, 0});
+    wall->add<eng::BoxCollider>()->size = {1, 4, 4};
+    watch(wall);
+    eng::Object* b = box("Body", {0, 0, 0}, false, Vec3(0.5f));
+    b->get<eng::RigidBody>()->set_use_gravity(false);
+    eng::Object* shell = scene().create("Shell", b);
+    shell->add<eng::BoxCollider>()->size = Vec3(0.7f);
+    // A loose ball inside the shell's reach is not shoved by it.
+    eng::Object* ball = box("Ball", {0, 0, 1.0f}, false, Vec3(0.3f));
+    ball->get<eng::RigidBody>()->set_use_gravity(false);
+    frames(1);
+    EXPECT_EQ(shell->get<eng::BoxCollider>()->attached_body(), b->get<eng::RigidBody>());
+    b->get<eng::RigidBody>()->set_velocity({6, 0, 0});
+    seconds(1);
+    EXPECT_EQ(count("Wall hit Shell"), 1u);
+    EXPECT_EQ(count("Wall hit Body"), 1u);
+    // The shell met the wall first: it sticks out past the body.
+    const auto shell_at = std::find(log.begin(), log.end(), "Wall hit Shell");
+    const auto body_at = std::find(log.begin(), log.end(), "Wall hit Body");
+    EXPECT_LT(shell_at, body_at);
+    EXPECT_NEAR(ball->position().z, 1.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, HandlerThatSwitchesTheOtherOffStopsItsCalls) {
+    eng::Object* a = trigger("A", {0, 0, 0});
+    eng::Object* b = box("B", {0, 0, 0});
+    b->get<eng::RigidBody>()->set_use_gravity(false);
+    Contacts* wa = watch(a);
+    watch(b);
+    wa->on_begin = [&](eng::Collider& other) { other.object()->set_active(false); };
+    frames(3);
+    EXPECT_EQ(count("A enter B"), 1u);
+    EXPECT_EQ(count("B enter A"), 0u);  // B is off before its turn
+}
+
+TEST_F(PhysicsTest, RaySkipsTriggersAndTheIgnoredHierarchy) {
+    floor();
+    trigger("Zone", {0, 1, 0});
+    eng::Object* self = box("Self", {0, 3, 0}, true);
+    auto hit = engine->physics->raycast({0, 3, 0}, {0, -3, 0}, ~0u, self);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object()->name, "Floor");
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(engine->physics->raycast({0, 3, 0}, {0, -3, 0}, 1u << 5, self));
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    eng::Object* wall = scene().create("Wall");
+    wall->set_position({2, 0, 0});
+    wall->add<eng::BoxCollider>()->size = {0.05f, 4, 4};
+    eng::Object* fast = box("Fast", {0, 0, 0}, false, Vec3(0.1f));
+    auto* body = fast->get<eng::RigidBody>();
+    body->set_use_gravity(false);
+    body->set_collision_detection(eng::CollisionDetection::Continuous);
+    frames(1);
+    body->set_velocity({120, 0, 0});  // 2 m a step
+    frames(5);
+    EXPECT_LT(fast->position().x, 2.0f);
+}
+
+TEST_F(PhysicsTest, ConvexMeshShapeStandsOnItsHull) {
+    floor();
+    eng::Object* o = scene().create("Barrel");
+    o->set_position({0, 2, 0});
+    o->add<eng::RigidBody>();
+    auto* shape = o->add<eng::MeshCollider>();
+    shape->mesh = eng::cylinder_mesh(0.3f, 1.0f);
+    shape->convex = true;
+    seconds(2);
+    EXPECT_NEAR(o->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CapsuleCentredAboveItsFeet) {
+    floor();
+    eng::Object* o = scene().create("Dog");
+    o->set_position({0, 1, 0});
+    o->add<eng::RigidBody>()->set_freeze_rotation(true);
+    auto* c = o->add<eng::CapsuleCollider>();
+    c->radius = 0.3f;
+    c->height = 1.0f;
+    c->set_center({0, 0.5f, 0});
+    seconds(2);
+    EXPECT_NEAR(o->position().y, 0.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, SpringJointHoldsTheLoadNearItsMaximumDistance) {
+    eng::Object* anchor = box("Anchor", {0, 5, 0}, true, Vec3(0.2f));
+    eng::Object* load = box("Load", {0, 5, 0.5f}, false, Vec3(0.3f));
+    auto* joint = anchor->add<eng::SpringJoint>();
+    joint->spring = 2000;
+    joint->damper = 50;
+    joint->max_distance = 1.0f;
+    joint->connected_body = load->get<eng::RigidBody>();
+    seconds(4);
+    const float d = glm::length(load->position() - anchor->position());
+    EXPECT_NEAR(d, 1.0f, 0.15f);
+    EXPECT_LT(load->position().y, 5.0f);
+    EXPECT_NEAR(glm::length(load->get<eng::RigidBody>()->velocity()), 0.0f, 0.2f);
+    // Without a connected body the load falls freely.
+    joint->connected_body = nullptr;
+    seconds(1);
+    EXPECT_LT(load->position().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, SpringJointIsSlackInsideItsRange) {
+    eng::Object* anchor = box("Anchor", {0, 5, 0}, true, Vec3(0.2f));
+    eng::Object* load = box("Load", {0, 4, 0}, false, Vec3(0.3f));
+    load->get<eng::RigidBody>()->set_use_gravity(false);
+    auto* joint = anchor->add<eng::SpringJoint>();
+    joint->spring = 2000;
+    joint->max_distance = 3.0f;
+    joint->connected_body = load->get<eng::RigidBody>();
+    frames(1);
+    load->get<eng::RigidBody>()->set_velocity({1, 0, 0});
+    frames(30);
+    EXPECT_NEAR(load->get<eng::RigidBody>()->velocity().x, 1.0f, 0.01f);
+}
+
+}  // namespace
