@@ -3,7 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/clip.h"
 
+// Made by the synthesiser the first time it is asked for; a name with no
+// sound of its own gets a short silence (and a log line).
 eng::Clip game_clip(const std::string& name);
+// Every name that has a sound of its own.
+std::vector<std::string> game_clip_names();
