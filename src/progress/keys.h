@@ -34,6 +34,8 @@ inline constexpr FloatKey PBGameSoundStore{"PBGameSoundStore", 0.0f};  // 0 = no
 inline constexpr FloatKey PBGameMusicStore{"PBGameMusicStore", 0.0f};  // 0 = not chosen yet
 inline constexpr IntKey FirstTimePlay{"FirstTimePlay", 0};
 inline constexpr IntKey MainMenuFTUCompleted{"MainMenuFTUCompleted", 0};
+// The player's answer to the ad consent question: 0 not asked yet, 1 yes, 2 no.
+inline constexpr IntKey AdsConsent{"AdsConsent", 0};
 
 // Ownership families: "unLockDog1" is the first dog, n counts from 1.
 inline constexpr const char* unLockDog = "unLockDog";
