@@ -49,6 +49,7 @@ void LocalAds::show_interstitial(const std::string& unit) {
     if (interstitial_ready_[unit]) {
         interstitial_ready_[unit] = false;
         record("interstitial_shown", unit);
+        interstitial_left_ = interstitial_length;
     } else if (interstitial_loading_.count(unit)) {
         pending_show_[unit] = true;
     }
@@ -65,6 +66,7 @@ void LocalAds::show_rewarded() {
     if (!rewarded_ready_ || showing_rewarded_) return;
     rewarded_ready_ = false;
     showing_rewarded_ = true;
+    video_left_ = video_length;
 }
 
 void LocalAds::complete_rewarded() {
@@ -92,6 +94,7 @@ void LocalAds::update(float dt) {
         if (pending_show_[unit]) {
             pending_show_[unit] = false;
             record("interstitial_shown", unit);
+            interstitial_left_ = interstitial_length;
         } else {
             interstitial_ready_[unit] = true;
         }
@@ -99,6 +102,11 @@ void LocalAds::update(float dt) {
     if (rewarded_left_ >= 0) {
         rewarded_left_ -= dt;
         if (rewarded_left_ < 0) rewarded_ready_ = true;
+    }
+    if (interstitial_left_ > 0) interstitial_left_ -= dt;
+    if (showing_rewarded_) {
+        video_left_ -= dt;
+        if (video_left_ <= 0) complete_rewarded();  // watched to the end
     }
 }
 

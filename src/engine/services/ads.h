@@ -54,9 +54,16 @@ class LocalAds : public Ads {
     void show_rewarded() override;
 
     // Simulation. Loads finish `load_delay` real seconds after they start;
-    // with no fill nothing ever loads.
+    // with no fill nothing ever loads. A rewarded video plays for
+    // `video_length` real seconds and pays when it runs out; an interstitial
+    // stays on screen for `interstitial_length` seconds unless closed.
     float load_delay = 1.0f;
     bool no_fill = false;
+    float video_length = 5.0f;
+    float interstitial_length = 2.0f;
+    float rewarded_left() const { return showing_rewarded_ ? video_left_ : 0; }
+    bool showing_interstitial() const { return interstitial_left_ > 0; }
+    void close_interstitial() { interstitial_left_ = 0; }
     void update(float real_dt);
     // The rewarded video on screen: watched to the end, or closed early.
     bool showing_rewarded() const { return showing_rewarded_; }
@@ -85,6 +92,8 @@ class LocalAds : public Ads {
     float rewarded_left_ = -1;  // loading: seconds left
     bool rewarded_ready_ = false;
     bool showing_rewarded_ = false;
+    float video_left_ = 0;
+    float interstitial_left_ = 0;
 };
 
 Ads& ads();
