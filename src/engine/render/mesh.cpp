@@ -91,4 +91,58 @@ MeshPtr cylinder_mesh(float radius, float height, int segments) {
     return m;
 }
 
+MeshPtr cone_mesh(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const float h = height * 0.5f;
+    // Each side facet gets its own vertices so it shades flat enough to read as a cone.
+    const float slope = radius / height;
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = 2.0f * float(M_PI) * float(s) / float(segments);
+        const float a1 = 2.0f * float(M_PI) * float(s + 1) / float(segments);
+        const float am = (a0 + a1) / 2;
+        const Vec3 n = glm::normalize(Vec3(std::cos(am), slope, std::sin(am)));
+        const uint32_t b = uint32_t(m->positions.size());
+        m->positions.push_back({std::cos(a0) * radius, -h, std::sin(a0) * radius});
+        m->positions.push_back({0, h, 0});
+        m->positions.push_back({std::cos(a1) * radius, -h, std::sin(a1) * radius});
+        for (int i = 0; i < 3; ++i) m->normals.push_back(n);
+        m->indices.insert(m->indices.end(), {b, b + 1, b + 2});
+    }
+    const uint32_t c = uint32_t(m->positions.size());
+    m->positions.push_back({0, -h, 0});
+    m->normals.push_back({0, -1, 0});
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * float(M_PI) * float(s) / float(segments);
+        m->positions.push_back({std::cos(a) * radius, -h, std::sin(a) * radius});
+        m->normals.push_back({0, -1, 0});
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = c + 1 + uint32_t(s);
+        m->indices.insert(m->indices.end(), {c, a, a + 1});
+    }
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr wedge_mesh(Vec3 size) {
+    auto m = std::make_shared<Mesh>();
+    const Vec3 h = size * 0.5f;
+    auto face = [&](std::initializer_list<Vec3> corners, Vec3 n) {
+        const uint32_t b = uint32_t(m->positions.size());
+        for (const Vec3& p : corners) {
+            m->positions.push_back(p * h);
+            m->normals.push_back(glm::normalize(n));
+        }
+        for (uint32_t i = 1; i + 1 < corners.size(); ++i)
+            m->indices.insert(m->indices.end(), {b, b + i, b + i + 1});
+    };
+    face({{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}, {0, -1, 0});         // bottom
+    face({{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}, {0, 0, -1});         // back
+    face({{-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, -1}}, {0, size.z, size.y});  // slope
+    face({{-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}}, {-1, 0, 0});
+    face({{1, -1, -1}, {1, 1, -1}, {1, -1, 1}}, {1, 0, 0});
+    m->compute_bounds();
+    return m;
+}
+
 }  // namespace eng

@@ -22,5 +22,9 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 MeshPtr box_mesh(Vec3 size);
 MeshPtr sphere_mesh(float radius, int rings = 8, int segments = 12);
 MeshPtr cylinder_mesh(float radius, float height, int segments = 12);
+// Point up, base centred on -height/2 like the cylinder's.
+MeshPtr cone_mesh(float radius, float height, int segments = 12);
+// A ramp: full height at -z, nothing at +z.
+MeshPtr wedge_mesh(Vec3 size);
 
 }  // namespace eng

@@ -1,0 +1,537 @@
+#include "scenes/models.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/object.h"
+#include "scenes/shapes.h"
+
+using eng::Object;
+using eng::Vec3;
+using eng::Vec4;
+
+namespace {
+
+enum class Ears { Floppy, Pointed, Big };
+enum class Tail { Long, Curled, Stub, Bushy };
+
+struct Breed {
+    const char* name;
+    unsigned coat, belly, patch, ears_color;
+    float leg, body_len, body_h, head;
+    Ears ears;
+    Tail tail;
+    bool saddle;  // a dark patch over the back
+};
+
+// Shop order. Each reads at a glance: colours, leg length, ears and tail.
+const Breed kBreeds[4] = {
+    {"Beagle", 0xc8843e, 0xf4efe6, 0x2a2420, 0x8a4f22, 0.24f, 0.62f, 0.3f, 0.3f, Ears::Floppy,
+     Tail::Long, true},
+    {"Husky", 0x7f8793, 0xf2f2f2, 0x3b4048, 0x5d6570, 0.32f, 0.7f, 0.32f, 0.32f, Ears::Pointed,
+     Tail::Curled, true},
+    {"Corgi", 0xe08a2e, 0xfbf6ee, 0xe08a2e, 0xd07a22, 0.12f, 0.66f, 0.3f, 0.3f, Ears::Big,
+     Tail::Stub, false},
+    {"Shepherd", 0xb07a3c, 0xd9b07a, 0x1f1a17, 0x2a211c, 0.36f, 0.78f, 0.34f, 0.34f, Ears::Pointed,
+     Tail::Bushy, true},
+};
+
+const Vec4 kBlack = rgb(0x151515);
+const Vec4 kWhite = rgb(0xf5f5f0);
+
+Object* group(eng::Scene& s, Object* parent, const std::string& name, Vec3 pos = {0, 0, 0},
+              Vec3 euler = {0, 0, 0}) {
+    Object* g = s.create(name, parent);
+    g->set_local_position(pos);
+    g->set_local_rotation(eng::euler(euler));
+    return g;
+}
+
+int wrap4(int i) { return ((i % 4) + 4) % 4; }
+
+}  // namespace
+
+Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
+    const Breed& b = kBreeds[wrap4(dog)];
+    const Vec4 coat = rgb(b.coat), belly = rgb(b.belly), patch = rgb(b.patch);
+    Object* m = group(s, parent, std::string(b.name) + "Model");
+    const float back = b.leg + b.body_h;         // height of the top of the back
+    const float mid = b.leg + b.body_h * 0.45f;  // height of the body's middle
+    const float half = b.body_len / 2;
+
+    shape(s, m, "Body", Shape::Sphere, {0, mid, 0}, {0.34f, b.body_h, b.body_len}, coat);
+    shape(s, m, "Belly", Shape::Sphere, {0, mid - b.body_h * 0.18f, 0.02f},
+          {0.28f, b.body_h * 0.7f, b.body_len * 0.8f}, belly);
+    if (b.saddle)
+        shape(s, m, "Saddle", Shape::Sphere, {0, mid + b.body_h * 0.16f, -0.04f},
+              {0.35f, b.body_h * 0.72f, b.body_len * 0.78f}, patch);
+    shape(s, m, "Chest", Shape::Sphere, {0, mid + 0.02f, half * 0.75f},
+          {0.3f, b.body_h * 1.05f, 0.3f}, b.saddle ? coat : belly);
+
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 ? 0.1f : -0.1f, z = i < 2 ? half * 0.62f : -half * 0.62f;
+        const float len = b.leg + 0.06f;
+        shape(s, m, "Leg", Shape::Cylinder, {x, len / 2, z}, {0.085f, len, 0.085f}, coat);
+        shape(s, m, "Paw", Shape::Sphere, {x, 0.03f, z + 0.02f}, {0.1f, 0.07f, 0.13f},
+              b.ears == Ears::Pointed && b.saddle && b.patch == 0x3b4048 ? kWhite : belly);
+    }
+
+    // Head, looking forward from above the chest.
+    Object* head = group(s, m, "Head", {0, back + b.head * 0.35f, half + 0.08f});
+    const float h = b.head;
+    shape(s, head, "Skull", Shape::Sphere, {0, 0, 0}, {h, h * 0.92f, h}, coat);
+    shape(s, head, "Muzzle", Shape::Sphere, {0, -h * 0.15f, h * 0.45f},
+          {h * 0.55f, h * 0.45f, h * 0.7f}, b.patch == 0x3b4048 ? kWhite : belly);
+    shape(s, head, "Nose", Shape::Sphere, {0, -h * 0.05f, h * 0.8f},
+          {h * 0.2f, h * 0.15f, h * 0.15f}, kBlack);
+    for (float x : {-1.0f, 1.0f}) {
+        shape(s, head, "Eye", Shape::Sphere, {x * h * 0.22f, h * 0.12f, h * 0.42f},
+              {h * 0.13f, h * 0.15f, h * 0.1f}, kBlack);
+        switch (b.ears) {
+            case Ears::Floppy:
+                shape(s, head, "Ear", Shape::Sphere, {x * h * 0.5f, -h * 0.1f, -h * 0.05f},
+                      {h * 0.2f, h * 0.75f, h * 0.42f}, rgb(b.ears_color), {0, 0, x * 12});
+                break;
+            case Ears::Pointed:
+                shape(s, head, "Ear", Shape::Cone, {x * h * 0.27f, h * 0.55f, -h * 0.08f},
+                      {h * 0.3f, h * 0.45f, h * 0.18f}, rgb(b.ears_color), {0, 0, -x * 12});
+                break;
+            case Ears::Big:
+                shape(s, head, "Ear", Shape::Cone, {x * h * 0.32f, h * 0.62f, -h * 0.05f},
+                      {h * 0.42f, h * 0.62f, h * 0.2f}, rgb(b.ears_color), {0, 0, -x * 18});
+                break;
+        }
+    }
+    shape(s, head, "Tongue", Shape::Box, {0, -h * 0.38f, h * 0.55f},
+          {h * 0.16f, h * 0.04f, h * 0.2f}, rgb(0xe46a7a), {20, 0, 0});
+
+    // Tail.
+    const Vec3 rump{0, back - 0.04f, -half};
+    switch (b.tail) {
+        case Tail::Long:
+            shape(s, m, "Tail", Shape::Cylinder, rump + Vec3(0, 0.14f, -0.08f),
+                  {0.05f, 0.36f, 0.05f}, coat, {-35, 0, 0});
+            shape(s, m, "TailTip", Shape::Sphere, rump + Vec3(0, 0.3f, -0.18f),
+                  {0.07f, 0.09f, 0.07f}, kWhite);
+            break;
+        case Tail::Curled:
+            for (int i = 0; i < 5; ++i) {
+                const float a = float(i) * 0.75f;
+                shape(s, m, "Tail", Shape::Sphere,
+                      rump + Vec3(0, 0.1f + std::sin(a) * 0.12f, -0.05f + std::cos(a) * 0.1f),
+                      Vec3(0.11f - float(i) * 0.01f), i > 2 ? kWhite : coat);
+            }
+            break;
+        case Tail::Stub:
+            shape(s, m, "Tail", Shape::Sphere, rump + Vec3(0, 0.02f, -0.02f), Vec3(0.1f), coat);
+            break;
+        case Tail::Bushy:
+            shape(s, m, "Tail", Shape::Sphere, rump + Vec3(0, -0.1f, -0.18f), {0.12f, 0.12f, 0.45f},
+                  patch, {40, 0, 0});
+            break;
+    }
+    return m;
+}
+
+namespace {
+
+struct Owner {
+    const char* name;
+    unsigned skin, hair, top, legs, shoes;
+    bool long_hair, skirt, hat, old;
+};
+
+const Owner kOwners[4] = {
+    {"Emma", 0xf1c9a5, 0x6b3e1f, 0xe8678a, 0x3b5b9a, 0xffffff, true, false, false, false},
+    {"Oliver", 0xd9a27a, 0x1d1a18, 0x3a78d8, 0xc8b27a, 0x444444, false, false, true, false},
+    {"Grandpa Joe", 0xeec3a0, 0xe8e8e8, 0x7d8a6a, 0x5a4634, 0x2b1d14, false, false, true, true},
+    {"Mia", 0xa8704a, 0xf0cf60, 0x69c24e, 0x69c24e, 0xd94c4c, true, true, false, false},
+};
+
+}  // namespace
+
+Object* add_owner_model(eng::Scene& s, Object* parent, int owner) {
+    const Owner& o = kOwners[wrap4(owner)];
+    const Vec4 skin = rgb(o.skin), hair = rgb(o.hair), top = rgb(o.top), legs = rgb(o.legs);
+    Object* m = group(s, parent, std::string(o.name) + "Model");
+    const float hip = o.old ? 0.82f : 0.86f;
+    for (float x : {-0.1f, 0.1f}) {
+        if (!o.skirt)
+            shape(s, m, "Leg", Shape::Cylinder, {x, hip / 2, 0}, {0.14f, hip, 0.14f}, legs);
+        else
+            shape(s, m, "Leg", Shape::Cylinder, {x, hip / 2, 0}, {0.09f, hip, 0.09f}, skin);
+        shape(s, m, "Shoe", Shape::Box, {x, 0.04f, 0.04f}, {0.13f, 0.08f, 0.26f}, rgb(o.shoes));
+    }
+    if (o.skirt) shape(s, m, "Skirt", Shape::Cone, {0, hip - 0.05f, 0}, {0.55f, 0.5f, 0.45f}, top);
+    const float chest = hip + 0.3f;
+    shape(s, m, "Torso", Shape::Cylinder, {0, chest, 0}, {0.4f, 0.6f, 0.26f}, top);
+    shape(s, m, "Shoulders", Shape::Sphere, {0, chest + 0.26f, 0}, {0.46f, 0.16f, 0.26f}, top);
+    for (float x : {-1.0f, 1.0f}) {
+        shape(s, m, "Arm", Shape::Cylinder, {x * 0.27f, chest + 0.02f, 0}, {0.1f, 0.56f, 0.1f}, top,
+              {0, 0, x * 8});
+        shape(s, m, "Hand", Shape::Sphere, {x * 0.31f, chest - 0.3f, 0}, Vec3(0.11f), skin);
+    }
+    const float neck = chest + 0.36f;
+    shape(s, m, "Neck", Shape::Cylinder, {0, neck, 0}, {0.11f, 0.12f, 0.11f}, skin);
+    Object* head = group(s, m, "Head", {0, neck + 0.17f, 0});
+    shape(s, head, "Face", Shape::Sphere, {0, 0, 0}, {0.26f, 0.3f, 0.27f}, skin);
+    for (float x : {-1.0f, 1.0f}) {
+        shape(s, head, "Eye", Shape::Sphere, {x * 0.06f, 0.02f, 0.12f}, {0.04f, 0.05f, 0.03f},
+              kBlack);
+    }
+    shape(s, head, "Nose", Shape::Sphere, {0, -0.03f, 0.14f}, {0.05f, 0.06f, 0.05f}, skin);
+    shape(s, head, "Smile", Shape::Box, {0, -0.08f, 0.125f}, {0.08f, 0.015f, 0.02f}, rgb(0x8a3b3b));
+    if (o.old) {
+        // A fringe of white hair round a bald top, and a moustache.
+        shape(s, head, "Hair", Shape::Sphere, {0, 0.0f, -0.03f}, {0.28f, 0.2f, 0.26f}, hair);
+        shape(s, head, "Moustache", Shape::Box, {0, -0.055f, 0.13f}, {0.12f, 0.03f, 0.03f}, hair);
+    } else {
+        shape(s, head, "Hair", Shape::Sphere, {0, 0.06f, -0.02f}, {0.28f, 0.24f, 0.28f}, hair);
+    }
+    if (o.long_hair)
+        shape(s, head, "Ponytail", Shape::Sphere, {0, -0.06f, -0.17f}, {0.14f, 0.32f, 0.12f}, hair,
+              {15, 0, 0});
+    if (o.hat) {
+        const Vec4 hat = o.old ? rgb(0x4a3b2e) : rgb(0xd83a3a);
+        shape(s, head, "Hat", Shape::Cylinder, {0, 0.13f, 0}, {0.28f, 0.1f, 0.28f}, hat);
+        if (o.old)
+            shape(s, head, "Brim", Shape::Cylinder, {0, 0.09f, 0}, {0.38f, 0.02f, 0.38f}, hat);
+        else
+            shape(s, head, "Peak", Shape::Box, {0, 0.1f, 0.16f}, {0.22f, 0.02f, 0.14f}, hat);
+    }
+    if (o.old)
+        shape(s, m, "Cane", Shape::Cylinder, {0.4f, 0.45f, 0.12f}, {0.04f, 0.9f, 0.04f},
+              rgb(0x5a3a1f), {0, 0, -6});
+    return m;
+}
+
+// --- Breakables ------------------------------------------------------------
+
+namespace {
+
+using Builder = void (*)(eng::Scene&, Object*);
+
+void plant(eng::Scene& s, Object* m) {
+    shape(s, m, "Pot", Shape::Cylinder, {0, 0.2f, 0}, {0.42f, 0.4f, 0.42f}, rgb(0xc0643a));
+    shape(s, m, "Rim", Shape::Cylinder, {0, 0.4f, 0}, {0.48f, 0.07f, 0.48f}, rgb(0xa8522e));
+    shape(s, m, "Soil", Shape::Cylinder, {0, 0.42f, 0}, {0.4f, 0.03f, 0.4f}, rgb(0x3c2a1c));
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.047f;
+        shape(s, m, "Leaf", Shape::Sphere,
+              {std::cos(a) * 0.15f, 0.68f + float(i % 2) * 0.1f, std::sin(a) * 0.15f},
+              {0.2f, 0.42f, 0.14f}, rgb(i % 2 ? 0x3d9a3a : 0x57b847),
+              {std::sin(a) * 25, -a * 57.3f, std::cos(a) * 25});
+    }
+}
+
+void cube(eng::Scene& s, Object* m) {
+    const float size = 0.45f, y = size / 2;
+    shape(s, m, "Core", Shape::Box, {0, y, 0}, Vec3(size), kBlack);
+    // Two by two stickers on every face, each face its own colour.
+    const unsigned colours[6] = {0xe0362c, 0xf08a1c, 0xf5f5f0, 0xf5d81c, 0x2e9e48, 0x2c62d8};
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f) {
+        const Vec3 n = normals[f];
+        const Vec3 u = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 v = glm::cross(n, u);
+        for (int i = 0; i < 4; ++i) {
+            const float a = (i % 2 ? 0.5f : -0.5f) * size * 0.5f;
+            const float b = (i < 2 ? 0.5f : -0.5f) * size * 0.5f;
+            const Vec3 at = Vec3(0, y, 0) + n * (size * 0.5f + 0.004f) + u * a + v * b;
+            const Vec3 dims = glm::abs(u) * 0.2f + glm::abs(v) * 0.2f + glm::abs(n) * 0.01f;
+            shape(s, m, "Sticker", Shape::Box, at, dims, rgb(colours[f]));
+        }
+    }
+}
+
+void vase(eng::Scene& s, Object* m) {
+    const Vec4 blue = rgb(0x2f5fb8), white = rgb(0xeef2f8);
+    shape(s, m, "Foot", Shape::Cylinder, {0, 0.04f, 0}, {0.22f, 0.08f, 0.22f}, blue);
+    shape(s, m, "Belly", Shape::Sphere, {0, 0.3f, 0}, {0.42f, 0.5f, 0.42f}, white);
+    shape(s, m, "Band", Shape::Cylinder, {0, 0.32f, 0}, {0.43f, 0.07f, 0.43f}, blue);
+    shape(s, m, "Neck", Shape::Cylinder, {0, 0.6f, 0}, {0.16f, 0.2f, 0.16f}, white);
+    shape(s, m, "Lip", Shape::Cylinder, {0, 0.71f, 0}, {0.24f, 0.04f, 0.24f}, blue);
+}
+
+void gift(eng::Scene& s, Object* m) {
+    const Vec4 paper = rgb(0xd8283c), ribbon = rgb(0xf6d23a);
+    shape(s, m, "Box", Shape::Box, {0, 0.22f, 0}, {0.46f, 0.44f, 0.46f}, paper);
+    shape(s, m, "RibbonX", Shape::Box, {0, 0.22f, 0}, {0.48f, 0.45f, 0.08f}, ribbon);
+    shape(s, m, "RibbonZ", Shape::Box, {0, 0.22f, 0}, {0.08f, 0.45f, 0.48f}, ribbon);
+    for (float x : {-1.0f, 1.0f})
+        shape(s, m, "Bow", Shape::Sphere, {x * 0.08f, 0.49f, 0}, {0.16f, 0.1f, 0.08f}, ribbon,
+              {0, 0, x * 30});
+}
+
+void watermelon(eng::Scene& s, Object* m) {
+    shape(s, m, "Rind", Shape::Sphere, {0, 0.24f, 0}, {0.44f, 0.44f, 0.6f}, rgb(0x2f8a3a));
+    // Dark stripes: thin slices of a slightly bigger melon, turned about its length.
+    for (int i = 0; i < 4; ++i)
+        shape(s, m, "Stripe", Shape::Sphere, {0, 0.24f, 0}, {0.07f, 0.455f, 0.61f}, rgb(0x1c5e26),
+              {0, 0, float(i) * 45});
+    shape(s, m, "Stem", Shape::Cylinder, {0, 0.24f, 0.3f}, {0.03f, 0.06f, 0.03f}, rgb(0x6a5a2a),
+          {90, 0, 0});
+}
+
+void cardboard(eng::Scene& s, Object* m) {
+    shape(s, m, "Box", Shape::Box, {0, 0.25f, 0}, {0.6f, 0.5f, 0.5f}, rgb(0xc49a62));
+    shape(s, m, "Tape", Shape::Box, {0, 0.5f, 0}, {0.1f, 0.01f, 0.51f}, rgb(0xe2c48a));
+    shape(s, m, "Flap", Shape::Box, {0, 0.501f, 0}, {0.6f, 0.006f, 0.01f}, rgb(0x8a6a3e));
+}
+
+void barrel(eng::Scene& s, Object* m) {
+    shape(s, m, "Staves", Shape::Cylinder, {0, 0.4f, 0}, {0.5f, 0.8f, 0.5f}, rgb(0x9a6132));
+    shape(s, m, "Belly", Shape::Cylinder, {0, 0.4f, 0}, {0.55f, 0.4f, 0.55f}, rgb(0xa86a38));
+    for (float y : {0.12f, 0.68f})
+        shape(s, m, "Hoop", Shape::Cylinder, {0, y, 0}, {0.52f, 0.05f, 0.52f}, rgb(0x3a3a40));
+    shape(s, m, "Lid", Shape::Cylinder, {0, 0.8f, 0}, {0.44f, 0.02f, 0.44f}, rgb(0x7a4a24));
+}
+
+void crystal(eng::Scene& s, Object* m) {
+    shape(s, m, "Base", Shape::Cylinder, {0, 0.05f, 0}, {0.4f, 0.1f, 0.4f}, rgb(0x6a6a7a));
+    shape(s, m, "Top", Shape::Cone, {0, 0.55f, 0}, {0.3f, 0.6f, 0.3f}, rgb(0x9a5cf0));
+    shape(s, m, "Bottom", Shape::Cone, {0, 0.2f, 0}, {0.3f, 0.2f, 0.3f}, rgb(0x7a3ce0),
+          {180, 0, 0});
+    for (float x : {-1.0f, 1.0f})
+        shape(s, m, "Shard", Shape::Cone, {x * 0.17f, 0.3f, 0.02f}, {0.14f, 0.36f, 0.14f},
+              rgb(0x5ac8f0), {0, 0, -x * 25});
+}
+
+void deer(eng::Scene& s, Object* m) {
+    const Vec4 fur = rgb(0xa86a3a), light = rgb(0xe8d2b0);
+    shape(s, m, "Body", Shape::Sphere, {0, 0.55f, 0}, {0.3f, 0.3f, 0.62f}, fur);
+    for (int i = 0; i < 4; ++i)
+        shape(s, m, "Leg", Shape::Cylinder, {i % 2 ? 0.09f : -0.09f, 0.22f, i < 2 ? 0.2f : -0.2f},
+              {0.06f, 0.45f, 0.06f}, fur);
+    shape(s, m, "Neck", Shape::Cylinder, {0, 0.78f, 0.26f}, {0.1f, 0.3f, 0.1f}, fur, {30, 0, 0});
+    shape(s, m, "Head", Shape::Sphere, {0, 0.95f, 0.36f}, {0.16f, 0.16f, 0.26f}, fur);
+    shape(s, m, "Tail", Shape::Sphere, {0, 0.62f, -0.3f}, Vec3(0.09f), light);
+    for (float x : {-1.0f, 1.0f}) {
+        shape(s, m, "Antler", Shape::Cylinder, {x * 0.07f, 1.1f, 0.32f}, {0.025f, 0.24f, 0.025f},
+              light, {0, 0, -x * 25});
+        shape(s, m, "Tine", Shape::Cylinder, {x * 0.12f, 1.16f, 0.36f}, {0.02f, 0.12f, 0.02f},
+              light, {30, 0, -x * 60});
+    }
+}
+
+void helicopter(eng::Scene& s, Object* m) {
+    const Vec4 paint = rgb(0xf2c21c), glass = rgb(0x8ad0f0);
+    shape(s, m, "Cabin", Shape::Sphere, {0, 0.3f, 0.05f}, {0.34f, 0.3f, 0.46f}, paint);
+    shape(s, m, "Window", Shape::Sphere, {0, 0.34f, 0.17f}, {0.28f, 0.2f, 0.26f}, glass);
+    shape(s, m, "Boom", Shape::Cylinder, {0, 0.34f, -0.35f}, {0.07f, 0.45f, 0.07f}, paint,
+          {90, 0, 0});
+    shape(s, m, "Fin", Shape::Box, {0, 0.42f, -0.56f}, {0.02f, 0.16f, 0.1f}, rgb(0xd83a3a));
+    shape(s, m, "Mast", Shape::Cylinder, {0, 0.49f, 0.05f}, {0.04f, 0.08f, 0.04f}, kBlack);
+    shape(s, m, "Rotor", Shape::Box, {0, 0.53f, 0.05f}, {0.9f, 0.015f, 0.06f}, rgb(0x404040));
+    shape(s, m, "Rotor", Shape::Box, {0, 0.53f, 0.05f}, {0.06f, 0.015f, 0.9f}, rgb(0x404040));
+    for (float x : {-1.0f, 1.0f})
+        shape(s, m, "Skid", Shape::Box, {x * 0.14f, 0.015f, 0.05f}, {0.03f, 0.03f, 0.5f},
+              rgb(0x404040));
+}
+
+void pumpkin(eng::Scene& s, Object* m) {
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.047f;
+        shape(s, m, "Lobe", Shape::Sphere, {std::cos(a) * 0.1f, 0.2f, std::sin(a) * 0.1f},
+              {0.28f, 0.36f, 0.28f}, rgb(i % 2 ? 0xf07a1a : 0xe06a12));
+    }
+    shape(s, m, "Stem", Shape::Cylinder, {0, 0.42f, 0}, {0.05f, 0.12f, 0.05f}, rgb(0x4a6a1c),
+          {0, 0, 10});
+}
+
+const std::map<std::string, std::pair<Builder, unsigned>>& kinds() {
+    // Each kind's builder, and the colour of its broken pieces.
+    static const std::map<std::string, std::pair<Builder, unsigned>> k = {
+        {"plant", {plant, 0xc0643a}},
+        {"cube", {cube, 0x2c62d8}},
+        {"vasel", {vase, 0xeef2f8}},
+        {"gift", {gift, 0xd8283c}},
+        {"watermelon", {watermelon, 0xe2404a}},
+        {"box", {cardboard, 0xc49a62}},
+        {"barrel", {barrel, 0x9a6132}},
+        {"crystal", {crystal, 0x9a5cf0}},
+        {"deer", {deer, 0xa86a3a}},
+        {"helicopter", {helicopter, 0xf2c21c}},
+        {"pumpkin", {pumpkin, 0xf07a1a}},
+    };
+    return k;
+}
+
+}  // namespace
+
+Object* add_breakable_model(eng::Scene& s, Object* parent, const std::string& kind) {
+    Object* m = group(s, parent, kind + "Model");
+    auto it = kinds().find(kind);
+    (it == kinds().end() ? cardboard : it->second.first)(s, m);
+    return m;
+}
+
+Object* add_piece_model(eng::Scene& s, Object* parent, const std::string& kind, int index) {
+    auto it = kinds().find(kind);
+    const unsigned colour = it == kinds().end() ? 0xc49a62 : it->second.second;
+    const Shape shapes[3] = {Shape::Box, Shape::Wedge, Shape::Sphere};
+    const Vec3 sizes[3] = {{0.18f, 0.1f, 0.14f}, {0.16f, 0.12f, 0.16f}, {0.13f, 0.1f, 0.12f}};
+    const int i = ((index % 3) + 3) % 3;
+    // Alternate pieces a little darker, so a heap of them reads as broken.
+    Vec4 c = rgb(colour);
+    if (index % 2) c = Vec4(eng::Vec3(c) * 0.8f, 1);
+    return shape(s, parent, kind + "Piece", shapes[i], {0, sizes[i].y / 2, 0}, sizes[i], c,
+                 {float(index * 37 % 90), float(index * 71 % 360), 0});
+}
+
+// --- Pickups and furniture ---------------------------------------------------
+
+Object* add_coin_model(eng::Scene& s, Object* parent) {
+    Object* m = group(s, parent, "CoinModel");
+    shape(s, m, "Face", Shape::Cylinder, {0, 0.3f, 0}, {0.32f, 0.05f, 0.32f}, rgb(0xf6c530),
+          {90, 0, 0});
+    shape(s, m, "Mark", Shape::Box, {0, 0.3f, 0}, {0.08f, 0.16f, 0.06f}, rgb(0xd09a18));
+    return m;
+}
+
+Object* add_bone_model(eng::Scene& s, Object* parent) {
+    Object* m = group(s, parent, "BoneModel", {0, 0.12f, 0}, {0, 0, 0});
+    const Vec4 bone = rgb(0xf3ecd8);
+    shape(s, m, "Shaft", Shape::Cylinder, {0, 0, 0}, {0.09f, 0.4f, 0.09f}, bone, {0, 0, 90});
+    for (float x : {-0.2f, 0.2f})
+        for (float z : {-0.05f, 0.05f})
+            shape(s, m, "Knob", Shape::Sphere, {x, 0, z}, Vec3(0.12f), bone);
+    return m;
+}
+
+Object* add_food_model(eng::Scene& s, Object* parent) {
+    Object* m = group(s, parent, "FoodModel");
+    shape(s, m, "Bowl", Shape::Cylinder, {0, 0.07f, 0}, {0.45f, 0.14f, 0.45f}, rgb(0xd8383a));
+    shape(s, m, "Food", Shape::Sphere, {0, 0.14f, 0}, {0.38f, 0.1f, 0.38f}, rgb(0x8a5a2a));
+    shape(s, m, "Meat", Shape::Sphere, {0.05f, 0.19f, 0}, {0.14f, 0.08f, 0.1f}, rgb(0xb8483a));
+    return m;
+}
+
+Object* add_booster_model(eng::Scene& s, Object* parent) {
+    Object* m = group(s, parent, "BoosterModel");
+    shape(s, m, "Orb", Shape::Sphere, {0, 0.5f, 0}, Vec3(0.42f), rgb(0x38c8f0));
+    shape(s, m, "Bolt", Shape::Wedge, {0.02f, 0.58f, 0.2f}, {0.06f, 0.2f, 0.14f}, rgb(0xfff25a),
+          {0, 90, 20});
+    shape(s, m, "Bolt", Shape::Wedge, {-0.02f, 0.42f, 0.2f}, {0.06f, 0.2f, 0.14f}, rgb(0xfff25a),
+          {0, -90, 20});
+    shape(s, m, "Ring", Shape::Cylinder, {0, 0.5f, 0}, {0.6f, 0.03f, 0.6f}, rgb(0xfff25a),
+          {20, 0, 0});
+    shape(s, m, "Stand", Shape::Cylinder, {0, 0.08f, 0}, {0.4f, 0.16f, 0.4f}, rgb(0x4a4a5a));
+    return m;
+}
+
+Object* add_gate_model(eng::Scene& s, Object* parent) {
+    // The hinge is the origin; the gate runs along +x.
+    Object* m = group(s, parent, "GateModel");
+    const Vec4 wood = rgb(0xf2f0ea), dark = rgb(0xc8c2b4);
+    for (float x : {0.05f, 1.95f})
+        shape(s, m, "Post", Shape::Box, {x, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, wood);
+    for (float y : {0.3f, 0.9f})
+        shape(s, m, "Rail", Shape::Box, {1, y, 0}, {1.9f, 0.08f, 0.05f}, dark);
+    for (int i = 0; i < 8; ++i)
+        shape(s, m, "Picket", Shape::Box, {0.22f + float(i) * 0.22f, 0.55f, 0.03f},
+              {0.12f, 1.0f, 0.03f}, wood);
+    return m;
+}
+
+Object* add_creature_model(eng::Scene& s, Object* parent, const std::string& kind) {
+    Object* m = group(s, parent, kind + "Model");
+    if (kind == "rat") {
+        const Vec4 fur = rgb(0x8a8a8e);
+        shape(s, m, "Body", Shape::Sphere, {0, 0.07f, 0}, {0.12f, 0.11f, 0.22f}, fur);
+        shape(s, m, "Head", Shape::Cone, {0, 0.08f, 0.14f}, {0.09f, 0.12f, 0.09f}, fur, {90, 0, 0});
+        for (float x : {-1.0f, 1.0f})
+            shape(s, m, "Ear", Shape::Sphere, {x * 0.04f, 0.13f, 0.1f}, {0.05f, 0.05f, 0.02f},
+                  rgb(0xe8a0a8));
+        shape(s, m, "Tail", Shape::Cylinder, {0, 0.04f, -0.2f}, {0.015f, 0.22f, 0.015f},
+              rgb(0xe8a0a8), {80, 0, 0});
+    } else if (kind == "hen") {
+        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.26f, 0.24f, 0.32f}, kWhite);
+        shape(s, m, "Head", Shape::Sphere, {0, 0.36f, 0.12f}, Vec3(0.13f), kWhite);
+        shape(s, m, "Comb", Shape::Box, {0, 0.44f, 0.12f}, {0.02f, 0.06f, 0.08f}, rgb(0xe02a2a));
+        shape(s, m, "Beak", Shape::Cone, {0, 0.35f, 0.2f}, {0.04f, 0.06f, 0.04f}, rgb(0xf2b41c),
+              {90, 0, 0});
+        for (float x : {-0.05f, 0.05f})
+            shape(s, m, "Leg", Shape::Cylinder, {x, 0.05f, 0}, {0.02f, 0.1f, 0.02f}, rgb(0xf2b41c));
+    } else if (kind == "swan") {
+        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.34f, 0.26f, 0.5f}, kWhite);
+        shape(s, m, "Neck", Shape::Cylinder, {0, 0.42f, 0.18f}, {0.06f, 0.36f, 0.06f}, kWhite,
+              {-10, 0, 0});
+        shape(s, m, "Head", Shape::Sphere, {0, 0.6f, 0.2f}, {0.1f, 0.1f, 0.14f}, kWhite);
+        shape(s, m, "Beak", Shape::Cone, {0, 0.59f, 0.3f}, {0.04f, 0.08f, 0.04f}, rgb(0xf07a1a),
+              {90, 0, 0});
+    } else {
+        const Vec4 fur = rgb(0xe89a42);
+        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.2f, 0.2f, 0.42f}, fur);
+        shape(s, m, "Head", Shape::Sphere, {0, 0.32f, 0.22f}, Vec3(0.18f), fur);
+        for (float x : {-1.0f, 1.0f})
+            shape(s, m, "Ear", Shape::Cone, {x * 0.05f, 0.43f, 0.22f}, {0.06f, 0.08f, 0.04f}, fur);
+        shape(s, m, "Tail", Shape::Cylinder, {0, 0.32f, -0.24f}, {0.04f, 0.3f, 0.04f}, fur,
+              {-30, 0, 0});
+        for (int i = 0; i < 4; ++i)
+            shape(s, m, "Leg", Shape::Cylinder,
+                  {i % 2 ? 0.06f : -0.06f, 0.06f, i < 2 ? 0.13f : -0.13f}, {0.05f, 0.12f, 0.05f},
+                  fur);
+    }
+    return m;
+}
+
+// --- Effects -------------------------------------------------------------------
+
+Object* add_effect(eng::Scene& s, Object* parent, const std::string& name,
+                   const eng::ParticleStyle& style) {
+    Object* o = s.create(name, parent);
+    o->add<eng::ParticleEmitter>()->style = style;
+    return o;
+}
+
+eng::ParticleStyle hit_effect() {
+    return {.color = {1, 0.9f, 0.5f, 1},
+            .end_color = {0.6f, 0.55f, 0.5f, 0},
+            .burst = 24,
+            .speed = 3.5f,
+            .spread = 1,
+            .gravity = 6,
+            .life = 0.6f,
+            .size = 0.12f,
+            .radius = 0.1f};
+}
+
+eng::ParticleStyle eat_effect() {
+    return {.color = {1, 0.45f, 0.6f, 1},
+            .end_color = {1, 0.8f, 0.4f, 0},
+            .rate = 18,
+            .burst = 8,
+            .speed = 1.2f,
+            .spread = 0.5f,
+            .gravity = -0.8f,
+            .life = 1,
+            .size = 0.12f,
+            .radius = 0.25f};
+}
+
+eng::ParticleStyle booster_effect() {
+    return {.color = {0.4f, 0.9f, 1, 0.9f},
+            .end_color = {1, 1, 0.4f, 0},
+            .rate = 40,
+            .burst = 20,
+            .speed = 1.5f,
+            .spread = 0.8f,
+            .gravity = -1.5f,
+            .life = 0.7f,
+            .size = 0.14f,
+            .radius = 0.4f};
+}
+
+eng::ParticleStyle coin_sparkle() {
+    return {.color = {1, 1, 0.7f, 1},
+            .end_color = {1, 0.8f, 0.2f, 0},
+            .rate = 4,
+            .burst = 0,
+            .speed = 0.3f,
+            .spread = 1,
+            .gravity = 0,
+            .life = 0.7f,
+            .size = 0.1f,
+            .radius = 0.25f};
+}

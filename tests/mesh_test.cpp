@@ -1,0 +1,59 @@
+#include "engine/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* name;
+    eng::MeshPtr mesh;
+    eng::Vec3 min, max;
+};
+
+class Shapes : public ::testing::TestWithParam<Case> {};
+
+// Every triangle's stored normal points away from the shape's middle, and
+// agrees with the way its corners wind.
+TEST_P(Shapes, NormalsPointOutAndTrianglesWindOutwards) {
+    const eng::Mesh& m = *GetParam().mesh;
+    ASSERT_EQ(m.positions.size(), m.normals.size());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    // The mean of the corners: inside the shape, and off every face's plane.
+    eng::Vec3 mid(0);
+    for (const eng::Vec3& p : m.positions) mid += p / float(m.positions.size());
+
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const eng::Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        const eng::Vec3 centre = (a + b + c) / 3.0f;
+        const eng::Vec3 n = m.normals[m.indices[i]];
+        EXPECT_GT(glm::dot(n, centre - mid), 0) << GetParam().name << " triangle " << i / 3;
+        EXPECT_GE(glm::dot(glm::cross(b - a, c - a), n), -1e-6f)
+            << GetParam().name << " triangle " << i / 3 << " winds inwards";
+    }
+}
+
+TEST_P(Shapes, BoundsAreTheShapesSize) {
+    const Case& c = GetParam();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(c.mesh->bounds_min[k], c.min[k], 1e-4f) << c.name;
+        EXPECT_NEAR(c.mesh->bounds_max[k], c.max[k], 1e-4f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, Shapes,
+    ::testing::Values(
+        Case{"cone", eng::cone_mesh(0.5f, 2, 12), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        Case{"wedge", eng::wedge_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wedge, IsFullHeightAtTheBackAndFlatAtTheFront) {
+    const eng::MeshPtr w = eng::wedge_mesh({1, 1, 1});
+    for (const eng::Vec3& p : w->positions)
+        if (p.z > 0.4f) {
+            EXPECT_LT(p.y, -0.4f);
+        }
+}
+
+}  // namespace
