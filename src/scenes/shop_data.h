@@ -1,0 +1,21 @@
+// The entries of the two shops: four dogs and four owners, each with a name,
+// a price in coins and a colour for its model. Prices and owners come from
+// assets/menu/shops.json; the dogs' names are the level scenes' dog models
+// (assets/scenes/house.json "dogs"), so the dog a player buys is the model the
+// level shows. A file or entry that cannot be used is logged and the built-in
+// entries stand in for that shop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+struct ShopEntry {
+    std::string name;
+    int price = 0;
+    eng::Vec4 color{0.8f, 0.8f, 0.8f, 1};
+};
+
+std::vector<ShopEntry> load_dog_shop();
+std::vector<ShopEntry> load_owner_shop();

@@ -1,0 +1,250 @@
+#include "scenes/ui_layout.h"
+
+#include "engine/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "scenes/assets.h"
+
+using nlohmann::json;
+
+bool split_action(const std::string& name, std::string& op, std::string& arg) {
+    const size_t open = name.find('(');
+    if (open == std::string::npos) {
+        op = name;
+        arg.clear();
+        return !name.empty() && name.find(')') == std::string::npos;
+    }
+    if (open == 0 || name.back() != ')' || name.find('(', open + 1) != std::string::npos)
+        return false;
+    op = name.substr(0, open);
+    arg = name.substr(open + 1, name.size() - open - 2);
+    return arg.find(')') == std::string::npos;
+}
+
+struct LayoutReader {
+    eng::Scene& s;
+    UiLayout& out;
+    DataReader r;
+
+    eng::Vec2 vec2(const json& j, const char* field, const std::string& where, eng::Vec2 def) {
+        if (!j.contains(field)) return def;
+        const json& v = j[field];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            r.fail(where + field, "must be two numbers [x, y]");
+        return {v[0].get<float>(), v[1].get<float>()};
+    }
+
+    std::vector<std::string> names(const json& j, const std::string& where) {
+        std::vector<std::string> list;
+        if (!j.contains("actions")) return list;
+        if (!j["actions"].is_array()) r.fail(where + "actions", "must be a list of texts");
+        for (auto& a : j["actions"]) {
+            std::string op, arg;
+            if (!a.is_string() || !split_action(a.get<std::string>(), op, arg))
+                r.fail(where + "actions", "must be texts such as \"Class.op\" or \"op(arg)\"");
+            list.push_back(a.get<std::string>());
+        }
+        return list;
+    }
+
+    // Checks the whole element first, so a bad one leaves nothing half made.
+    void check(const json& e, const std::string& where) {
+        if (!e.is_object()) r.fail(where, "must be an object");
+        if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
+            r.fail(where + "name", "must be a non-empty text");
+        if (e.contains("rect")) {
+            const json& v = e["rect"];
+            if (!v.is_array() || v.size() != 4)
+                r.fail(where + "rect", "must be four numbers [x, y, width, height]");
+            for (auto& n : v)
+                if (!n.is_number())
+                    r.fail(where + "rect", "must be four numbers [x, y, width, height]");
+        }
+        vec2(e, "anchor", where, {});
+        vec2(e, "pivot", where, {});
+        r.get_bool(e, "active", true);
+        r.get_text(e, "text", "");
+        r.get_float(e, "font_size", 24);
+        r.get_bool(e, "interactable", true);
+        names(e, where);
+        if (e.contains("image") && !e["image"].is_string()) {
+            if (!e["image"].is_object()) r.fail(where + "image", "must be a sprite name or object");
+            const json& im = e["image"];
+            r.get_text(im, "sprite", "");
+            r.get_float(im, "fill", 1);
+            r.get_bool(im, "raycast", true);
+            if (im.contains("color")) {
+                const json& c = im["color"];
+                if (!c.is_array() || c.size() != 4)
+                    r.fail(where + "image.color", "must be four numbers [r, g, b, a]");
+                for (auto& n : c)
+                    if (!n.is_number()) r.fail(where + "image.color", "must be four numbers");
+            }
+        }
+        if (e.contains("slider")) {
+            const json& sl = e["slider"];
+            if (!sl.is_object()) r.fail(where + "slider", "must be an object");
+            r.get_float(sl, "min", 0);
+            r.get_float(sl, "max", 1);
+            r.get_float(sl, "value", 0);
+            names(sl, where + "slider.");
+        }
+        if (e.contains("children") && !e["children"].is_array())
+            r.fail(where + "children", "must be a list of elements");
+    }
+
+    void element(const json& e, eng::Object* parent, const std::string& where) {
+        try {
+            check(e, where);
+        } catch (const DataError& err) {
+            eng::log(std::string("ui layout: ") + err.what() + "; that element is left out");
+            return;
+        }
+        const std::string name = e["name"].get<std::string>();
+        eng::Object* o = s.create(name, parent);
+        out.by_name_[name].push_back(o);
+        if (e.contains("rect")) {
+            const json& v = e["rect"];
+            auto* rect = o->add<eng::UiRect>();
+            rect->position = {v[0].get<float>(), v[1].get<float>()};
+            rect->size = {v[2].get<float>(), v[3].get<float>()};
+            rect->anchor = vec2(e, "anchor", where, {0, 0});
+            rect->pivot = vec2(e, "pivot", where, {0, 0});
+        }
+        if (e.contains("image")) {
+            auto* im = o->add<eng::Image>();
+            if (e["image"].is_string()) {
+                im->sprite = e["image"].get<std::string>();
+            } else {
+                const json& j = e["image"];
+                im->sprite = r.get_text(j, "sprite", "");
+                im->set_fill_amount(r.get_float(j, "fill", 1));
+                im->raycast_target = r.get_bool(j, "raycast", true);
+                if (j.contains("color"))
+                    for (int i = 0; i < 4; ++i) im->color[i] = j["color"][size_t(i)].get<float>();
+            }
+        }
+        if (e.contains("text")) {
+            auto* t = o->add<eng::Text>();
+            t->text = e["text"].get<std::string>();
+            t->font_size = r.get_float(e, "font_size", 24);
+        }
+        if (e.contains("actions")) {
+            auto* b = o->add<eng::Button>();
+            b->interactable = r.get_bool(e, "interactable", true);
+            out.pending_.push_back({o, names(e, where), false});
+        }
+        if (e.contains("slider")) {
+            const json& sl = e["slider"];
+            auto* slider = o->add<eng::Slider>();
+            slider->min_value = r.get_float(sl, "min", 0);
+            slider->max_value = r.get_float(sl, "max", 1);
+            slider->interactable = r.get_bool(e, "interactable", true);
+            // The starting value is set before any binding exists: it runs nothing.
+            slider->set_value(r.get_float(sl, "value", slider->min_value));
+            out.pending_.push_back({o, names(sl, where), true});
+        }
+        if (!r.get_bool(e, "active", true)) o->set_active(false);
+        if (e.contains("children")) {
+            const json& kids = e["children"];
+            for (size_t i = 0; i < kids.size(); ++i)
+                element(kids[i], o, where + "children[" + std::to_string(i) + "].");
+        }
+    }
+};
+
+UiLayout UiLayout::build(eng::Scene& s, const std::string& file) {
+    try {
+        return build(s, load_json(file), asset_path(file));
+    } catch (const DataError& e) {
+        eng::log(std::string("ui layout: ") + e.what() + "; nothing of it is shown");
+        UiLayout out;
+        out.file_ = asset_path(file);
+        return out;
+    }
+}
+
+UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source) {
+    UiLayout out;
+    out.file_ = source;
+    LayoutReader reader{s, out, DataReader{source}};
+    try {
+        if (!j.is_object()) reader.r.fail("(top level)", "must be an object");
+        if (!j.contains("elements") || !j["elements"].is_array())
+            reader.r.fail("elements", "must be a list of elements");
+        if (j.contains("canvas") && !j["canvas"].is_object())
+            reader.r.fail("canvas", "must be an object");
+        const json canvas = j.value("canvas", json::object());
+        const std::string name = reader.r.get_text(canvas, "name", "Canvas");
+        const eng::Vec2 size = reader.vec2(canvas, "size", "canvas.", {1920, 1080});
+        const int sort = reader.r.get_int(canvas, "sort_order", 0);
+        out.canvas_ = s.create(name.empty() ? "Canvas" : name);
+        auto* c = out.canvas_->add<eng::Canvas>();
+        c->reference_size = size;
+        c->sort_order = sort;
+        out.by_name_[out.canvas_->name].push_back(out.canvas_);
+    } catch (const DataError& e) {
+        eng::log(std::string("ui layout: ") + e.what() + "; nothing of it is shown");
+        return out;
+    }
+    const json& elements = j["elements"];
+    for (size_t i = 0; i < elements.size(); ++i)
+        reader.element(elements[i], out.canvas_, "elements[" + std::to_string(i) + "].");
+    return out;
+}
+
+eng::Object* UiLayout::find(const std::string& name) const {
+    auto it = by_name_.find(name);
+    if (it == by_name_.end() || it->second.size() != 1) {
+        eng::log("ui layout: " + file_ + ": " +
+                 (it == by_name_.end() ? "there is no element named \""
+                                       : "more than one element is named \"") +
+                 name + "\"");
+        return nullptr;
+    }
+    return it->second.front();
+}
+
+void UiLayout::bind(const ClickBinder& click, const ValueBinder& value) {
+    for (Pending& p : pending_) {
+        for (const std::string& name : p.names) {
+            std::string op, arg;
+            split_action(name, op, arg);
+            auto refuse = [&](const std::string& why) {
+                eng::log("ui layout: " + file_ + ": " + p.control->path() + ": \"" + name + "\" " +
+                         why + "; left out");
+            };
+            if (p.slider) {
+                auto fn = value ? value(op, arg, p.control) : nullptr;
+                if (!fn) {
+                    refuse("is not an operation a slider can run");
+                    continue;
+                }
+                p.control->get<eng::Slider>()->add_action(name, std::move(fn));
+                continue;
+            }
+            auto* b = p.control->get<eng::Button>();
+            if (op == "activate" || op == "deactivate") {
+                eng::Object* target = find(arg);
+                if (!target) {
+                    refuse("names no single element");
+                    continue;
+                }
+                b->on_click->push_back(op == "activate" ? eng::activate_action(target)
+                                                        : eng::deactivate_action(target));
+                continue;
+            }
+            auto fn = click ? click(op, arg, p.control) : nullptr;
+            if (!fn) {
+                refuse("is not an operation of this scene");
+                continue;
+            }
+            b->add_action(name, std::move(fn));
+        }
+    }
+    pending_.clear();
+}
