@@ -185,12 +185,12 @@ class SqliteBackend : public SettingsBackend {
             // Someone else holds it, or we may not write: keep what is there.
             log("settings: " + path_ + " is locked or read-only (" + why +
                 "); playing on with its values, this run's changes are not saved");
-            if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_busy_timeout(db_, 2000);
-                std::string ignored;
-                read_all(ignored);
-            }
-            close();
+            // A WAL save in a directory we may not write cannot be opened the usual
+            // way (SQLite cannot make its -shm file there): read it as immutable.
+            if (!read_from(path_, SQLITE_OPEN_READONLY) &&
+                !(read_only_file() && read_from("file:" + uri_path(path_) + "?immutable=1",
+                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)))
+                log("settings: cannot read " + path_ + " either; this run starts empty");
             return;
         }
         namespace fs = std::filesystem;
@@ -205,6 +205,25 @@ class SqliteBackend : public SettingsBackend {
             log("settings: cannot create " + path_ + " (" + why + "); changes are not saved");
             close();
         }
+    }
+
+    // Reads every value through a read-only connection; false when it cannot.
+    bool read_from(const std::string& name, int flags) {
+        bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(db_, 2000);
+            std::string ignored;
+            ok = read_all(ignored);
+        }
+        if (!ok) loaded_.clear();
+        close();
+        return ok;
+    }
+    static std::string uri_path(const std::string& p) {
+        std::string out;
+        for (char c : p)
+            out += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+        return out;
     }
 
     bool read_only_file() const {

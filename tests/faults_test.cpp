@@ -1,0 +1,297 @@
+// The save under faults: the process killed in the middle of a stream of
+// writes, a damaged save file and one the game may not write. Each ends with a
+// clear log line and a game that starts and keeps what it can.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "app/game.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFaultsTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    std::string path;
+    void SetUp() override {
+        eng::set_log_quiet(true);
+        eng::clear_log_lines();
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');  // parameterised names
+        dir = fs::temp_directory_path() /
+              ("pawmont-faults-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "settings.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static bool logged(const std::string& part) {
+        for (auto& l : eng::log_lines())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    int files_kept_aside() const {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.db.unreadable-", 0) == 0) ++n;
+        return n;
+    }
+    // A save with some progress in it, closed cleanly.
+    void write_progress() {
+        eng::Settings s(eng::sqlite_settings(path));
+        s.set_int("XP", 1500);
+        s.set_int("levelonweropen", 4);
+        s.set_float("PBGameMusicStore", 0.5f);
+        s.set_text("LastDateTime", "12/31/2026 23:50:00");
+        for (int n = 1; n <= 40; ++n) s.set_int("unLockDog" + std::to_string(n), 1);
+    }
+    // The game starts on this save, gets through the start-up scene to the
+    // menu, and a coin change it makes is there on the next launch.
+    void expect_a_working_game() {
+        {
+            auto e = make_game_engine("", true, 1, eng::sqlite_settings(path));
+            ASSERT_TRUE(e->scenes.load_now(e->scene, 0));
+            run_frames(*e, 30);
+            EXPECT_EQ(e->scenes.current(), 1) << "the start-up scene goes on to the menu";
+            e->settings->set_int("XP", e->settings->get_int("XP") + 500);
+        }
+        eng::Settings again(eng::sqlite_settings(path));
+        EXPECT_GE(again.get_int("XP"), 500);
+    }
+};
+
+// --- killed during a stream of writes ------------------------------------------------
+
+// The writer cycles through keys of all three types; each key's values only
+// grow, so a value older than the last one reported is a lost write.
+constexpr int kStreamKeys = 9;
+std::string stream_key(int k) { return "stream" + std::to_string(k); }
+
+int64_t stored_stream_value(const eng::Settings& s, int k) {
+    const std::string key = stream_key(k);
+    switch (k % 3) {
+        case 0:
+            return s.get_int(key, -1);
+        case 1:
+            return s.has(key) ? int64_t(s.get_float(key)) : -1;
+        default: {
+            const std::string t = s.get_text(key);
+            return t.empty() ? -1 : std::stoll(t);
+        }
+    }
+}
+
+// Runs in the child: carries on the stream from what is stored, and reports
+// each write through the pipe once it has returned.
+[[noreturn]] void write_stream(const std::string& path, int report_fd) {
+    eng::set_log_quiet(true);
+    eng::Settings s(eng::sqlite_settings(path));
+    int64_t n = 0;
+    for (int k = 0; k < kStreamKeys; ++k) n = std::max(n, stored_stream_value(s, k));
+    for (;;) {
+        ++n;
+        const int k = int(n % kStreamKeys);
+        const std::string key = stream_key(k);
+        if (k % 3 == 0)
+            s.set_int(key, int32_t(n));
+        else if (k % 3 == 1)
+            s.set_float(key, float(n));  // exact: the stream stays far below 2^24
+        else
+            s.set_text(key, std::to_string(n));
+        const int32_t done = int32_t(n);
+        if (::write(report_fd, &done, sizeof done) != sizeof done) ::_exit(1);
+    }
+}
+
+TEST_F(SaveFaultsTest, NoReturnedWriteIsLostWhenKilledAtRandomMoments) {
+    const unsigned seed = 20261223;
+    std::mt19937 rng(seed);
+    // Mostly short runs, so kills land during opening and WAL recovery too,
+    // and a few long ones that cross the WAL's automatic checkpoints.
+    std::uniform_int_distribution<int> short_us(0, 20000), long_us(50000, 150000);
+    int64_t last_reported[kStreamKeys];
+    std::fill(std::begin(last_reported), std::end(last_reported), -1);
+    int total_writes = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            write_stream(path, fds[1]);
+        }
+        ::close(fds[1]);
+        ::usleep(round % 5 == 4 ? long_us(rng) : short_us(rng));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        int32_t done = 0;
+        while (::read(fds[0], &done, sizeof done) == sizeof done) {
+            last_reported[done % kStreamKeys] = done;
+            ++total_writes;
+        }
+        ::close(fds[0]);
+
+        eng::Settings s(eng::sqlite_settings(path));
+        for (int k = 0; k < kStreamKeys; ++k) {
+            const int64_t stored = stored_stream_value(s, k);
+            EXPECT_GE(stored, last_reported[k]) << stream_key(k) << " lost a write that returned";
+            // At most the one write that was under way when the kill came.
+            EXPECT_LE(stored, last_reported[k] < 0 ? kStreamKeys : last_reported[k] + kStreamKeys)
+                << stream_key(k) << " holds a value that was never written";
+        }
+    }
+    EXPECT_GT(total_writes, 1000) << "the kills came too early to test much";
+    EXPECT_EQ(files_kept_aside(), 0) << "a kill left the save unreadable";
+    EXPECT_FALSE(logged("could not be read"));
+}
+
+// --- damaged files --------------------------------------------------------------------
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+};
+
+void overwrite(const std::string& path, std::streamoff at, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string noise(size_t n) {
+    std::mt19937 rng(7);
+    std::string s(n, '\0');
+    for (char& c : s) c = char(rng());
+    return s;
+}
+
+class DamagedSaveTest : public SaveFaultsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSaveTest, IsKeptAsideWithAClearMessageAndTheGameStartsFresh) {
+    write_progress();
+    ASSERT_FALSE(fs::exists(path + "-wal")) << "the save was not closed cleanly";
+    GetParam().apply(path);
+    eng::Settings s(eng::sqlite_settings(path));
+    EXPECT_TRUE(logged("settings: " + path + " could not be read"));
+    EXPECT_TRUE(logged("kept it as " + path + ".unreadable-"));
+    EXPECT_TRUE(s.all().empty());
+    EXPECT_EQ(files_kept_aside(), 1) << "the damaged save is kept for the player";
+    expect_a_working_game();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedSaveTest,
+    ::testing::Values(
+        Damage{"TruncatedToTheFirstPage", [](const std::string& p) { fs::resize_file(p, 4096); }},
+        Damage{"TruncatedMidPage", [](const std::string& p) { fs::resize_file(p, 5000); }},
+        Damage{"HeaderOverwritten", [](const std::string& p) { overwrite(p, 0, noise(100)); }},
+        Damage{"TablePageScrambled", [](const std::string& p) { overwrite(p, 4096, noise(4096)); }},
+        Damage{"TextInPlaceOfTheSave",
+               [](const std::string& p) {
+                   std::ofstream(p, std::ios::trunc) << "XP=999999\nlevelonweropen=5\n";
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaultsTest, AGarbageWalFileLosesNothingThatWasSaved) {
+    write_progress();
+    std::ofstream(path + "-wal", std::ios::binary) << noise(8192);
+    eng::Settings s(eng::sqlite_settings(path));
+    EXPECT_EQ(s.get_int("XP"), 1500);
+    EXPECT_EQ(s.get_int("levelonweropen"), 4);
+    EXPECT_EQ(files_kept_aside(), 0);
+}
+
+TEST_F(SaveFaultsTest, AnEmptySaveFileIsAFreshInstall) {
+    std::ofstream(path, std::ios::trunc).flush();
+    eng::Settings s(eng::sqlite_settings(path));
+    EXPECT_TRUE(s.all().empty());
+    EXPECT_EQ(files_kept_aside(), 0);
+    expect_a_working_game();
+}
+
+// --- a save the game may not write ----------------------------------------------------
+
+// Runs `body` in a child process that sees `dir` as a read-only file system,
+// and returns what it wrote; nothing when this machine cannot make that mount.
+// (File permissions alone do not stop root's writes, and tests may run as root.)
+std::optional<std::string> in_read_only_dir(const fs::path& dir,
+                                            const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        const char* d = dir.c_str();
+        const bool own_mounts = ::unshare(CLONE_NEWNS) == 0 ||
+                                (::geteuid() != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0);
+        if (!own_mounts || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(d, d, nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, d, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(3);
+        const std::string out = body();
+        ::_exit(::write(fds[1], out.data(), out.size()) == ssize_t(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game crashed";
+    return out;
+}
+
+TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
+    write_progress();
+    const auto seen = in_read_only_dir(dir, [&] {
+        std::string out;
+        auto e = make_game_engine("", true, 1, eng::sqlite_settings(path));
+        out += "XP " + std::to_string(e->settings->get_int("XP")) + "\n";
+        out += "open " + std::to_string(e->settings->get_int("levelonweropen")) + "\n";
+        out += std::string("message ") + (logged("is locked or read-only") ? "yes" : "no") + "\n";
+        e->scenes.load_now(e->scene, 0);
+        run_frames(*e, 30);
+        out += "scene " + std::to_string(e->scenes.current()) + "\n";
+        e->settings->set_int("XP", 2000);
+        out += "XP now " + std::to_string(e->settings->get_int("XP")) + "\n";
+        return out;
+    });
+    if (!seen)
+        GTEST_SKIP() << "no private read-only mount can be made here, and file permissions "
+                        "alone do not stop the writes of root, which tests may run as";
+    EXPECT_EQ(*seen,
+              "XP 1500\n"
+              "open 4\n"
+              "message yes\n"
+              "scene 1\n"
+              "XP now 2000\n");
+    eng::Settings after(eng::sqlite_settings(path));
+    EXPECT_EQ(after.get_int("XP"), 1500) << "the save is as it was";
+    EXPECT_EQ(files_kept_aside(), 0) << "a read-only save is not damaged and stays where it is";
+}
+
+}  // namespace
