@@ -1,12 +1,187 @@
+// The autoplay bot: plays a level scene with a player's inputs only. It
+// holds the joystick towards the nearest intact breakable that the level's
+// objectives still need, switches running on with the run button, jumps
+// with the jump button when it is stuck on something low, and lets the
+// dog's attack volume do the breaking by running into things. It sees the
+// level through rays, as a player sees the screen.
+#include <cmath>
+#include <map>
+
 #include "app/driver.h"
+#include "engine/animal/animal_controller.h"
+#include "engine/animal/joystick.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/colliders.h"
+#include "engine/ui/button.h"
+#include "level/gameplay_handler.h"
+#include "level/level_manger.h"
+#include "level/object_breaking_detection.h"
+#include "level/objectives.h"
+#include "level/score_of_breaking_object.h"
+#include "progress/keys.h"
 
 namespace {
 
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr float kGiveUp = 12;  // seconds on one target before trying another
+
 class Autoplay : public Driver {
   public:
-    void before_frame(eng::Engine&) override {}
-    bool finished() const override { return false; }
+    void before_frame(eng::Engine& e) override;
+    bool finished() const override { return finished_; }
+    int exit_code() const override { return failed_ ? 1 : 0; }
+
+  private:
+    eng::Object* pick_target(eng::Engine& e, eng::Object* dog);
+    Vec2 steer(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 want);
+    void click(eng::Engine& e, const char* button);
+
+    bool finished_ = false;
+    bool failed_ = false;
+    eng::Ref<eng::Object> target_;
+    double target_since_ = 0;
+    std::map<const eng::Object*, double> skipped_;  // target -> until when
+    Vec3 last_pos_{0};
+    double last_check_ = 0;
+    double escape_until_ = 0;
+    float escape_turn_ = 90;
+    int stuck_count_ = 0;
 };
+
+bool is_level_scene(eng::Engine& e) { return e.scenes.current() == 2 || e.scenes.current() == 3; }
+
+eng::Object* active_dog(Gameplay_Handler& gh) {
+    for (auto& d : gh.Dog)
+        if (d && d->active_in_hierarchy()) return d.get();
+    return nullptr;
+}
+
+Vec2 planar(Vec3 v) { return {v.x, v.z}; }
+
+Vec2 rotate(Vec2 v, float degrees) {
+    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+void Autoplay::click(eng::Engine& e, const char* name) {
+    if (eng::Object* o = e.scene.find(name))
+        if (auto* b = o->get<eng::Button>()) b->click();
+}
+
+eng::Object* Autoplay::pick_target(eng::Engine& e, eng::Object* dog) {
+    const int chapter = progress::read(keys::chapter);
+    const int level = progress::read(chapter == 0 ? keys::Levelselected : keys::Levelselectedjoy);
+    const ObjectiveKind* row = objectives_of(chapter, level);
+    const Level_Manger* lm = Level_Manger::instance.get();
+    if (!row || !lm) return nullptr;
+    eng::Object* best = nullptr;
+    float best_d = 1e9f;
+    for (ObjectBreakingDetection* b : e.scene.find_all<ObjectBreakingDetection>()) {
+        eng::Object* o = b->object();
+        auto* shape = o->get<eng::MeshCollider>();
+        auto* score = o->get<ScoreOfBreakingObject>();
+        if (!o->active_in_hierarchy() || !shape || !shape->enabled() || !score) continue;
+        const BreakableKind* kind = breakable_kind(score->name);
+        if (!kind) continue;
+        bool needed = false;
+        for (int i = 0; i < 3; ++i)
+            needed =
+                needed || (row[i].counter == kind->counter && *kind->counter < lm->*row[i].target);
+        if (!needed) continue;
+        if (auto it = skipped_.find(o); it != skipped_.end() && it->second > e.time.real_time)
+            continue;
+        const float d = glm::length(planar(o->position() - dog->position()));
+        if (d < best_d) best_d = d, best = o;
+    }
+    return best;
+}
+
+// Whether the dog's body can go `len` along `dir` at knee and chest height,
+// with a ray down each side; hitting the target itself is fine.
+bool clear(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 dir, float len) {
+    const Vec3 d(dir.x, 0, dir.y);
+    const Vec3 side = glm::normalize(glm::cross(d, Vec3(0, 1, 0))) * 0.3f;
+    for (float h : {0.35f, 0.75f})
+        for (const Vec3& off : {Vec3(0), side, -side}) {
+            const Vec3 from = dog->position() + Vec3(0, h, 0) + off;
+            auto hit = e.physics->raycast(from, from + d * len, ~0u, dog);
+            if (!hit) continue;
+            const eng::Object* o = hit->collider->object();
+            if (target && (o == target || o->is_descendant_of(target))) continue;
+            if (o->tag == "breakable") continue;  // the attack volume clears those
+            return false;
+        }
+    return true;
+}
+
+Vec2 Autoplay::steer(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 want) {
+    const float dist = glm::length(want);
+    if (dist < 1e-3f) return {0, 0};
+    const Vec2 dir = want / dist;
+    const float look = std::min(dist, 1.6f);
+    if (e.time.real_time < escape_until_) return rotate(dir, escape_turn_);
+    for (float turn :
+         {0.f, 20.f, -20.f, 40.f, -40.f, 60.f, -60.f, 85.f, -85.f, 115.f, -115.f, 150.f, -150.f}) {
+        const Vec2 d = rotate(dir, turn);
+        if (clear(e, dog, target, d, look)) return d;
+    }
+    return rotate(dir, 180);
+}
+
+void Autoplay::before_frame(eng::Engine& e) {
+    if (finished_ || !is_level_scene(e)) return;
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    if (!gh) return;
+    if (gh->Levelcomplete && gh->Levelcomplete->active_self()) {
+        finished_ = true;
+        eng::log("autoplay: level complete after " + std::to_string(int(e.time.real_time)) +
+                 " s, score " + std::to_string(gh->scoreCount));
+        return;
+    }
+    if (gh->Levelfailed && gh->Levelfailed->active_self()) {
+        finished_ = failed_ = true;
+        eng::log("autoplay: level failed after " + std::to_string(int(e.time.real_time)) + " s");
+        return;
+    }
+    eng::Object* dog = active_dog(*gh);
+    eng::Joystick* stick = gh->joystick ? gh->joystick->get<eng::Joystick>() : nullptr;
+    // Hidden controls cannot be touched: wait, as a player would.
+    if (!dog || !stick || !gh->joystick->active_in_hierarchy()) return;
+    if (auto* c = dog->get<eng::AnimalController>(); c && !c->running()) click(e, "RunButton");
+
+    const double now = e.time.real_time;
+    eng::Object* target = pick_target(e, dog);
+    if (target != target_.get()) {
+        target_ = target;
+        target_since_ = now;
+    }
+    if (!target) {
+        stick->release();
+        return;
+    }
+    if (now - target_since_ > kGiveUp) {
+        skipped_[target] = now + 20;  // try the others first
+        target_ = nullptr;
+        return;
+    }
+
+    // Stuck: barely moved for a second while pushing on.
+    if (now - last_check_ >= 1.0) {
+        if (glm::length(planar(dog->position() - last_pos_)) < 0.3f && now > escape_until_) {
+            ++stuck_count_;
+            escape_turn_ = (stuck_count_ % 2) ? 100.0f : -100.0f;
+            escape_until_ = now + 0.8;
+            click(e, "JumpButton");
+        }
+        last_pos_ = dog->position();
+        last_check_ = now;
+    }
+    const Vec2 d = steer(e, dog, target, planar(target->position() - dog->position()));
+    stick->set_axis(d);
+}
 
 }  // namespace
 

@@ -1,10 +1,46 @@
 #include "scenes/level_hud.h"
 
+#include "engine/anim/animator.h"
+#include "engine/animal/animal_controller.h"
+#include "engine/animal/joystick.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "level/gameplay_handler.h"
 #include "scenes/common.h"
 
+namespace {
+
+// The popup lines replay their little pop each time they get a text.
+eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
+    eng::Text* t = make_label(s, parent, name, "");
+    t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", 1.0f, false);
+    return t;
+}
+
+eng::Button* button(eng::Scene& s, eng::Object* parent, const char* name, const char* label) {
+    eng::Object* o = s.create(name, parent);
+    o->add<eng::Image>();
+    make_label(s, o, "Label", label);
+    return o->add<eng::Button>();
+}
+
+// The locomotion buttons drive whichever dog is out.
+eng::AnimalController* active_dog(Gameplay_Handler& gh) {
+    for (auto& d : gh.Dog)
+        if (d && d->active_in_hierarchy())
+            if (auto* c = d->get<eng::AnimalController>()) return c;
+    return nullptr;
+}
+
+}  // namespace
+
 void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
+    eng::Ref<Gameplay_Handler> ref(&gh);
+    auto on_gh = [ref](void (Gameplay_Handler::*op)()) {
+        return [ref, op] {
+            if (Gameplay_Handler* g = ref.get()) (g->*op)();
+        };
+    };
     eng::Object* hud = s.create("HUD");
     gh.gameplaytext = make_label(s, hud, "Score", "0");
     eng::Object* bar = s.create("HealthBar", hud);
@@ -14,28 +50,70 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     gh.obj1text = make_label(s, hud, "Objective1", "");
     gh.obj2text = make_label(s, hud, "Objective2", "");
     gh.obj3text = make_label(s, hud, "Objective3", "");
-    gh.ComboScore = make_label(s, hud, "ComboScore", "");
-    gh.prase_text = make_label(s, hud, "PraiseText", "");
-    gh.remain_text = make_label(s, hud, "RemainText", "");
+    gh.ComboScore = popup_label(s, hud, "ComboScore");
+    gh.prase_text = popup_label(s, hud, "PraiseText");
+    gh.remain_text = popup_label(s, hud, "RemainText");
 
     eng::Object* controls = s.create("Controls", hud);
     gh.Controls = controls;
     eng::Object* joystick = s.create("Joystick", controls);
-    s.create("Knob", joystick);
+    joystick->add<eng::Image>();
+    s.create("Knob", joystick)->add<eng::Image>();
+    joystick->add<eng::Joystick>();
     gh.joystick = joystick;
+    button(s, controls, "RunButton", "Run")->add_action("AnimalController.toggle_run", [ref] {
+        if (auto* c = ref ? active_dog(*ref) : nullptr) c->toggle_run();
+    });
+    button(s, controls, "JumpButton", "Jump")->add_action("AnimalController.jump", [ref] {
+        if (auto* c = ref ? active_dog(*ref) : nullptr) c->jump();
+    });
+    button(s, controls, "BarkButton", "Bark")
+        ->add_action("Gameplay_Handler.attack_barking", on_gh(&Gameplay_Handler::attack_barking));
+    button(s, controls, "HowlButton", "Howl")
+        ->add_action("Gameplay_Handler.action_barking", on_gh(&Gameplay_Handler::action_barking));
+    button(s, hud, "PauseButton", "II")
+        ->add_action("Gameplay_Handler.pause", on_gh(&Gameplay_Handler::pause));
 
     auto panel = [&](const char* name) {
         eng::Object* p = s.create(name, hud);
+        p->add<eng::Image>()->color = {0, 0, 0, 0.6f};
         p->set_active(false);
         return p;
     };
-    gh.Levelpause = panel("PausePanel");
+    auto home = [&](eng::Object* p) {
+        button(s, p, "HomeButton", "Home")
+            ->add_action("Gameplay_Handler.HomeJump", on_gh(&Gameplay_Handler::HomeJump));
+    };
+    auto restart = [&](eng::Object* p, const char* label) {
+        button(s, p, "RestartButton", label)
+            ->add_action("Gameplay_Handler.RestartJump", on_gh(&Gameplay_Handler::RestartJump));
+    };
+
+    eng::Object* pause = panel("PausePanel");
+    gh.Levelpause = pause;
+    make_label(s, pause, "Title", "Paused");
+    button(s, pause, "ResumeButton", "Resume")
+        ->add_action("Gameplay_Handler.resume", on_gh(&Gameplay_Handler::resume));
+    home(pause);
+    restart(pause, "Restart");
+
     eng::Object* complete = panel("LevelCompletePanel");
     gh.Levelcomplete = complete;
+    make_label(s, complete, "Title", "Level Complete");
     gh.completecointext = make_label(s, complete, "Coins", "");
     gh.completesoretxt = make_label(s, complete, "Score", "");
+    home(complete);
+    restart(complete, "Replay");
+    button(s, complete, "SkipButton", "Skip")
+        ->add_action("Gameplay_Handler.skip_btn_event", on_gh(&Gameplay_Handler::skip_btn_event));
+
     eng::Object* failed = panel("LevelFailedPanel");
     gh.Levelfailed = failed;
+    make_label(s, failed, "Title", "Level Failed");
     gh.failedcointext = make_label(s, failed, "Coins", "");
     gh.failedscoretxt = make_label(s, failed, "Score", "");
+    home(failed);
+    restart(failed, "Retry");
+    button(s, failed, "SkipButton", "Skip")
+        ->add_action("Gameplay_Handler.skip_btn_event", on_gh(&Gameplay_Handler::skip_btn_event));
 }

@@ -4,8 +4,11 @@
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
 #include "scenes/assets.h"
+#include "scenes/breakable_builder.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
+#include "scenes/dog_builder.h"
+#include "scenes/level_content.h"
 #include "scenes/level_hud.h"
 
 namespace {
@@ -26,6 +29,83 @@ int Level_Manger::*target_field(const std::string& name) {
     };
     auto it = fields.find(name);
     return it == fields.end() ? nullptr : it->second;
+}
+
+// A field reader for one element of a list: its errors name the element.
+DataReader element(const DataReader& r, const char* list, size_t i) {
+    return {r.file + ", " + list + "[" + std::to_string(i) + "]"};
+}
+
+eng::Vec4 get_color(const DataReader& r, const nlohmann::json& j, const char* field,
+                    eng::Vec4 def) {
+    const eng::Vec3 c = r.get_vec3(j, field, eng::Vec3(def));
+    if (glm::any(glm::lessThan(c, eng::Vec3(0))) || glm::any(glm::greaterThan(c, eng::Vec3(1))))
+        r.fail(field, "must be three numbers from 0 to 1");
+    return {c, def.a};
+}
+
+const nlohmann::json& list(const DataReader& r, const nlohmann::json& j, const char* field) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    if (!j.contains(field)) return empty;
+    if (!j[field].is_array()) r.fail(field, "must be a list");
+    return j[field];
+}
+
+const nlohmann::json& object_at(const DataReader& r, const nlohmann::json& j, const char* field) {
+    if (!j.is_object()) r.fail(field, "must be an object");
+    return j;
+}
+
+RoomData parse_room(const DataReader& r, const nlohmann::json& j) {
+    RoomData room;
+    if (!j.contains("room")) return room;
+    const DataReader at{r.file + ", room"};
+    const nlohmann::json& o = object_at(r, j["room"], "room");
+    const eng::Vec3 size = at.get_vec3(o, "size", {room.size.x, room.wall_height, room.size.y});
+    if (size.x < 4 || size.z < 4 || size.y < 0.5f || size.x > 200 || size.z > 200)
+        at.fail("size", "must be [width, wall height, depth], at least [4, 0.5, 4]");
+    room.size = {size.x, size.z};
+    room.wall_height = size.y;
+    room.floor_color = get_color(at, o, "floor_color", room.floor_color);
+    room.wall_color = get_color(at, o, "wall_color", room.wall_color);
+    return room;
+}
+
+PropData parse_prop(const DataReader& r, const nlohmann::json& j, size_t i) {
+    const DataReader at = element(r, "props", i);
+    const nlohmann::json& o = object_at(r, j, ("props[" + std::to_string(i) + "]").c_str());
+    PropData p;
+    p.name = at.get_text(o, "name", "Prop" + std::to_string(i + 1));
+    p.shape = at.get_text(o, "shape", "box");
+    if (p.shape != "box" && p.shape != "cylinder")
+        at.fail("shape", "must be \"box\" or \"cylinder\"");
+    p.size = at.get_vec3(o, "size", p.size);
+    if (glm::any(glm::lessThanEqual(p.size, eng::Vec3(0)))) at.fail("size", "must be above 0");
+    p.position = at.get_vec3(o, "position", p.position);
+    p.yaw = at.get_float(o, "yaw", 0);
+    p.pitch = at.get_float(o, "pitch", 0);
+    p.color = get_color(at, o, "color", p.color);
+    p.obstacle = at.get_bool(o, "obstacle", false);
+    return p;
+}
+
+BreakableData parse_breakable(const DataReader& r, const nlohmann::json& j, size_t i) {
+    const DataReader at = element(r, "breakables", i);
+    const nlohmann::json& o = object_at(r, j, ("breakables[" + std::to_string(i) + "]").c_str());
+    BreakableData b;
+    if (!o.contains("kind")) at.fail("kind", "is missing");
+    b.kind = at.get_text(o, "kind", "");
+    if (!has_breakable_model(b.kind)) {
+        std::string known;
+        for (const std::string& k : breakable_model_names())
+            known += (known.empty() ? "" : ", ") + k;
+        at.fail("kind", "\"" + b.kind + "\" is not a breakable kind (" + known + ")");
+    }
+    b.position = at.get_vec3(o, "position", b.position);
+    b.yaw = at.get_float(o, "yaw", 0);
+    b.score = at.get_int(o, "score", b.score);
+    if (b.score < 0) at.fail("score", "must not be negative");
+    return b;
 }
 
 }  // namespace
@@ -50,7 +130,12 @@ LevelData parse_level(const std::string& relative) {
             d.targets[k] = n;
         }
     }
-    d.content = j;
+    d.room = parse_room(r, j);
+    const nlohmann::json& props = list(r, j, "props");
+    for (size_t i = 0; i < props.size(); ++i) d.props.push_back(parse_prop(r, props[i], i));
+    const nlohmann::json& breakables = list(r, j, "breakables");
+    for (size_t i = 0; i < breakables.size(); ++i)
+        d.breakables.push_back(parse_breakable(r, breakables[i], i));
     return d;
 }
 
@@ -103,14 +188,11 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
 void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     build_sound_manager(s);
 
-    eng::Object* dogs = s.create("Dogs");
+    // Each dog is the root of its own hierarchy: the level's components find
+    // its animator there.
     std::vector<eng::Ref<eng::Object>> dog_models;
-    for (const std::string& name : data.dogs) {
-        eng::Object* d = s.create(name, dogs);
-        d->tag = "Animal";
-        d->set_active(false);
-        dog_models.push_back(d);
-    }
+    for (size_t i = 0; i < data.dogs.size(); ++i)
+        dog_models.push_back(build_dog(s, nullptr, data.dogs[i], int(i)));
 
     eng::Object* levels = s.create("Levels");
     std::vector<eng::Ref<eng::Object>> level_objects;
@@ -124,8 +206,13 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
         Level_Manger* lm = lv->add<Level_Manger>();
         lm->player_spawn = spawn;
         for (auto& [field, count] : ld.targets) lm->*target_field(field) = count;
+        build_level_content(s, lv, ld);
         level_objects.push_back(lv);
     }
+
+    eng::Object* templates = s.create("Templates");
+    eng::Object* coin = build_coin_template(s, templates);
+    eng::Object* coinfx = build_coinfx_template(s, templates);
 
     eng::Object* gameplay = s.create("Gameplay_Handler");
     Gameplay_Handler* gh = gameplay->add<Gameplay_Handler>();
@@ -133,7 +220,9 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->level = level_objects;
     gh->playerHealth = data.start_health;
     gh->decreasePerMinute = data.decrease_per_minute;
+    gh->coin = coin;
     build_level_hud(s, *gh);
+    wire_dogs(*gh, coinfx);
     gh->barking = game_clip("bark");
     gh->barking_shoot = game_clip("bark_shoot");
     gh->completelevel = game_clip("complete");

@@ -4,12 +4,39 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/scene.h"
+
+// The room a level is played in: a floor, four walls, and what stands in it.
+struct RoomData {
+    eng::Vec2 size{16, 12};  // x by z
+    float wall_height = 2.5f;
+    eng::Vec4 floor_color{0.7f, 0.6f, 0.45f, 1};
+    eng::Vec4 wall_color{0.9f, 0.88f, 0.8f, 1};
+};
+
+// Furniture, rides and obstacles. `position` is the bottom centre; an
+// obstacle knocks the dog out when it runs into it hard.
+struct PropData {
+    std::string name;
+    std::string shape = "box";  // "box" or "cylinder"
+    eng::Vec3 size{1};          // a cylinder's diameter is size.x
+    eng::Vec3 position{0};
+    float yaw = 0;
+    float pitch = 0;  // tips a slab into a ramp
+    eng::Vec4 color{0.6f, 0.6f, 0.6f, 1};
+    bool obstacle = false;
+};
+
+struct BreakableData {
+    std::string kind;  // a scoring name with a model: "plant", "Rubik Cube", ...
+    eng::Vec3 position{0};
+    float yaw = 0;
+    int score = 10;
+};
 
 struct LevelData {
     std::string file;
@@ -17,7 +44,9 @@ struct LevelData {
     eng::Vec3 spawn_position{0};
     float spawn_yaw = 0;
     std::map<std::string, int> targets;  // Level_Manger field name -> count
-    nlohmann::json content;              // the level's objects, for the content builders
+    RoomData room;
+    std::vector<PropData> props;
+    std::vector<BreakableData> breakables;
 };
 
 struct LevelSceneData {
