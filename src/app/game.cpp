@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/launch_options.h"
 #include "app/scene_dump.h"
 #include "engine/log.h"
 #include "scenes/assets.h"
@@ -48,6 +49,10 @@ std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool 
 }
 
 int run_game(const Options& o) {
+    if (std::string error; !check_launch_options(o, error)) {
+        std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
+        return 2;
+    }
     const std::string dir = resolve_data_dir(o);
     if (dir.empty()) return 1;
     bool headless = o.headless;
@@ -67,6 +72,7 @@ int run_game(const Options& o) {
         driver = make_autoplay_driver();
     }
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
+    apply_launch_options(o, *e);
     e->scenes.load_now(e->scene, o.scene);
     const float dt = 1.0f / 60.0f;
     while (!e->quitting()) {

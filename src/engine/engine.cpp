@@ -29,6 +29,7 @@ Random& random() { return Engine::current().random; }
 Audio& audio() { return *Engine::current().audio; }
 Analytics& analytics() { return *Engine::current().analytics; }
 Ads& ads() { return *Engine::current().ads; }
+Notifications& notifications() { return Engine::current().notifications; }
 Tweens& tweens() { return Engine::current().tweens; }
 Cursor& cursor() { return Engine::current().cursor; }
 WallClock& wall_clock() { return Engine::current().clock; }
@@ -63,6 +64,8 @@ void Engine::frame(float dt) {
     time.time += time.delta;
     ++time.frame;
     if (auto* local = dynamic_cast<LocalAds*>(ads.get())) local->update(dt);
+    // Shows what fell due; a tapped notification brings the game back.
+    if (notifications.update()) set_app_paused(false);
 
     fixed_acc_ += time.delta;
     int steps = 0;
@@ -86,7 +89,10 @@ void Engine::frame(float dt) {
     input.end_frame();
 }
 
-void Engine::set_app_paused(bool paused) { scene.broadcast_app_pause(paused); }
+void Engine::set_app_paused(bool paused) {
+    if (paused) notifications.app_paused();
+    scene.broadcast_app_pause(paused);
+}
 
 bool Engine::open_url(const std::string& url) {
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;

@@ -26,6 +26,7 @@
 #include "engine/scene_manager.h"
 #include "engine/services/ads.h"
 #include "engine/services/analytics.h"
+#include "engine/services/notifications.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -76,6 +77,7 @@ class Engine {
     Scene scene;
     Tweens tweens;
     Cursor cursor;
+    Notifications notifications{clock, data_dir};
 
     // Subsystems that hook into the frame (physics, the window's renderer).
     std::function<void(float)> physics_step;

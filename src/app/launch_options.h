@@ -1,0 +1,21 @@
+// How the game was started, from the command line: the local time its clock
+// starts at (--clock) and the notification it was opened through
+// (--from-notification).
+#pragma once
+
+#include <string>
+
+#include "app/cli.h"
+
+namespace eng {
+class Engine;
+}
+
+// The layout of --clock: "2026-12-31T23:50:00", local time.
+inline constexpr const char* kClockLayout = "%Y-%m-%dT%H:%M:%S";
+
+// False, with `error` set to one line, when --clock is not a real local time.
+bool check_launch_options(const Options& o, std::string& error);
+// Before the first scene loads: sets the clock, and has the menu brought to
+// the foreground through the notification, once it is up.
+void apply_launch_options(const Options& o, eng::Engine& e);
