@@ -19,7 +19,7 @@
 #include "app/game.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "support/test_support.h"
+#include "support/start_up.h"
 
 namespace fs = std::filesystem;
 
@@ -67,8 +67,7 @@ class SaveFaultsTest : public ::testing::Test {
     void expect_a_working_game() {
         {
             auto e = make_game_engine("", true, 1, eng::sqlite_settings(path));
-            ASSERT_TRUE(e->scenes.load_now(e->scene, 0));
-            run_frames(*e, 30);
+            play_to_menu(*e);
             EXPECT_EQ(e->scenes.current(), 1) << "the start-up scene goes on to the menu";
             e->settings->set_int("XP", e->settings->get_int("XP") + 500);
         }
@@ -273,8 +272,7 @@ TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
         out += "XP " + std::to_string(e->settings->get_int("XP")) + "\n";
         out += "open " + std::to_string(e->settings->get_int("levelonweropen")) + "\n";
         out += std::string("message ") + (logged("is locked or read-only") ? "yes" : "no") + "\n";
-        e->scenes.load_now(e->scene, 0);
-        run_frames(*e, 30);
+        play_to_menu(*e);
         out += "scene " + std::to_string(e->scenes.current()) + "\n";
         e->settings->set_int("XP", 2000);
         out += "XP now " + std::to_string(e->settings->get_int("XP")) + "\n";

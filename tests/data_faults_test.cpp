@@ -1,0 +1,211 @@
+// Malformed data files: a level file, a chapter file and the ads config, each
+// broken in the ways a hand edit or a bad copy breaks them. Each gets a log
+// line that names the file and what is wrong, and the game still plays.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+#include "level/gameplay_handler.h"
+#include "progress/keys.h"
+#include "scenes/assets.h"
+#include "scenes/level_scene.h"
+#include "services/mediation_settings.h"
+#include "support/start_up.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tests break files in a private copy of the assets, which the game is
+// pointed at before anything reads them.
+struct AssetsCopy {
+    fs::path dir =
+        fs::temp_directory_path() / ("pawmont-data-faults-" + std::to_string(::getpid()));
+    AssetsCopy() {
+        fs::remove_all(dir);
+        fs::copy(PAWMONT_ASSETS_DIR, dir, fs::copy_options::recursive);
+        ::setenv("PAWMONT_ASSETS", dir.c_str(), 1);
+    }
+    ~AssetsCopy() { fs::remove_all(dir); }
+};
+const AssetsCopy assets_copy;
+
+class DataFaultsTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> broken;
+
+    void SetUp() override {
+        ASSERT_EQ(assets_dir(), assets_copy.dir.string());
+        eng::set_log_quiet(true);
+        eng::clear_log_lines();
+    }
+    void TearDown() override {
+        for (const std::string& f : broken)
+            fs::copy_file(fs::path(PAWMONT_ASSETS_DIR) / f, assets_copy.dir / f,
+                          fs::copy_options::overwrite_existing);
+    }
+    void replace(const std::string& relative, const std::string& content) {
+        broken.push_back(relative);
+        std::ofstream(asset_path(relative), std::ios::trunc | std::ios::binary) << content;
+    }
+    static std::string logged_line(const std::string& part) {
+        for (auto& l : eng::log_lines())
+            if (l.find(part) != std::string::npos) return l;
+        return "";
+    }
+    static std::string all_logged() {
+        std::string out;
+        for (auto& l : eng::log_lines()) out += l + "\n";
+        return out;
+    }
+    // Plays a level of the house chapter for a few seconds of game time.
+    static void expect_level_plays(int level, bool intact) {
+        auto e = make_game_test_engine({{keys::chapter.name, int_value(0)},
+                                        {keys::Levelselected.name, int_value(level)},
+                                        {keys::dog.name, int_value(0)}});
+        ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
+        run_seconds(*e, 3);
+        ASSERT_TRUE(Gameplay_Handler::_instance) << "the level scene has its controller";
+        EXPECT_EQ(e->scenes.current(), 2);
+        if (intact) {
+            EXPECT_LT(Gameplay_Handler::_instance->playerHealth, 100)
+                << "the level is being played";
+        }
+    }
+};
+
+// --- level files ----------------------------------------------------------------------
+
+struct BrokenFile {
+    const char* name;
+    std::string content;
+    const char* why;  // part of the log line
+};
+
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+
+const BrokenFile kBrokenLevels[] = {
+    {"Empty", "", "not valid JSON"},
+    {"CutShort", R"({"name": "Living room", "targets": {"plantcount": 3,)", "not valid JSON"},
+    {"BinaryNoise", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not valid JSON"},
+    {"NotAnObject", "[1, 2, 3]", "the top level must be a JSON object"},
+    {"DeeplyNested", "{\"props\": " + nested(100000) + "}", "house_2.json"},
+    {"TargetsNotAnObject", R"({"targets": [3, 3, 3]})", "\"targets\" must be an object"},
+    {"UnknownTargetKind", R"({"targets": {"sockcount": 3}})", "\"targets.sockcount\""},
+    {"NegativeTarget", R"({"targets": {"plantcount": -3}})", "must not be negative"},
+    {"TargetAsText", R"({"targets": {"plantcount": "3"}})", "must be a whole number"},
+    {"TargetTooLarge", R"({"targets": {"plantcount": 99999999999}})", "is out of range"},
+    {"SpawnNotAnObject", R"({"spawn": 4})", "\"spawn\" must be an object"},
+    {"SpawnWithTwoNumbers", R"({"spawn": {"position": [1, 2]}})", "must be three numbers"},
+    {"NameNotText", R"({"name": 42})", "\"name\" must be a text"},
+};
+
+class BrokenLevelTest : public DataFaultsTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenLevelTest, IsReportedAndPlaysAsAnEmptyRoomWhileTheOthersStayWhole) {
+    const std::string file = "levels/house_2.json";
+    const LevelData intact = parse_level("levels/house_1.json");
+    replace(file, GetParam().content);
+
+    const auto data = load_level_scene_data(0);
+    const std::string line = logged_line(asset_path(file));
+    EXPECT_NE(line.find(GetParam().why), std::string::npos) << all_logged();
+    EXPECT_NE(line.find("that level is an empty room"), std::string::npos) << line;
+    ASSERT_EQ(data->levels.size(), 5u);
+    EXPECT_TRUE(data->levels[1].targets.empty());
+    EXPECT_EQ(data->levels[0].targets, intact.targets) << "the other levels are untouched";
+    EXPECT_FALSE(data->levels[2].targets.empty());
+
+    expect_level_plays(2, false);
+    expect_level_plays(1, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenLevelTest, ::testing::ValuesIn(kBrokenLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFaultsTest, AMissingLevelFileIsReportedAndPlaysAsAnEmptyRoom) {
+    broken.push_back("levels/house_4.json");
+    fs::remove(asset_path("levels/house_4.json"));
+    const auto data = load_level_scene_data(0);
+    EXPECT_NE(logged_line(asset_path("levels/house_4.json")).find("cannot be read"),
+              std::string::npos)
+        << all_logged();
+    EXPECT_TRUE(data->levels[3].targets.empty());
+    expect_level_plays(4, false);
+}
+
+// --- chapter files --------------------------------------------------------------------
+
+const BrokenFile kBrokenChapters[] = {
+    {"NotJson", "{ chapter: 0 }", "not valid JSON"},
+    {"NoLevels", "{}", "\"levels\" must be a list of level files"},
+    {"LevelsNotNames", R"({"levels": [1, 2, 3]})", "\"levels\" must be a list of level files"},
+    {"DogsNotAList", R"({"dogs": "Beagle", "levels": []})", "\"dogs\" must be a list of names"},
+    {"HealthAsText", R"({"start_health": "full", "levels": []})",
+     "\"start_health\" must be a number"},
+};
+
+class BrokenChapterTest : public DataFaultsTest,
+                          public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenChapterTest, IsReportedAndTheChapterStillHasFiveLevelsAndItsDogs) {
+    replace("scenes/house.json", GetParam().content);
+    const auto data = load_level_scene_data(0);
+    const std::string line = logged_line(asset_path("scenes/house.json"));
+    EXPECT_NE(line.find(GetParam().why), std::string::npos) << all_logged();
+    EXPECT_EQ(data->levels.size(), 5u);
+    EXPECT_EQ(data->dogs.size(), 4u) << "every dog of the shop still has a model";
+    EXPECT_GT(data->start_health, 0);
+    expect_level_plays(1, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenChapterTest, ::testing::ValuesIn(kBrokenChapters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the ads config -------------------------------------------------------------------
+
+const BrokenFile kBrokenAdsConfigs[] = {
+    {"Empty", "", "is not a JSON object"},
+    {"CutShort", R"({"applicationId": "local-app)", "is not a JSON object"},
+    {"NotAnObject", R"(["local-app-pawmont"])", "is not a JSON object"},
+    {"IdAsNumber", R"({"applicationId": 12345})", "\"applicationId\" must be a text"},
+    {"IdAsNull", R"({"rewardedAdUnitId": null})", "\"rewardedAdUnitId\" must be a text"},
+};
+
+class BrokenAdsConfigTest : public DataFaultsTest,
+                            public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenAdsConfigTest, IsReportedAndTheGameStartsWithTheIdsItHad) {
+    const std::string file = asset_path("config/ads.json");
+    ASSERT_TRUE(MediationSettings::load(file));
+    const std::string app = MediationSettings::applicationId;
+    const std::string rewarded = MediationSettings::rewardedAdUnitId;
+    replace("config/ads.json", GetParam().content);
+
+    EXPECT_FALSE(MediationSettings::load(file));
+    const std::string line = logged_line(file);
+    EXPECT_NE(line.find(GetParam().why), std::string::npos) << all_logged();
+    EXPECT_EQ(MediationSettings::applicationId, app);
+    EXPECT_EQ(MediationSettings::rewardedAdUnitId, rewarded);
+
+    // A fresh install gets through the consent question to the menu.
+    auto e = make_game_test_engine();
+    play_to_menu(*e);
+    EXPECT_EQ(e->scenes.current(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenAdsConfigTest, ::testing::ValuesIn(kBrokenAdsConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFaultsTest, AMissingAdsConfigIsReported) {
+    EXPECT_FALSE(MediationSettings::load(asset_path("config/no-such-file.json")));
+    EXPECT_NE(logged_line("no-such-file.json").find("cannot read"), std::string::npos);
+}
+
+}  // namespace
