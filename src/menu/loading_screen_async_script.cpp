@@ -11,6 +11,10 @@ void LoadingScreenAsyncScript::on_create() {
     if (ch == 1) SceneIndex = 3;
 }
 
+float LoadingScreenAsyncScript::bar_fill(float progress) {
+    return std::clamp(progress / 0.9f, 0.0f, 1.0f);
+}
+
 void LoadingScreenAsyncScript::on_start() { start_routine(LoadAsynchronously(SceneIndex)); }
 
 eng::Routine LoadingScreenAsyncScript::LoadAsynchronously(int sceneIndex) {
@@ -18,8 +22,7 @@ eng::Routine LoadingScreenAsyncScript::LoadAsynchronously(int sceneIndex) {
     co_await eng::wait_real(1.0f);
     auto load = eng::scenes().load_async(sceneIndex);
     while (!load->done()) {
-        // Loading proper reports 0 to 0.9; the bar is full once it is over.
-        if (fillImage) fillImage->set_fill_amount(std::clamp(load->progress() / 0.9f, 0.0f, 1.0f));
+        if (fillImage) fillImage->set_fill_amount(bar_fill(load->progress()));
         co_await eng::next_frame();
     }
 }

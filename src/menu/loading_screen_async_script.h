@@ -13,6 +13,9 @@ class LoadingScreenAsyncScript : public eng::ComponentOf<LoadingScreenAsyncScrip
     eng::Ref<eng::Image> fillImage;
 
     eng::Routine LoadAsynchronously(int sceneIndex);
+    // The bar for a load progress: loading proper reports 0 to 0.9, so the
+    // bar is full once it is over.
+    static float bar_fill(float progress);
 
     void on_create() override;
     void on_start() override;

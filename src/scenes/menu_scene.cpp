@@ -6,7 +6,6 @@
 
 #include "engine/audio/source.h"
 #include "engine/log.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
 #include "menu/ingame_app.h"
 #include "menu/loading_screen_async_script.h"
@@ -18,6 +17,7 @@
 #include "scenes/assets.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
+#include "scenes/models.h"
 #include "scenes/shop_data.h"
 #include "scenes/ui_layout.h"
 
@@ -184,13 +184,13 @@ void build_level_select(const UiLayout& ui, const std::string& chapter) {
 
 // The models of a shop's entries, inactive until the shop shows them.
 std::vector<eng::Ref<eng::Object>> build_models(eng::Scene& s, eng::Object* root,
-                                                const std::vector<ShopEntry>& entries) {
+                                                const std::vector<ShopEntry>& entries,
+                                                eng::Object* (*add_model)(eng::Scene&, eng::Object*,
+                                                                          int)) {
     std::vector<eng::Ref<eng::Object>> models;
-    for (const ShopEntry& e : entries) {
-        eng::Object* m = s.create(e.name, root);
-        auto* r = m->add<eng::MeshRenderer>();
-        r->mesh = eng::box_mesh({0.5f, 0.6f, 1.0f});
-        r->color = e.color;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        eng::Object* m = s.create(entries[i].name, root);
+        add_model(s, m, int(i));
         m->set_active(false);
         models.push_back(m);
     }
@@ -221,10 +221,10 @@ void build_shops(eng::Scene& s, const UiLayout& ui) {
     const auto dogs = load_dog_shop();
     const auto owners = load_owner_shop();
     eng::Object* dog_stand = s.create("DogStand");
-    auto dog_models = build_models(s, dog_stand, dogs);
+    auto dog_models = build_models(s, dog_stand, dogs, add_dog_model);
     eng::Object* point = s.create("DogStandPoint", dog_stand);
     point->set_local_position({0, 0, 3});
-    auto owner_models = build_models(s, s.create("OwnerStand"), owners);
+    auto owner_models = build_models(s, s.create("OwnerStand"), owners, add_owner_model);
 
     // Each shop is wired on a loose copy first and attached only when its
     // layout has every element it needs.

@@ -10,16 +10,16 @@ namespace {
 // The first paid entry is in reach after two or three completed levels
 // (500 coins each); the last takes a good while longer.
 const std::vector<ShopEntry> kDogs = {
-    {"Beagle", 0, {0.80f, 0.55f, 0.30f, 1}},
-    {"Husky", 1200, {0.75f, 0.78f, 0.85f, 1}},
-    {"Corgi", 2500, {0.90f, 0.60f, 0.25f, 1}},
-    {"Shepherd", 4000, {0.35f, 0.25f, 0.15f, 1}},
+    {"Beagle", 0},
+    {"Husky", 1200},
+    {"Corgi", 2500},
+    {"Shepherd", 4000},
 };
 const std::vector<ShopEntry> kOwners = {
-    {"Emma", 0, {0.90f, 0.40f, 0.50f, 1}},
-    {"Oliver", 1000, {0.30f, 0.50f, 0.90f, 1}},
-    {"Grandpa Joe", 2200, {0.55f, 0.55f, 0.55f, 1}},
-    {"Mia", 3500, {0.60f, 0.85f, 0.40f, 1}},
+    {"Emma", 0},
+    {"Oliver", 1000},
+    {"Grandpa Joe", 2200},
+    {"Mia", 3500},
 };
 constexpr size_t kEntries = 4;
 
@@ -35,15 +35,6 @@ ShopEntry entry(const json& e, const std::string& where, const DataReader& r) {
     out.price = r.get_int(e, "price", -1);
     if (out.price < 0) r.fail(where + ".price", "must be a price of 0 or more");
     out.name = r.get_text(e, "name", "");
-    if (e.contains("color")) {
-        const json& c = e["color"];
-        if (!c.is_array() || c.size() != 3)
-            r.fail(where + ".color", "must be three numbers [r, g, b]");
-        for (int i = 0; i < 3; ++i) {
-            if (!c[size_t(i)].is_number()) r.fail(where + ".color", "must be three numbers");
-            out.color[i] = c[size_t(i)].get<float>();
-        }
-    }
     return out;
 }
 

@@ -1,5 +1,5 @@
-// The entries of the two shops: four dogs and four owners, each with a name,
-// a price in coins and a colour for its model. Prices and owners come from
+// The entries of the two shops: four dogs and four owners, each with a name
+// and a price in coins. Prices and owners come from
 // assets/menu/shops.json; the dogs' names are the level scenes' dog models
 // (assets/scenes/house.json "dogs"), so the dog a player buys is the model the
 // level shows. A file or entry that cannot be used is logged and the built-in
@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
-
 struct ShopEntry {
     std::string name;
     int price = 0;
-    eng::Vec4 color{0.8f, 0.8f, 0.8f, 1};
 };
 
 std::vector<ShopEntry> load_dog_shop();

@@ -30,76 +30,75 @@ struct LayoutReader {
     UiLayout& out;
     DataReader r;
 
-    eng::Vec2 vec2(const json& j, const char* field, const std::string& where, eng::Vec2 def) {
+    // Reads one element's fields; its failures name the element's place.
+    DataReader at(const std::string& where) const { return {r.file + ", " + where}; }
+
+    static eng::Vec2 vec2(const DataReader& r, const json& j, const char* field, eng::Vec2 def) {
         if (!j.contains(field)) return def;
         const json& v = j[field];
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            r.fail(where + field, "must be two numbers [x, y]");
+            r.fail(field, "must be two numbers [x, y]");
         return {v[0].get<float>(), v[1].get<float>()};
     }
 
-    std::vector<std::string> names(const json& j, const std::string& where) {
+    static std::vector<std::string> names(const DataReader& r, const json& j, const char* field) {
         std::vector<std::string> list;
         if (!j.contains("actions")) return list;
-        if (!j["actions"].is_array()) r.fail(where + "actions", "must be a list of texts");
+        if (!j["actions"].is_array()) r.fail(field, "must be a list of texts");
         for (auto& a : j["actions"]) {
             std::string op, arg;
             if (!a.is_string() || !split_action(a.get<std::string>(), op, arg))
-                r.fail(where + "actions", "must be texts such as \"Class.op\" or \"op(arg)\"");
+                r.fail(field, "must be texts such as \"Class.op\" or \"op(arg)\"");
             list.push_back(a.get<std::string>());
         }
         return list;
     }
 
+    static void numbers(const DataReader& r, const json& v, const char* field, size_t n,
+                        const char* shape) {
+        if (!v.is_array() || v.size() != n) r.fail(field, std::string("must be ") + shape);
+        for (auto& x : v)
+            if (!x.is_number()) r.fail(field, std::string("must be ") + shape);
+    }
+
     // Checks the whole element first, so a bad one leaves nothing half made.
-    void check(const json& e, const std::string& where) {
-        if (!e.is_object()) r.fail(where, "must be an object");
+    static void check(const DataReader& r, const json& e) {
+        if (!e.is_object()) r.fail("(element)", "must be an object");
         if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
-            r.fail(where + "name", "must be a non-empty text");
-        if (e.contains("rect")) {
-            const json& v = e["rect"];
-            if (!v.is_array() || v.size() != 4)
-                r.fail(where + "rect", "must be four numbers [x, y, width, height]");
-            for (auto& n : v)
-                if (!n.is_number())
-                    r.fail(where + "rect", "must be four numbers [x, y, width, height]");
-        }
-        vec2(e, "anchor", where, {});
-        vec2(e, "pivot", where, {});
+            r.fail("name", "must be a non-empty text");
+        if (e.contains("rect")) numbers(r, e["rect"], "rect", 4, "four numbers [x, y, w, h]");
+        vec2(r, e, "anchor", {});
+        vec2(r, e, "pivot", {});
         r.get_bool(e, "active", true);
         r.get_text(e, "text", "");
         r.get_float(e, "font_size", 24);
         r.get_bool(e, "interactable", true);
-        names(e, where);
+        names(r, e, "actions");
         if (e.contains("image") && !e["image"].is_string()) {
-            if (!e["image"].is_object()) r.fail(where + "image", "must be a sprite name or object");
             const json& im = e["image"];
+            if (!im.is_object()) r.fail("image", "must be a sprite name or an object");
             r.get_text(im, "sprite", "");
             r.get_float(im, "fill", 1);
             r.get_bool(im, "raycast", true);
-            if (im.contains("color")) {
-                const json& c = im["color"];
-                if (!c.is_array() || c.size() != 4)
-                    r.fail(where + "image.color", "must be four numbers [r, g, b, a]");
-                for (auto& n : c)
-                    if (!n.is_number()) r.fail(where + "image.color", "must be four numbers");
-            }
+            if (im.contains("color"))
+                numbers(r, im["color"], "image.color", 4, "four numbers [r, g, b, a]");
         }
         if (e.contains("slider")) {
             const json& sl = e["slider"];
-            if (!sl.is_object()) r.fail(where + "slider", "must be an object");
+            if (!sl.is_object()) r.fail("slider", "must be an object");
             r.get_float(sl, "min", 0);
             r.get_float(sl, "max", 1);
             r.get_float(sl, "value", 0);
-            names(sl, where + "slider.");
+            names(r, sl, "slider.actions");
         }
         if (e.contains("children") && !e["children"].is_array())
-            r.fail(where + "children", "must be a list of elements");
+            r.fail("children", "must be a list of elements");
     }
 
     void element(const json& e, eng::Object* parent, const std::string& where) {
+        const DataReader er = at(where);
         try {
-            check(e, where);
+            check(er, e);
         } catch (const DataError& err) {
             eng::log(std::string("ui layout: ") + err.what() + "; that element is left out");
             return;
@@ -112,8 +111,8 @@ struct LayoutReader {
             auto* rect = o->add<eng::UiRect>();
             rect->position = {v[0].get<float>(), v[1].get<float>()};
             rect->size = {v[2].get<float>(), v[3].get<float>()};
-            rect->anchor = vec2(e, "anchor", where, {0, 0});
-            rect->pivot = vec2(e, "pivot", where, {0, 0});
+            rect->anchor = vec2(er, e, "anchor", {0, 0});
+            rect->pivot = vec2(er, e, "pivot", {0, 0});
         }
         if (e.contains("image")) {
             auto* im = o->add<eng::Image>();
@@ -121,9 +120,9 @@ struct LayoutReader {
                 im->sprite = e["image"].get<std::string>();
             } else {
                 const json& j = e["image"];
-                im->sprite = r.get_text(j, "sprite", "");
-                im->set_fill_amount(r.get_float(j, "fill", 1));
-                im->raycast_target = r.get_bool(j, "raycast", true);
+                im->sprite = er.get_text(j, "sprite", "");
+                im->set_fill_amount(er.get_float(j, "fill", 1));
+                im->raycast_target = er.get_bool(j, "raycast", true);
                 if (j.contains("color"))
                     for (int i = 0; i < 4; ++i) im->color[i] = j["color"][size_t(i)].get<float>();
             }
@@ -131,28 +130,28 @@ struct LayoutReader {
         if (e.contains("text")) {
             auto* t = o->add<eng::Text>();
             t->text = e["text"].get<std::string>();
-            t->font_size = r.get_float(e, "font_size", 24);
+            t->font_size = er.get_float(e, "font_size", 24);
         }
         if (e.contains("actions")) {
             auto* b = o->add<eng::Button>();
-            b->interactable = r.get_bool(e, "interactable", true);
-            out.pending_.push_back({o, names(e, where), false});
+            b->interactable = er.get_bool(e, "interactable", true);
+            out.pending_.push_back({o, names(er, e, "actions"), false});
         }
         if (e.contains("slider")) {
             const json& sl = e["slider"];
             auto* slider = o->add<eng::Slider>();
-            slider->min_value = r.get_float(sl, "min", 0);
-            slider->max_value = r.get_float(sl, "max", 1);
-            slider->interactable = r.get_bool(e, "interactable", true);
+            slider->min_value = er.get_float(sl, "min", 0);
+            slider->max_value = er.get_float(sl, "max", 1);
+            slider->interactable = er.get_bool(e, "interactable", true);
             // The starting value is set before any binding exists: it runs nothing.
-            slider->set_value(r.get_float(sl, "value", slider->min_value));
-            out.pending_.push_back({o, names(sl, where), true});
+            slider->set_value(er.get_float(sl, "value", slider->min_value));
+            out.pending_.push_back({o, names(er, sl, "slider.actions"), true});
         }
-        if (!r.get_bool(e, "active", true)) o->set_active(false);
+        if (!er.get_bool(e, "active", true)) o->set_active(false);
         if (e.contains("children")) {
             const json& kids = e["children"];
             for (size_t i = 0; i < kids.size(); ++i)
-                element(kids[i], o, where + "children[" + std::to_string(i) + "].");
+                element(kids[i], o, where + ".children[" + std::to_string(i) + "]");
         }
     }
 };
@@ -180,7 +179,8 @@ UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source
             reader.r.fail("canvas", "must be an object");
         const json canvas = j.value("canvas", json::object());
         const std::string name = reader.r.get_text(canvas, "name", "Canvas");
-        const eng::Vec2 size = reader.vec2(canvas, "size", "canvas.", {1920, 1080});
+        const eng::Vec2 size =
+            LayoutReader::vec2(reader.at("canvas"), canvas, "size", {1920, 1080});
         const int sort = reader.r.get_int(canvas, "sort_order", 0);
         out.canvas_ = s.create(name.empty() ? "Canvas" : name);
         auto* c = out.canvas_->add<eng::Canvas>();
@@ -193,7 +193,7 @@ UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source
     }
     const json& elements = j["elements"];
     for (size_t i = 0; i < elements.size(); ++i)
-        reader.element(elements[i], out.canvas_, "elements[" + std::to_string(i) + "].");
+        reader.element(elements[i], out.canvas_, "elements[" + std::to_string(i) + "]");
     return out;
 }
 

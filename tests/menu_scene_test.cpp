@@ -1,0 +1,260 @@
+// The menu scene as a player meets it: its panels, its wiring, its data.
+#include "scenes/menu_scene.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "menu/shop_screen.h"
+#include "scenes/level_scene.h"
+#include "scenes/shop_data.h"
+#include "support/test_support.h"
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class MenuSceneTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<eng::Engine> engine;
+
+    void open(std::map<std::string, eng::SettingValue> keys = {}) {
+        engine.reset();
+        engine = make_game_test_engine(std::move(keys));
+        eng::clear_log_lines();
+        ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
+        run_frames(*engine, 1);
+    }
+    std::vector<eng::Button*> buttons() { return engine->scene.find_all<eng::Button>(true); }
+    // The first button that runs `op`, as a player could tap it now; null
+    // (and `why`) when none can be.
+    eng::Button* tappable(const std::string& op, std::string* why = nullptr) {
+        for (eng::Button* b : buttons()) {
+            const auto names = b->action_names();
+            if (std::find(names.begin(), names.end(), op) == names.end()) continue;
+            eng::Object* cover = nullptr;
+            if (!b->active_and_enabled() || !b->interactable) continue;
+            if (!eng::EventSystem::reachable(*b->object(), &cover)) {
+                if (why) *why = "covered by " + (cover ? cover->name : std::string("?"));
+                continue;
+            }
+            return b;
+        }
+        return nullptr;
+    }
+    void press(const std::string& op) {
+        eng::Button* b = tappable(op);
+        ASSERT_NE(b, nullptr) << op;
+        b->click();
+    }
+    eng::Object* object(const std::string& name) {
+        for (auto& r : engine->scene.roots())
+            if (r->name == name)
+                return r.get();
+            else if (eng::Object* o = r->find(name))
+                return o;
+        return nullptr;
+    }
+    bool shown(const std::string& name) { return object(name)->active_in_hierarchy(); }
+    std::string text(const std::string& name) { return object(name)->get<eng::Text>()->text; }
+    int stored(const char* key) { return engine->settings->get_int(key); }
+    void seconds(double s) { run_seconds(*engine, s); }
+    void to_house_levels() {
+        press("main_menu_handler.play");
+        press("main_menu_handler.Storymode");
+        press("main_menu_handler.farm");
+        run_frames(*engine, 1);
+    }
+};
+
+TEST_F(MenuSceneTest, BuildsWithoutAComplaintAboutItsData) {
+    open();
+    for (const std::string& line : eng::log_lines())
+        for (const char* topic : {"ui layout:", "menu:", "shop data:", "links config:"})
+            EXPECT_THAT(line, Not(HasSubstr(topic)));
+}
+
+// Every operation that the menu's players reach goes through one of its
+// controls (the daily reward, tutorial and settings come with their panels).
+TEST_F(MenuSceneTest, EveryOperationOfTheScreensIsBoundToAControl) {
+    open();
+    std::set<std::string> bound;
+    for (eng::Button* b : buttons())
+        for (const std::string& n : b->action_names()) bound.insert(n.substr(0, n.find('(')));
+    for (const char* op : {"main_menu_handler.play",
+                           "main_menu_handler.Storymode",
+                           "main_menu_handler.freemode",
+                           "main_menu_handler.farm",
+                           "main_menu_handler.joyland",
+                           "main_menu_handler.yes",
+                           "main_menu_handler.back",
+                           "main_menu_handler.moregames",
+                           "main_menu_handler.rateus",
+                           "main_menu_handler.privacy",
+                           "main_menu_handler.ad",
+                           "ingame_app.app1",
+                           "ingame_app.app2",
+                           "ingame_app.app3",
+                           "ingame_app.ads",
+                           "MenuLevelSelectScript.SelectLevelowner",
+                           "MenuLevelSelectScript.SelectLeveljoyland",
+                           "MenuLevelSelectScript.Showrewardad",
+                           "MenuLevelSelectScript.DestroyObject",
+                           "DogSelection.OnNextButton",
+                           "DogSelection.OnBackButton",
+                           "DogSelection.BuyButtonClicked",
+                           "DogSelection.SelectButton",
+                           "DogSelection.showRewardedAd",
+                           "CharcterSelection.OnNextButton",
+                           "CharcterSelection.OnBackButton",
+                           "CharcterSelection.BuyButtonClicked",
+                           "CharcterSelection.SelectButton",
+                           "CharcterSelection.showRewardedAd",
+                           "CoinsManagerScript.UpdateAllCoinText",
+                           "CoinsManagerScript.ButtonClick"})
+        EXPECT_THAT(bound, Contains(op));
+}
+
+TEST_F(MenuSceneTest, TheShopsDogsAreTheLevelScenesDogModels) {
+    open();
+    std::vector<std::string> shop;
+    for (const ShopEntry& e : load_dog_shop()) shop.push_back(e.name);
+    EXPECT_THAT(load_level_scene_data(0)->dogs, ElementsAreArray(shop));
+    EXPECT_THAT(load_level_scene_data(1)->dogs, ElementsAreArray(shop));
+    auto* dogs = engine->scene.find_all<DogSelection>(true).front();
+    EXPECT_THAT(dogs->busNames, ElementsAreArray(shop));
+    for (size_t i = 0; i < shop.size(); ++i) EXPECT_EQ(dogs->cars[i]->name, shop[i]);
+}
+
+// Levels pay 500 coins each: the first paid entry of either shop comes after
+// two or three of them, the rest cost more and more.
+TEST_F(MenuSceneTest, TheFirstPaidEntryIsEarnedInTwoOrThreeLevels) {
+    for (const auto& entries : {load_dog_shop(), load_owner_shop()}) {
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(entries[0].price, 0);
+        EXPECT_GT(entries[1].price, 500);
+        EXPECT_LE(entries[1].price, 1500);
+        EXPECT_LT(entries[1].price, entries[2].price);
+        EXPECT_LT(entries[2].price, entries[3].price);
+    }
+}
+
+TEST_F(MenuSceneTest, ALockedLevelCannotBeTappedThroughItsLock) {
+    open();
+    to_house_levels();
+    std::string why;
+    EXPECT_EQ(tappable("MenuLevelSelectScript.SelectLevelowner(4)", &why), nullptr);
+    EXPECT_EQ(why, "covered by HouseLock4");
+    EXPECT_NE(tappable("MenuLevelSelectScript.SelectLevelowner(3)"), nullptr);
+    EXPECT_NE(tappable("MenuLevelSelectScript.Showrewardad(4)"), nullptr);
+    EXPECT_EQ(tappable("MenuLevelSelectScript.Showrewardad(3)"), nullptr);  // open: no lock
+}
+
+TEST_F(MenuSceneTest, ALockedLevelIsPlayedOnceForAWatchedVideo) {
+    open({{"levelonweropen", int_value(2)}});
+    to_house_levels();
+    press("MenuLevelSelectScript.Showrewardad(5)");
+    seconds(1.1);  // the first request of a run only loads a video
+    press("MenuLevelSelectScript.Showrewardad(5)");
+    local_ads(*engine).complete_rewarded();
+    seconds(0.3);
+    EXPECT_EQ(stored("Levelselected"), 5);
+    EXPECT_EQ(stored("chapter"), 0);
+    EXPECT_EQ(stored("levelonweropen"), 2);
+    EXPECT_TRUE(shown("DogShop"));
+    EXPECT_TRUE(shown("StartLevel"));
+    EXPECT_FALSE(shown("LevelSelectHouse"));
+    EXPECT_TRUE(object("HouseLock5")->active_self());  // still locked for next time
+}
+
+TEST_F(MenuSceneTest, ABoughtDogCannotBeBoughtTwice) {
+    open({{"XP", int_value(2500)}});
+    press("activate(DogShop)");  // the Dogs button
+    press("DogSelection.OnNextButton");
+    press("DogSelection.BuyButtonClicked");
+    EXPECT_EQ(stored("XP"), 1300);
+    EXPECT_EQ(stored("unLockDog2"), 1);
+    EXPECT_EQ(text("DogCoins"), " 1,300");
+    EXPECT_EQ(tappable("DogSelection.BuyButtonClicked"), nullptr);
+    EXPECT_NE(tappable("DogSelection.SelectButton"), nullptr);
+}
+
+TEST_F(MenuSceneTest, TheMenuLabelShowsWhatTheShopSpentOnceBackInTheMenu) {
+    open({{"XP", int_value(1500)}});
+    EXPECT_EQ(text("Coins"), "1500");
+    press("activate(DogShop)");
+    press("DogSelection.OnNextButton");
+    press("DogSelection.BuyButtonClicked");
+    EXPECT_EQ(text("Coins"), "1500");  // the shop writes "XP" itself
+    press("activate(MainMenu)");
+    EXPECT_EQ(text("Coins"), "300");
+}
+
+TEST_F(MenuSceneTest, GoingBackReloadsTheMenuWithTheDogShopAtItsFirstDog) {
+    open();
+    press("activate(DogShop)");
+    press("DogSelection.OnNextButton");
+    EXPECT_EQ(text("DogName"), "Husky");
+    press("activate(MainMenu)");
+    to_house_levels();
+    press("main_menu_handler.back");
+    run_frames(*engine, 1);
+    EXPECT_TRUE(shown("MainMenu"));
+    press("activate(DogShop)");
+    EXPECT_EQ(text("DogName"), "Beagle");
+}
+
+TEST_F(MenuSceneTest, TheBackKeyBringsTheQuitDialogOverEverything) {
+    open();
+    engine->input.tap("escape");
+    run_frames(*engine, 1);
+    ASSERT_TRUE(shown("ExitDialog"));
+    std::string why;
+    EXPECT_EQ(tappable("main_menu_handler.play", &why), nullptr);
+    EXPECT_THAT(why, HasSubstr("covered by Exit"));
+    press("deactivate(ExitDialog)");
+    EXPECT_FALSE(shown("ExitDialog"));
+    EXPECT_NE(tappable("main_menu_handler.play"), nullptr);
+    engine->input.tap("escape");
+    run_frames(*engine, 1);
+    press("main_menu_handler.yes");
+    EXPECT_TRUE(engine->quitting());
+}
+
+TEST_F(MenuSceneTest, OneWatchedVideoInTheDogShopPaysOnce) {
+    open({{"XP", int_value(100)}});
+    press("activate(DogShop)");
+    press("DogSelection.showRewardedAd");
+    seconds(1.1);
+    press("DogSelection.showRewardedAd");
+    local_ads(*engine).complete_rewarded();
+    EXPECT_EQ(stored("XP"), 600);
+    EXPECT_EQ(text("DogCoins"), "   600");
+}
+
+TEST_F(MenuSceneTest, TheChosenChapterIsTheOneTheLevelsAndLoadingScreenRead) {
+    open();
+    press("main_menu_handler.play");
+    press("main_menu_handler.freemode");
+    press("main_menu_handler.joyland");
+    run_frames(*engine, 1);
+    EXPECT_EQ(stored("chapter"), 1);
+    EXPECT_TRUE(shown("LevelSelectJoyland"));
+    EXPECT_NE(tappable("MenuLevelSelectScript.SelectLeveljoyland(3)"), nullptr);
+    EXPECT_EQ(tappable("MenuLevelSelectScript.SelectLeveljoyland(4)"), nullptr);
+}
+
+TEST_F(MenuSceneTest, TheLockHintCanBeClosedForGood) {
+    open();
+    to_house_levels();
+    press("MenuLevelSelectScript.DestroyObject(HouseLockHint)");
+    run_frames(*engine, 1);
+    EXPECT_EQ(object("HouseLockHint"), nullptr);
+}
+
+}  // namespace

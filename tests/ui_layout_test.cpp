@@ -1,0 +1,175 @@
+// Screens laid out as data: elements, their controls and the binding of
+// their actions by name.
+#include "scenes/ui_layout.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "support/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class UiLayoutTest : public EngineTest {
+  protected:
+    std::vector<std::string> calls;
+    void SetUp() override { eng::clear_log_lines(); }
+    UiLayout build(const char* text) {
+        scene().begin_build();
+        UiLayout ui = UiLayout::build(scene(), json::parse(text), "test.json");
+        ui.bind(
+            [this](const std::string& op, const std::string& arg,
+                   eng::Object* at) -> std::function<void()> {
+                if (op != "Probe.run") return {};
+                return [this, arg, at] { calls.push_back(at->name + ":" + arg); };
+            },
+            [this](const std::string& op, const std::string&,
+                   eng::Object*) -> std::function<void(float)> {
+                if (op != "Probe.value") return {};
+                return [this](float v) { calls.push_back("value:" + std::to_string(int(v))); };
+            });
+        scene().end_build();
+        return ui;
+    }
+    const std::vector<std::string>& log() { return eng::log_lines(); }
+};
+
+TEST_F(UiLayoutTest, BuildsACanvasAndItsElementsWithTheirParts) {
+    UiLayout ui = build(R"j({
+      "canvas": {"name": "Menu", "size": [800, 600], "sort_order": 2},
+      "elements": [
+        {"name": "Panel", "rect": [10, 20, 300, 200], "image": "panel", "children": [
+          {"name": "Title", "rect": [0, 0, 300, 40], "anchor": [0.5, 0], "pivot": [0.5, 0],
+           "text": "Hello", "font_size": 30},
+          {"name": "Go", "rect": [0, 100, 100, 50], "image": {"sprite": "b", "fill": 0.5,
+           "raycast": false, "color": [1, 0, 0, 1]}, "actions": ["Probe.run(7)"],
+           "interactable": false},
+          {"name": "Volume", "rect": [0, 160, 200, 20],
+           "slider": {"min": 0, "max": 10, "value": 4, "actions": ["Probe.value"]}}
+        ]
+},
+        {"name": "Hidden", "active": false}
+      ]
+})j");
+    ASSERT_TRUE(ui.ok());
+    EXPECT_EQ(ui.canvas()->name, "Menu");
+    EXPECT_EQ(ui.canvas()->get<eng::Canvas>()->reference_size, eng::Vec2(800, 600));
+    EXPECT_EQ(ui.canvas()->get<eng::Canvas>()->sort_order, 2);
+    EXPECT_EQ(ui.find("Title")->path(), "Menu/Panel/Title");
+    EXPECT_EQ(ui.get<eng::Text>("Title")->text, "Hello");
+    EXPECT_EQ(eng::ui_box(*ui.find("Title")).min, eng::Vec2(10, 20));
+    auto* go = ui.get<eng::Image>("Go");
+    EXPECT_FLOAT_EQ(go->fill_amount(), 0.5f);
+    EXPECT_FALSE(go->raycast_target);
+    EXPECT_EQ(go->color, eng::Vec4(1, 0, 0, 1));
+    EXPECT_FALSE(ui.get<eng::Button>("Go")->interactable);
+    EXPECT_EQ(ui.get<eng::Slider>("Volume")->value(), 4);
+    EXPECT_FALSE(ui.find("Hidden")->active_self());
+    EXPECT_TRUE(calls.empty());  // the starting value runs no binding
+    ui.get<eng::Slider>("Volume")->set_value(9);
+    EXPECT_THAT(calls, ElementsAre("value:9"));
+}
+
+TEST_F(UiLayoutTest, ActionsAreBoundInOrderWithTheirNames) {
+    UiLayout ui = build(R"j({"elements": [
+        {"name": "Panel", "active": false},
+        {"name": "Open", "actions": ["Probe.run(1)", "activate(Panel)", "deactivate(Open)"]}]
+})j");
+    auto* b = ui.get<eng::Button>("Open");
+    EXPECT_THAT(b->action_names(),
+                ElementsAre("Probe.run(1)", "activate(Panel)", "deactivate(Open)"));
+    b->click();
+    EXPECT_THAT(calls, ElementsAre("Open:1"));
+    EXPECT_TRUE(ui.find("Panel")->active_self());
+    EXPECT_FALSE(ui.find("Open")->active_self());
+}
+
+TEST_F(UiLayoutTest, AnActionThatCannotBeBoundIsLeftOutAndLogged) {
+    UiLayout ui = build(R"j({"elements": [
+        {"name": "Twin"}, {"name": "Twin"},
+        {"name": "B", "actions": ["Nobody.knows", "Probe.run", "activate(Twin)",
+                                  "activate(Absent)"]}]
+})j");
+    EXPECT_THAT(ui.get<eng::Button>("B")->action_names(), ElementsAre("Probe.run"));
+    EXPECT_THAT(log(), Contains(HasSubstr("\"Nobody.knows\" is not an operation of this scene")));
+    EXPECT_THAT(log(), Contains(HasSubstr("\"activate(Twin)\" names no single element")));
+    EXPECT_THAT(log(), Contains(HasSubstr("\"activate(Absent)\" names no single element")));
+    EXPECT_EQ(ui.find("Twin"), nullptr);
+}
+
+TEST_F(UiLayoutTest, AMalformedElementIsLeftOutWithItsChildrenAndNamed) {
+    UiLayout ui = build(R"j({"elements": [
+        {"name": "Good"},
+        {"name": "Bad", "rect": [1, 2, 3], "children": [{"name": "Child"}]},
+        {"name": "Also", "children": [{"name": "Deep", "text": 5}, {"name": "Fine"}]}]})j");
+    EXPECT_NE(ui.find("Good"), nullptr);
+    EXPECT_EQ(ui.find("Bad"), nullptr);
+    EXPECT_EQ(ui.find("Child"), nullptr);
+    EXPECT_EQ(ui.find("Deep"), nullptr);
+    EXPECT_NE(ui.find("Fine"), nullptr);
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json, elements[1]: field \"rect\"")));
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json, elements[2].children[0]: field \"text\"")));
+}
+
+struct BadLayout {
+    const char* what;
+    const char* text;
+};
+class UnusableLayouts : public UiLayoutTest, public ::testing::WithParamInterface<BadLayout> {};
+TEST_P(UnusableLayouts, BuildNothingAndSaySo) {
+    UiLayout ui = build(GetParam().text);
+    EXPECT_FALSE(ui.ok());
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json")));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableLayouts,
+    ::testing::Values(BadLayout{"NotAnObject", "[1, 2]"}, BadLayout{"NoElements", "{}"},
+                      BadLayout{"ElementsNotAList", R"j({"elements": {}})j"},
+                      BadLayout{"CanvasNotAnObject", R"j({"canvas": 3, "elements": []})j"}),
+    [](const auto& i) { return std::string(i.param.what); });
+
+TEST(UiLayoutFile, AMissingFileBuildsNothingAndNamesIt) {
+    auto e = make_test_engine();
+    eng::clear_log_lines();
+    UiLayout ui = UiLayout::build(e->scene, "menu/no_such_layout.json");
+    EXPECT_FALSE(ui.ok());
+    EXPECT_THAT(eng::log_lines(), Contains(HasSubstr("no_such_layout.json")));
+}
+
+struct Split {
+    const char* name;
+    bool ok;
+    const char* op;
+    const char* arg;
+};
+class SplitAction : public ::testing::TestWithParam<Split> {};
+TEST_P(SplitAction, SeparatesTheOperationFromItsArgument) {
+    std::string op, arg;
+    ASSERT_EQ(split_action(GetParam().name, op, arg), GetParam().ok);
+    if (GetParam().ok) {
+        EXPECT_EQ(op, GetParam().op);
+        EXPECT_EQ(arg, GetParam().arg);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Names, SplitAction,
+    ::testing::Values(Split{"main_menu_handler.play", true, "main_menu_handler.play", ""},
+                      Split{"MenuLevelSelectScript.SelectLevelowner(3)", true,
+                            "MenuLevelSelectScript.SelectLevelowner", "3"},
+                      Split{"activate(Panel)", true, "activate", "Panel"}, Split{"", false, "", ""},
+                      Split{"(3)", false, "", ""}, Split{"a(b", false, "", ""},
+                      Split{"a(b))", false, "", ""}, Split{"a)", false, "", ""},
+                      Split{"a(b)c", false, "", ""}));
+
+}  // namespace
