@@ -1,6 +1,7 @@
 #include "app/scene_dump.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -16,6 +17,10 @@ void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out)
     line["components"] = comps;
     if (auto* b = o.get<eng::Button>()) line["actions"] = b->action_names();
     if (auto* t = o.get<eng::Text>()) line["text"] = t->text;
+    if (auto* sl = o.get<eng::Slider>()) {
+        line["value"] = sl->value();
+        line["on_change"] = sl->action_names();
+    }
     out.push_back(std::move(line));
     for (size_t i = 0; i < o.child_count(); ++i) dump_object(*o.child(i), out);
 }

@@ -1,6 +1,7 @@
 // The scene tree as JSON lines, one per object:
 // {"path", "tag", "layer", "active", "components"} plus, where they apply,
-// "text" for labels.
+// "actions" (the bound operations of a button), "text" for labels, and
+// "value" and "on_change" (its change bindings) for sliders.
 #pragma once
 
 #include <nlohmann/json.hpp>

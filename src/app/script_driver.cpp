@@ -1,6 +1,461 @@
+// The test-script driver: plays the game from a file of commands, one a
+// line, as a tester would (see tests/scripts/). The first command that fails
+// ends the run with status 1, naming the line and the reason.
+//
+// Acting:   press OP | click NAME | key NAME | wait S | wait-scene N |
+//           slider NAME VALUE |
+//           ad complete | ad close | screenshot FILE | dump FILE
+// Checking: expect-active NAME | expect-inactive NAME | expect-text NAME TEXT |
+//           expect-setting KEY VALUE | expect-event NAME |
+//           expect-events NAME... (logged in this order) | expect-scene N
+//
+// NAME is an object's name or the end of its path ("DogShop/DogCoins"); a
+// name or a final TEXT may be written as a JSON string ("\"   12,845\"") to
+// keep blanks. Otherwise TEXT is the rest of the line as it stands.
+//
+// `wait S` runs S seconds of the game's unscaled clock, so a paused game does
+// not hold the script. `wait-scene N` runs frames until scene N is the current
+// one: background loads take real time, however fast headless frames run; it
+// fails after 30 seconds on the wall clock.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
 #include "app/driver.h"
+#include "app/scene_dump.h"
+#include "engine/engine.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+// Reads the words of one command line.
+struct Words {
+    std::string_view rest;
+    std::string error;
+
+    void skip_blanks() {
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+    }
+    bool quoted(std::string& out) {
+        // A JSON string: up to the closing quote that is not escaped.
+        size_t i = 1;
+        for (; i < rest.size(); ++i) {
+            if (rest[i] == '\\')
+                ++i;
+            else if (rest[i] == '"')
+                break;
+        }
+        if (i >= rest.size()) {
+            error = "a quoted text has no closing quote";
+            return false;
+        }
+        const auto j = nlohmann::json::parse(rest.substr(0, i + 1), nullptr, false);
+        if (j.is_discarded() || !j.is_string()) {
+            error = "a quoted text is not a valid JSON string";
+            return false;
+        }
+        out = j.get<std::string>();
+        rest.remove_prefix(i + 1);
+        return true;
+    }
+    // The next word; false (with `error`) when there is none.
+    bool word(std::string& out, const char* what) {
+        skip_blanks();
+        if (rest.empty()) {
+            error = std::string("it needs ") + what;
+            return false;
+        }
+        if (rest.front() == '"') return quoted(out);
+        size_t n = 0;
+        while (n < rest.size() && rest[n] != ' ' && rest[n] != '\t') ++n;
+        out = std::string(rest.substr(0, n));
+        rest.remove_prefix(n);
+        return true;
+    }
+    // Everything left, as it stands (one separating blank dropped), or a quoted text.
+    bool text(std::string& out) {
+        if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        if (!rest.empty() && rest.front() == '"') {
+            if (!quoted(out)) return false;
+            skip_blanks();
+            if (!rest.empty()) {
+                error = "nothing may follow the quoted text";
+                return false;
+            }
+            return true;
+        }
+        out = std::string(rest);
+        rest = {};
+        return true;
+    }
+    bool end() {
+        skip_blanks();
+        if (rest.empty()) return true;
+        error = "unexpected \"" + std::string(rest) + "\" at the end";
+        return false;
+    }
+};
+
+bool to_double(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool to_int(const std::string& s, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && p == end;
+}
+
+bool names_object(const eng::Object& o, const std::string& name) {
+    if (o.name == name) return true;
+    if (name.find('/') == std::string::npos) return false;
+    const std::string path = o.path();
+    return path == name || (path.size() > name.size() &&
+                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                            path[path.size() - name.size() - 1] == '/');
+}
+
+void collect(eng::Object& o, const std::string& name, std::vector<eng::Object*>& out) {
+    if (names_object(o, name)) out.push_back(&o);
+    for (size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), name, out);
+}
+
+// Every object with this name, active or not, in tree order.
+std::vector<eng::Object*> named(eng::Scene& s, const std::string& name) {
+    std::vector<eng::Object*> out;
+    for (auto& r : s.roots()) collect(*r, name, out);
+    return out;
+}
+
+void all_objects(eng::Object& o, std::vector<eng::Object*>& out) {
+    out.push_back(&o);
+    for (size_t i = 0; i < o.child_count(); ++i) all_objects(*o.child(i), out);
+}
+
+// Why the object is not shown: the outermost inactive object at or above it.
+std::string hidden_reason(const eng::Object& o) {
+    const eng::Object* hidden = &o;
+    for (const eng::Object* p = &o; p; p = p->parent())
+        if (!p->active_self()) hidden = p;
+    return o.path() + " is not shown (" + hidden->path() + " is inactive)";
+}
+
+// Why a player could not use this control now; empty when they could.
+template <class Control>
+std::string unusable(const Control& c) {
+    const eng::Object& o = *c.object();
+    if (!o.active_in_hierarchy()) return hidden_reason(o);
+    if (!c.enabled()) return o.path() + " has its control switched off";
+    if (!c.interactable) return o.path() + " is not interactable";
+    if (!eng::EventSystem::reacting(*o.scene())) return "no event system is active";
+    eng::Object* cover = nullptr;
+    if (!eng::EventSystem::reachable(o, &cover))
+        return o.path() + " is covered by " + (cover ? cover->path() : "nothing that takes taps");
+    return "";
+}
+
+// The first control of type C on an object named `name` that can be used.
+template <class C>
+C* usable_control(eng::Scene& s, const std::string& name, std::string& why) {
+    std::vector<std::string> reasons;
+    for (eng::Object* o : named(s, name)) {
+        C* c = o->get<C>();
+        if (!c) continue;
+        const std::string r = unusable(*c);
+        if (r.empty()) return c;
+        reasons.push_back(r);
+    }
+    if (reasons.empty()) {
+        why = named(s, name).empty() ? "there is no object named " + name
+                                     : name + " has no control of that kind";
+    } else {
+        why = reasons.front();
+    }
+    return nullptr;
+}
+
+class ScriptDriver : public Driver {
+  public:
+    ScriptDriver(std::string file, std::vector<std::string> lines)
+        : file_(std::move(file)), lines_(std::move(lines)) {}
+
+    void before_frame(eng::Engine& e) override {
+        if (done_) return;
+        // The first frame shows the scene before anything is done to it.
+        if (!started_) {
+            started_ = true;
+            return;
+        }
+        if (wait_until_ >= 0) {
+            if (e.time.real_time < wait_until_ - 1e-9) return;
+            wait_until_ = -1;
+        }
+        if (wait_scene_ >= 0) {
+            if (e.scenes.current() != wait_scene_) {
+                if (std::chrono::steady_clock::now() < wait_scene_deadline_) return;
+                std::cerr << "script " << file_ << ", line " << next_ << ": scene " << wait_scene_
+                          << " did not come within 30 seconds (the scene is " << e.scenes.current()
+                          << ")\n";
+                finish(1);
+                return;
+            }
+            wait_scene_ = -1;
+        }
+        while (next_ < lines_.size()) {
+            const size_t number = ++next_;
+            std::string line = lines_[number - 1];
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            std::string why;
+            const Step step = run(e, std::string_view(line).substr(first), why);
+            if (step == Step::Failed) {
+                std::cerr << "script " << file_ << ", line " << number << ": " << line.substr(first)
+                          << "\n  failed: " << why << "\n";
+                finish(1);
+                return;
+            }
+            if (e.quitting()) {
+                std::cerr << "script " << file_ << ": the game quit at line " << number
+                          << "; the script ends there\n";
+                finish(0);
+                return;
+            }
+            if (step == Step::Frames) return;
+        }
+        std::cerr << "script " << file_ << ": passed\n";
+        finish(0);
+    }
+    bool finished() const override { return done_; }
+    int exit_code() const override { return code_; }
+
+  private:
+    enum class Step { Done, Frames, Failed };
+    void finish(int code) {
+        done_ = true;
+        code_ = code;
+    }
+
+    Step run(eng::Engine& e, std::string_view line, std::string& why);
+
+    std::string file_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    bool started_ = false;
+    bool done_ = false;
+    int code_ = 0;
+    double wait_until_ = -1;
+    long long wait_scene_ = -1;
+    std::chrono::steady_clock::time_point wait_scene_deadline_;
+};
+
+ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std::string& why) {
+    Words w{line, {}};
+    std::string cmd, a, b;
+    auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        return Step::Failed;
+    };
+    auto bad = [&] { return fail(w.error); };
+    w.word(cmd, "a command");
+    eng::Scene& s = e.scene;
+
+    if (cmd == "press") {
+        if (!w.word(a, "an operation such as main_menu_handler.play") || !w.end()) return bad();
+        std::vector<eng::Object*> objects;
+        for (auto& r : s.roots()) all_objects(*r, objects);
+        std::vector<std::string> reasons;
+        for (eng::Object* o : objects) {
+            eng::Button* btn = o->get<eng::Button>();
+            if (!btn) continue;
+            const auto names = btn->action_names();
+            if (std::find(names.begin(), names.end(), a) == names.end()) continue;
+            const std::string r = unusable(*btn);
+            if (r.empty()) {
+                btn->click();
+                return Step::Done;
+            }
+            reasons.push_back(r);
+        }
+        if (reasons.empty()) return fail("no button runs " + a);
+        return fail("no button that runs " + a + " can be pressed: " + reasons.front());
+    }
+    if (cmd == "click") {
+        if (!w.word(a, "a button's name") || !w.end()) return bad();
+        eng::Button* btn = usable_control<eng::Button>(s, a, why);
+        if (!btn) return Step::Failed;
+        btn->click();
+        return Step::Done;
+    }
+    if (cmd == "key") {
+        if (!w.word(a, "a key name such as escape") || !w.end()) return bad();
+        e.input.tap(a);
+        return Step::Frames;
+    }
+    if (cmd == "wait") {
+        double sec = 0;
+        if (!w.word(a, "a number of seconds") || !w.end()) return bad();
+        if (!to_double(a, sec) || sec < 0 || sec > 86400)
+            return fail("\"" + a + "\" is not a number of seconds");
+        wait_until_ = e.time.real_time + sec;
+        return Step::Frames;
+    }
+    if (cmd == "wait-scene") {
+        long long n = 0;
+        if (!w.word(a, "a build index") || !w.end()) return bad();
+        if (!to_int(a, n) || !e.scenes.has(int(n))) return fail("there is no scene " + a);
+        wait_scene_ = n;
+        wait_scene_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        return Step::Frames;
+    }
+    if (cmd == "slider") {
+        double v = 0;
+        if (!w.word(a, "a slider's name") || !w.word(b, "a value") || !w.end()) return bad();
+        if (!to_double(b, v)) return fail("\"" + b + "\" is not a number");
+        eng::Slider* sl = usable_control<eng::Slider>(s, a, why);
+        if (!sl) return Step::Failed;
+        sl->drag(float(v));
+        return Step::Done;
+    }
+    if (cmd == "ad") {
+        if (!w.word(a, "complete or close") || !w.end()) return bad();
+        auto* ads = dynamic_cast<eng::LocalAds*>(e.ads.get());
+        if (!ads) return fail("the ad service is not the simulated one");
+        if (a != "complete" && a != "close") return fail("ad takes complete or close, not " + a);
+        if (!ads->showing_rewarded()) return fail("no rewarded video is on screen");
+        if (a == "complete")
+            ads->complete_rewarded();
+        else
+            ads->close_rewarded();
+        return Step::Done;
+    }
+    if (cmd == "screenshot") {
+        if (!w.text(a) || a.empty()) return fail("it needs a file");
+        eng::request_screenshot(a);
+        return Step::Done;
+    }
+    if (cmd == "dump") {
+        if (!w.text(a) || a.empty()) return fail("it needs a file");
+        std::ofstream out(a);
+        print_scene(s, out);
+        out.flush();
+        if (!out) return fail("cannot write " + a);
+        return Step::Done;
+    }
+    if (cmd == "expect-active" || cmd == "expect-inactive") {
+        if (!w.word(a, "an object's name") || !w.end()) return bad();
+        const auto found = named(s, a);
+        if (found.empty()) return fail("there is no object named " + a);
+        eng::Object* shown = nullptr;
+        for (eng::Object* o : found)
+            if (o->active_in_hierarchy()) shown = o;
+        if (cmd == "expect-active" && !shown) return fail(hidden_reason(*found.front()));
+        if (cmd == "expect-inactive" && shown) return fail(shown->path() + " is active");
+        return Step::Done;
+    }
+    if (cmd == "expect-text") {
+        if (!w.word(a, "a label's name") || !w.text(b)) return bad();
+        eng::Text* label = nullptr;
+        for (eng::Object* o : named(s, a))
+            if (eng::Text* t = o->get<eng::Text>(); t && (!label || o->active_in_hierarchy())) {
+                label = t;
+                if (o->active_in_hierarchy()) break;
+            }
+        if (!label) return fail("there is no label named " + a);
+        if (label->text != b)
+            return fail(label->object()->path() + " reads " + nlohmann::json(label->text).dump() +
+                        ", not " + nlohmann::json(b).dump());
+        return Step::Done;
+    }
+    if (cmd == "expect-setting") {
+        if (!w.word(a, "a key") || !w.text(b)) return bad();
+        const auto& all = e.settings->all();
+        const auto it = all.find(a);
+        long long i = 0;
+        double f = 0;
+        using T = eng::SettingValue::Type;
+        // An absent key reads as the default of the type the value looks like.
+        eng::SettingValue v;
+        if (it != all.end())
+            v = it->second;
+        else if (to_int(b, i))
+            v.type = T::Int;
+        else if (to_double(b, f))
+            v.type = T::Float;
+        else
+            v.type = T::Text;
+        const std::string stored = it == all.end() ? "is not stored, so reads " : "holds ";
+        switch (v.type) {
+            case T::Int:
+                if (!to_int(b, i)) return fail(a + " holds a whole number; \"" + b + "\" is none");
+                if (i != v.i) return fail(a + " " + stored + std::to_string(v.i) + ", not " + b);
+                break;
+            case T::Float:
+                if (!to_double(b, f)) return fail(a + " holds a number; \"" + b + "\" is none");
+                if (float(f) != v.f)
+                    return fail(a + " " + stored + nlohmann::json(v.f).dump() + ", not " + b);
+                break;
+            case T::Text:
+                if (b != v.s)
+                    return fail(a + " " + stored + nlohmann::json(v.s).dump() + ", not " +
+                                nlohmann::json(b).dump());
+                break;
+        }
+        return Step::Done;
+    }
+    if (cmd == "expect-event" || cmd == "expect-events") {
+        auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get());
+        if (!local) return fail("the analytics service keeps no events to check");
+        const auto events = local->events();
+        std::vector<std::string> wanted;
+        while (w.word(a, "an event name")) wanted.push_back(a);
+        if (wanted.empty() || (cmd == "expect-event" && wanted.size() != 1))
+            return fail(cmd == "expect-event" ? "it needs one event name" : "it needs event names");
+        size_t at = 0;
+        for (const std::string& name : wanted) {
+            const auto found = std::find(events.begin() + long(at), events.end(), name);
+            if (found == events.end()) {
+                const bool anywhere = std::find(events.begin(), events.end(), name) != events.end();
+                return fail(anywhere ? name + " was logged, but not after the events before it"
+                                     : name + " has not been logged");
+            }
+            at = size_t(found - events.begin()) + 1;
+        }
+        return Step::Done;
+    }
+    if (cmd == "expect-scene") {
+        long long n = 0;
+        if (!w.word(a, "a build index") || !w.end()) return bad();
+        if (!to_int(a, n)) return fail("\"" + a + "\" is not a build index");
+        if (e.scenes.current() != n)
+            return fail("the scene is " + std::to_string(e.scenes.current()) + " (" +
+                        e.scenes.name(e.scenes.current()) + "), not " + a);
+        return Step::Done;
+    }
+    return fail("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace
 
 std::unique_ptr<Driver> make_script_driver(const std::string& file, std::string& error) {
-    error = "scripts are not supported yet: " + file;
-    return nullptr;
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return nullptr;
+    }
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return std::make_unique<ScriptDriver>(file, std::move(lines));
 }
