@@ -7,6 +7,7 @@
 #include "app/driver.h"
 #include "app/launch_options.h"
 #include "app/scene_dump.h"
+#include "app/windowed.h"
 #include "engine/log.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
@@ -55,11 +56,8 @@ int run_game(const Options& o) {
     }
     const std::string dir = resolve_data_dir(o);
     if (dir.empty()) return 1;
-    bool headless = o.headless;
-    if (!headless) {
-        std::cerr << "pawmont: the window is not built yet; running headless\n";
-        headless = true;
-    }
+    const bool headless = o.headless;
+    if (!headless && !display_available()) return report_no_display();
     std::unique_ptr<Driver> driver;
     if (!o.script.empty()) {
         std::string error;
@@ -74,6 +72,8 @@ int run_game(const Options& o) {
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
     apply_launch_options(o, *e);
     e->scenes.load_now(e->scene, o.scene);
+    if (!headless) return run_windowed(*e, driver.get(), o);
+
     const float dt = 1.0f / 60.0f;
     while (!e->quitting()) {
         if (o.seconds >= 0 && e->time.real_time >= o.seconds) break;

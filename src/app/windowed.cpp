@@ -1,0 +1,118 @@
+#include "app/windowed.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/driver.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/platform/desktop_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/pose_history.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/ui_painter.h"
+#include "scenes/sprite_looks.h"
+
+namespace {
+
+// Wraps the physics step so that every step also notes where things stand.
+struct StepRecorder {
+    std::function<void(float)> inner;
+    eng::PoseHistory* poses;
+    eng::Scene* scene;
+    void operator()(float dt) const {
+        if (inner) inner(dt);
+        poses->record_step(*scene);
+    }
+};
+
+}  // namespace
+
+bool display_available() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
+}
+
+static const char* kDemo = "; the headless demo runs without one: pawmont --headless --autoplay\n";
+
+int report_no_display() {
+    std::cerr << "pawmont: no display found (neither $DISPLAY nor $WAYLAND_DISPLAY is set)"
+              << kDemo;
+    return 1;
+}
+
+int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
+    std::string error;
+    auto window = eng::Window::open("Pawmont Simulator", 1280, 720, error);
+    if (!window) {
+        std::cerr << "pawmont: " << error << kDemo;
+        return 1;
+    }
+    load_sprite_looks();
+    eng::Renderer renderer;
+    eng::UiPainter ui(window->sdl());
+    eng::PoseHistory poses;
+    eng::DesktopInput desktop;
+
+    const bool keep_last = !o.screenshot.empty();
+    std::vector<uint8_t> last_frame;
+    int last_w = 0, last_h = 0;
+    e.render = [&] {
+        const eng::WindowSize ws = window->size();
+        renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, e.time.unscaled_delta, &poses);
+        ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
+    };
+
+    // A script plays the same whatever the machine's speed: its frames are
+    // always 1/60 s. A player gets the real time between frames.
+    const bool fixed_frames = driver && !o.script.empty();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!e.quitting()) {
+        if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
+        desktop.begin_frame(e.input);
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                e.set_app_paused(true);
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                e.set_app_paused(false);
+            if (!desktop.handle(ev, e.input)) e.quit();
+        }
+        desktop.end_events(e.input);
+        if (desktop.fullscreen_toggled) window->toggle_fullscreen();
+        ui.pointer(e.scene, desktop.pointer);
+        if (e.quitting()) break;
+        if (driver) {
+            driver->before_frame(e);
+            if (driver->finished()) break;
+        }
+        if (!e.physics_step.target<StepRecorder>())
+            e.physics_step = StepRecorder{std::move(e.physics_step), &poses, &e.scene};
+
+        const auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (fixed_frames) dt = 1.0f / 60.0f;
+        dt = std::clamp(dt, 0.0f, 0.25f);
+        e.frame(dt);
+        window->apply(e.cursor);
+
+        poses.end_frame(e.time.delta, e.time.fixed_delta, e.max_fixed_steps);
+
+        const auto shots = eng::take_screenshot_requests();
+        if (keep_last || !shots.empty()) {
+            last_frame = window->read_pixels(last_w, last_h);
+            for (const std::string& f : shots) eng::write_png(f, last_w, last_h, last_frame);
+        }
+        window->swap();
+    }
+    if (keep_last) eng::write_png(o.screenshot, last_w, last_h, last_frame);
+    e.render = nullptr;
+    return driver ? driver->exit_code() : 0;
+}

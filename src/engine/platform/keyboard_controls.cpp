@@ -1,0 +1,33 @@
+#include "engine/platform/keyboard_controls.h"
+
+#include "engine/animal/joystick.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/ui/button.h"
+
+namespace eng {
+
+void KeyShortcut::on_update() {
+    const bool held = input().key(key);
+    const bool down = input().key_down(key) || (held && !was_held_);
+    const bool up = !held && was_held_;
+    was_held_ = held;
+    Button* b = object()->get<Button>();
+    if (!b) return;
+    if (down || (hold && up)) b->click();
+}
+
+void AxisStick::on_update() {
+    Joystick* j = object()->get<Joystick>();
+    if (!j) return;
+    const Vec2 v(input().axis(horizontal), input().axis(vertical));
+    if (v != Vec2(0)) {
+        j->set_axis(v);
+        pushing_ = true;
+    } else if (pushing_) {
+        j->release();
+        pushing_ = false;
+    }
+}
+
+}  // namespace eng

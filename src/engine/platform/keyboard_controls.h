@@ -1,0 +1,36 @@
+// Keys for the on-screen controls, so a desktop player need not click them.
+// Both read the engine's Input, so a script pressing keys plays the same with
+// or without a window.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace eng {
+
+// On a button: clicks it when `key` goes down. With `hold`, it clicks again
+// when the key comes up, so a toggle (run) stays on only while the key is held.
+class KeyShortcut : public ComponentOf<KeyShortcut> {
+  public:
+    std::string key;
+    bool hold = false;
+    void on_update() override;
+
+  private:
+    bool was_held_ = false;
+};
+
+// On a Joystick: tilts it by two named axes (the arrows and WASD, a gamepad's
+// left stick) while they are pushed, and lets it go when they are released.
+// A finger on the joystick is not disturbed while the axes rest.
+class AxisStick : public ComponentOf<AxisStick> {
+  public:
+    std::string horizontal = "Horizontal", vertical = "Vertical";
+    void on_update() override;
+
+  private:
+    bool pushing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// Cameras. The renderer looks through the first active, enabled Camera of the
+// scene. A FollowCamera on a rig keeps it behind a target and lets the player
+// orbit it with the mouse (right button held) or a gamepad's right stick.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class Object;
+class Scene;
+
+class Camera : public ComponentOf<Camera> {
+  public:
+    float field_of_view = 60;  // vertical, in degrees
+    float near_clip = 0.1f;
+    float far_clip = 150;
+    Vec4 background{0.55f, 0.75f, 0.95f, 1};
+};
+
+// The camera the scene is seen through, or null.
+Camera* find_camera(const Scene& s);
+
+// Sits on a rig object whose child carries the Camera. The rig follows the
+// target's position; yaw turns with the look input, pitch stays in a band.
+// It moves only the rig and its camera, never anything the game reads.
+class FollowCamera : public ComponentOf<FollowCamera> {
+  public:
+    Ref<Object> target;
+    float distance = 6;
+    float height = 1.2f;      // the point looked at, above the target's origin
+    float pitch = 20;         // degrees down
+    float yaw = 0;            // degrees about the vertical axis
+    float follow_rate = 8;    // how quickly the rig catches up, per second
+    float mouse_speed = 3;    // degrees per unit of "Mouse X"
+    float stick_speed = 120;  // degrees per second at full stick
+
+    void on_start() override;
+    void on_update() override;
+    // Puts the rig at its resting place at once (after a teleport).
+    void snap();
+
+  private:
+    void place(float blend);
+    Vec3 last_target_{0};
+};
+
+}  // namespace eng

@@ -1,0 +1,638 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/line.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
+#include "engine/render/pose_history.h"
+#include "engine/scene.h"
+
+namespace eng {
+namespace {
+
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 18;                          // metres around the point looked at
+const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_nrm;
+layout(location = 2) in mat4 i_model;
+layout(location = 6) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_vp;
+out vec3 v_nrm;
+out vec3 v_world;
+out vec4 v_color;
+out vec4 v_light;
+void main() {
+    vec4 w = i_model * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_nrm = transpose(inverse(mat3(i_model))) * a_nrm;
+    v_color = i_color;
+    v_light = u_light_vp * w;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 v_nrm;
+in vec3 v_world;
+in vec4 v_color;
+in vec4 v_light;
+uniform sampler2DShadow u_shadow;
+uniform vec3 u_sun;
+uniform vec3 u_eye;
+uniform vec3 u_fog;
+uniform float u_fog_near;
+uniform float u_fog_far;
+uniform float u_texel;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_nrm);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, u_sun), 0.0);
+    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    float lit = 1.0;
+    if (ndl > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+        float bias = 0.0015 + 0.003 * (1.0 - ndl);
+        lit = 0.0;
+        lit += texture(u_shadow, vec3(p.xy + vec2(-0.5, -0.5) * u_texel, p.z - bias));
+        lit += texture(u_shadow, vec3(p.xy + vec2(0.5, -0.5) * u_texel, p.z - bias));
+        lit += texture(u_shadow, vec3(p.xy + vec2(-0.5, 0.5) * u_texel, p.z - bias));
+        lit += texture(u_shadow, vec3(p.xy + vec2(0.5, 0.5) * u_texel, p.z - bias));
+        lit *= 0.25;
+    }
+    vec3 sky = vec3(0.62, 0.72, 0.88);
+    vec3 ground = vec3(0.42, 0.36, 0.30);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.55;
+    // Contact shading: things darken a little where they meet the floor.
+    float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_world.y));
+    vec3 view = normalize(u_eye - v_world);
+    float spec = pow(max(dot(n, normalize(u_sun + view)), 0.0), 24.0) * 0.18 * lit;
+    float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
+    vec3 c = v_color.rgb * (ambient * contact + vec3(1.0, 0.95, 0.86) * ndl * lit * 0.8);
+    c += vec3(spec + rim);
+    float d = length(u_eye - v_world);
+    c = mix(c, u_fog, clamp((d - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0));
+    o_color = vec4(c, v_color.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in mat4 i_model;
+uniform mat4 u_light_vp;
+void main() { gl_Position = u_light_vp * i_model * vec4(a_pos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out float v_y;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    v_y = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in float v_y;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+out vec4 o_color;
+void main() { o_color = vec4(mix(u_bottom, u_top, clamp(v_y, 0.0, 1.0)), 1.0); }
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in float a_size;
+uniform mat4 u_view_proj;
+uniform float u_scale;
+out vec4 v_color;
+void main() {
+    gl_Position = u_view_proj * vec4(a_pos, 1.0);
+    gl_PointSize = clamp(a_size * u_scale / max(gl_Position.w, 0.1), 1.0, 96.0);
+    v_color = a_color;
+}
+)";
+
+const char* kLineVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+void main() {
+    gl_Position = u_view_proj * vec4(a_pos, 1.0);
+    v_color = a_color;
+}
+)";
+
+const char* kLineFs = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+const char* kParticleFs = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    vec2 d = gl_PointCoord * 2.0 - 1.0;
+    float r = dot(d, d);
+    if (r > 1.0) discard;
+    o_color = vec4(v_color.rgb, v_color.a * (1.0 - r * r));
+}
+)";
+
+GLuint compile(GLenum type, const char* src, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char msg[1024] = {};
+        glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+        log(std::string("renderer: the ") + what + " shader does not compile: " + msg);
+    }
+    return s;
+}
+
+GLuint program(const char* vs, const char* fs, const char* what) {
+    GLuint p = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) log(std::string("renderer: the ") + what + " shader does not link");
+    return p;
+}
+
+struct Instance {
+    Mat4 model;
+    Vec4 color;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct Particle {
+    Vec3 pos, vel;
+    float age, life, size, gravity;
+    Vec4 color, end_color;
+};
+
+struct EmitterState {
+    Ref<ParticleEmitter> ref;
+    bool was_active = false;
+    float owed = 0;  // fractional particles carried to the next frame
+    unsigned long long frame = 0;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    GLuint mesh_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0, line_prog = 0;
+    GLuint instance_vbo = 0;
+    size_t instance_capacity = 0;
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+    GLuint empty_vao = 0, particle_vao = 0, particle_vbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    RenderStats stats;
+
+    // One batch per mesh, opaque and see-through kept apart.
+    struct Batch {
+        const GpuMesh* mesh;
+        size_t first, count;
+    };
+    std::unordered_map<const Mesh*, std::vector<Instance>> opaque, clear;
+    std::vector<Instance> upload;
+    std::vector<Batch> opaque_batches, clear_batches;
+
+    std::vector<Particle> particles;
+    std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
+    std::mt19937 rng{7};
+    unsigned long long frame = 0;
+
+    Impl() {
+        mesh_prog = program(kMeshVs, kMeshFs, "mesh");
+        depth_prog = program(kDepthVs, kDepthFs, "shadow");
+        sky_prog = program(kSkyVs, kSkyFs, "sky");
+        particle_prog = program(kParticleVs, kParticleFs, "particle");
+        line_prog = program(kLineVs, kLineFs, "line");
+        glGenBuffers(1, &instance_vbo);
+        glGenVertexArrays(1, &empty_vao);
+
+        glGenTextures(1, &shadow_tex);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadow_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log("renderer: no shadow map on this driver");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        glGenVertexArrays(1, &particle_vao);
+        glGenBuffers(1, &particle_vbo);
+        glBindVertexArray(particle_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+        const GLsizei stride = sizeof(float) * 8;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(sizeof(float) * 3));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(sizeof(float) * 7));
+        glBindVertexArray(0);
+    }
+
+    ~Impl() {
+        for (auto& [k, m] : meshes) release(m);
+        GLuint progs[] = {mesh_prog, depth_prog, sky_prog, particle_prog, line_prog};
+        for (GLuint p : progs) glDeleteProgram(p);
+        glDeleteBuffers(1, &instance_vbo);
+        glDeleteBuffers(1, &particle_vbo);
+        glDeleteVertexArrays(1, &empty_vao);
+        glDeleteVertexArrays(1, &particle_vao);
+        glDeleteFramebuffers(1, &shadow_fbo);
+        glDeleteTextures(1, &shadow_tex);
+    }
+
+    static void release(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+
+    const GpuMesh& gpu(const MeshPtr& mesh) {
+        auto it = meshes.find(mesh.get());
+        // The same address may come back for a new mesh once the old one is gone.
+        if (it != meshes.end() && it->second.source.lock() == mesh) return it->second;
+        if (it != meshes.end()) {
+            release(it->second);
+            meshes.erase(it);
+        }
+        GpuMesh g;
+        g.source = mesh;
+        std::vector<float> verts;
+        verts.reserve(mesh->positions.size() * 6);
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            const Vec3 p = mesh->positions[i];
+            const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+            verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6,
+                              reinterpret_cast<void*>(sizeof(float) * 3));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(GLuint(2 + c));
+            glVertexAttribDivisor(GLuint(2 + c), 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribDivisor(6, 1);
+        glBindVertexArray(0);
+        g.count = GLsizei(mesh->indices.size());
+        return meshes[mesh.get()] = g;
+    }
+
+    // Drops the GPU copies of meshes nobody holds any more.
+    void collect_garbage() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void gather(const Scene& s, const PoseHistory* poses) {
+        for (auto& [k, v] : opaque) v.clear();
+        for (auto& [k, v] : clear) v.clear();
+        for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
+            if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
+            const Object& o = *mr->object();
+            Instance in{poses ? poses->world(o) : o.world_matrix(), mr->color};
+            (mr->color.a < 0.99f ? clear : opaque)[mr->mesh.get()].push_back(in);
+            gpu(mr->mesh);
+        }
+        upload.clear();
+        opaque_batches.clear();
+        clear_batches.clear();
+        auto pack = [&](auto& groups, std::vector<Batch>& out) {
+            for (auto& [mesh, list] : groups) {
+                if (list.empty()) continue;
+                out.push_back({&meshes.at(mesh), upload.size(), list.size()});
+                upload.insert(upload.end(), list.begin(), list.end());
+            }
+        };
+        pack(opaque, opaque_batches);
+        pack(clear, clear_batches);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        const size_t bytes = upload.size() * sizeof(Instance);
+        if (bytes > instance_capacity) {
+            instance_capacity = std::max(bytes, instance_capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instance_capacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), upload.data());
+        stats.instances = int(upload.size());
+    }
+
+    void draw_batches(const std::vector<Batch>& batches) {
+        for (const Batch& b : batches) {
+            glBindVertexArray(b.mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            const size_t base = b.first * sizeof(Instance);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(base + sizeof(Vec4) * size_t(c)));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + sizeof(Mat4)));
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(b.count));
+            ++stats.draw_calls;
+        }
+    }
+
+    float uniform01() { return std::uniform_real_distribution<float>(0, 1)(rng); }
+
+    void spawn(const ParticleStyle& st, Vec3 at, int n) {
+        for (int i = 0; i < n && particles.size() < 4000; ++i) {
+            const float a = uniform01() * 6.2831853f;
+            const float up = 1.0f - st.spread * uniform01();
+            const float side = std::sqrt(std::max(0.0f, 1.0f - up * up));
+            const Vec3 dir(std::cos(a) * side, up, std::sin(a) * side);
+            const float r = st.radius * std::sqrt(uniform01());
+            const float b = uniform01() * 6.2831853f;
+            Particle p;
+            p.pos = at + Vec3(std::cos(b) * r, 0, std::sin(b) * r);
+            p.vel = dir * st.speed * (0.6f + 0.4f * uniform01());
+            p.age = 0;
+            p.life = st.life * (0.7f + 0.3f * uniform01());
+            p.size = st.size;
+            p.gravity = st.gravity;
+            p.color = st.color;
+            p.end_color = st.end_color;
+            particles.push_back(p);
+        }
+    }
+
+    void update_particles(const Scene& s, float dt) {
+        ++frame;
+        for (ParticleEmitter* em : s.find_all<ParticleEmitter>(true)) {
+            EmitterState& st = emitters[em];
+            if (st.ref.get() != em) st = EmitterState{em};
+            const bool active = em->active_and_enabled();
+            const Vec3 at = em->object()->position();
+            if (active && !st.was_active) spawn(em->style, at, em->style.burst);
+            if (active && em->style.rate > 0) {
+                st.owed += em->style.rate * dt;
+                const int n = int(st.owed);
+                st.owed -= float(n);
+                spawn(em->style, at, n);
+            }
+            st.was_active = active;
+            st.frame = frame;
+        }
+        std::erase_if(emitters, [&](auto& kv) { return kv.second.frame != frame; });
+        for (Particle& p : particles) {
+            p.age += dt;
+            p.vel.y -= p.gravity * dt;
+            p.pos += p.vel * dt;
+        }
+        std::erase_if(particles, [](const Particle& p) { return p.age >= p.life; });
+        stats.particles = int(particles.size());
+    }
+
+    // Lines are flat ribbons turned to face the camera, as two triangles per
+    // segment; they share the particles' vertex layout (the size is unused).
+    void draw_lines(const Scene& s, const Mat4& view_proj, Vec3 eye) {
+        std::vector<float> data;
+        for (Line* l : s.find_all<Line>()) {
+            if (!l->active_and_enabled() || l->points.size() < 2) continue;
+            const auto& p = l->points;
+            const size_t n = p.size();
+            auto edge = [&](size_t i, Vec3& left, Vec3& right, Vec4& colour) {
+                const float t = float(i) / float(n - 1);
+                const Vec3 along = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
+                Vec3 side = glm::cross(along, eye - p[i]);
+                const float len = glm::length(side);
+                side = len > 1e-6f ? side / len : Vec3(0, 1, 0);
+                const float half = glm::mix(l->start_width, l->end_width, t) / 2;
+                left = p[i] - side * half;
+                right = p[i] + side * half;
+                colour = glm::mix(l->start_color, l->end_color, t) * l->material.color;
+            };
+            for (size_t i = 0; i + 1 < n; ++i) {
+                Vec3 a0, a1, b0, b1;
+                Vec4 ca, cb;
+                edge(i, a0, a1, ca);
+                edge(i + 1, b0, b1, cb);
+                for (auto [pos, c] :
+                     {std::pair{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}})
+                    data.insert(data.end(), {pos.x, pos.y, pos.z, c.r, c.g, c.b, c.a, 0});
+            }
+        }
+        if (data.empty()) return;
+        glUseProgram(line_prog);
+        glUniformMatrix4fv(glGetUniformLocation(line_prog, "u_view_proj"), 1, GL_FALSE,
+                           glm::value_ptr(view_proj));
+        glBindVertexArray(particle_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(data.size() / 8));
+        glDisable(GL_BLEND);
+        ++stats.draw_calls;
+    }
+
+    void draw_particles(const Mat4& view_proj, float scale) {
+        if (particles.empty()) return;
+        std::vector<float> data;
+        data.reserve(particles.size() * 8);
+        for (const Particle& p : particles) {
+            const float t = p.age / p.life;
+            const Vec4 c = glm::mix(p.color, p.end_color, t);
+            data.insert(data.end(), {p.pos.x, p.pos.y, p.pos.z, c.r, c.g, c.b, c.a,
+                                     p.size * (1.0f - 0.5f * t)});
+        }
+        glUseProgram(particle_prog);
+        glUniformMatrix4fv(glGetUniformLocation(particle_prog, "u_view_proj"), 1, GL_FALSE,
+                           glm::value_ptr(view_proj));
+        glUniform1f(glGetUniformLocation(particle_prog, "u_scale"), scale);
+        glBindVertexArray(particle_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_POINTS, 0, GLsizei(particles.size()));
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        ++stats.draw_calls;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+RenderStats Renderer::stats() const { return impl_->stats; }
+
+void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHistory* poses) {
+    Impl& r = *impl_;
+    r.stats = {};
+    if (r.frame % 300 == 0) r.collect_garbage();
+    const Camera* cam = find_camera(s);
+    const Vec4 bg = cam ? cam->background : Vec4(0.16f, 0.2f, 0.3f, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.update_particles(s, real_dt);
+    if (!cam || w <= 0 || h <= 0) return;
+
+    const Mat4 cam_world = poses ? poses->world(*cam->object()) : cam->object()->world_matrix();
+    const Vec3 eye = Vec3(cam_world[3]);
+    const Vec3 fwd = glm::normalize(Vec3(cam_world[2]));
+    const Mat4 view = glm::lookAt(eye, eye + fwd, Vec3(0, 1, 0));
+    const Mat4 proj = glm::perspective(glm::radians(std::clamp(cam->field_of_view, 1.0f, 170.0f)),
+                                       float(w) / float(h), cam->near_clip, cam->far_clip);
+    const Mat4 view_proj = proj * view;
+
+    r.gather(s, poses);
+
+    // The sun's view, centred a little ahead of the camera and snapped to whole
+    // shadow texels so that shadows do not crawl as the camera moves.
+    Vec3 focus = eye + fwd * (kShadowReach * 0.5f);
+    const Mat4 sun_view0 = glm::lookAt(Vec3(0), -kSun, Vec3(0, 1, 0));
+    Vec4 f = sun_view0 * Vec4(focus, 1);
+    const float texel = 2 * kShadowReach / float(kShadowSize);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    focus = Vec3(glm::inverse(sun_view0) * f);
+    const Mat4 sun_view = glm::lookAt(focus + kSun * 40.0f, focus, Vec3(0, 1, 0));
+    const Mat4 sun_proj =
+        glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 90.0f);
+    const Mat4 light_vp = sun_proj * sun_view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    // Shadow map.
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(r.depth_prog);
+    glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
+                       glm::value_ptr(light_vp));
+    r.draw_batches(r.opaque_batches);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+
+    // Sky: a gradient from the camera's background colour to a paler horizon.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(r.sky_prog);
+    const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
+    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
+    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
+    glBindVertexArray(r.empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++r.stats.draw_calls;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+
+    // Meshes.
+    const GLuint p = r.mesh_prog;
+    glUseProgram(p);
+    glUniformMatrix4fv(glGetUniformLocation(p, "u_view_proj"), 1, GL_FALSE,
+                       glm::value_ptr(view_proj));
+    glUniformMatrix4fv(glGetUniformLocation(p, "u_light_vp"), 1, GL_FALSE,
+                       glm::value_ptr(light_vp));
+    glUniform3fv(glGetUniformLocation(p, "u_sun"), 1, glm::value_ptr(kSun));
+    glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(p, "u_fog"), 1, glm::value_ptr(bottom));
+    glUniform1f(glGetUniformLocation(p, "u_fog_near"), cam->far_clip * 0.35f);
+    glUniform1f(glGetUniformLocation(p, "u_fog_far"), cam->far_clip);
+    glUniform1f(glGetUniformLocation(p, "u_texel"), 1.0f / float(kShadowSize));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
+    glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
+    r.draw_batches(r.opaque_batches);
+    if (!r.clear_batches.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        r.draw_batches(r.clear_batches);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    r.draw_lines(s, view_proj, eye);
+    r.draw_particles(view_proj, float(h) / (2 * std::tan(glm::radians(cam->field_of_view) / 2)));
+
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Draws the scene through its camera with OpenGL 3.3: a sky, lit and shaded
+// meshes with one sun and its shadow map, soft contact shading near the
+// floor, fog, then the particles. Meshes that share a Mesh are drawn with one
+// instanced call, so a room of boxes costs a handful of draw calls.
+// Needs a current GL context; never changes the scene.
+#pragma once
+
+#include <memory>
+
+namespace eng {
+
+class Scene;
+class PoseHistory;
+
+struct RenderStats {
+    int draw_calls = 0;
+    int instances = 0;
+    int particles = 0;
+};
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // `real_dt` moves the particles; `poses` (may be null) smooths bodies
+    // between physics steps.
+    void draw(const Scene& s, int pixel_width, int pixel_height, float real_dt,
+              const PoseHistory* poses);
+    RenderStats stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

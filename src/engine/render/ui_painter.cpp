@@ -1,0 +1,338 @@
+#include "engine/render/ui_painter.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/anim/animator.h"
+#include "engine/animal/joystick.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/platform/desktop_input.h"
+#include "engine/render/sprite_styles.h"
+#include "engine/render/ui_space.h"
+#include "engine/scene.h"
+#include "engine/services/ads.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+namespace {
+
+const char* kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+constexpr float kFontBake = 48;                // the pixel size the font is baked at; drawn scaled
+const Vec2 kScreen{1920, 1080};                // elements outside any canvas measure from this
+const Box kCloseBox{{1800, 40}, {1880, 120}};  // a full-screen ad's close box, on kScreen
+
+ImU32 rgba(Vec4 c, float alpha = 1) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+
+float pop_of(const Object& o) {
+    const Animator* a = o.get<Animator>();
+    if (!a) return 1;
+    for (size_t l = 0; l < a->layers.size(); ++l) {
+        const float s = popup_scale(a->state(int(l)), a->normalized_time(int(l)));
+        if (s != 1) return s;
+    }
+    return 1;
+}
+
+// The canvases to draw, lowest sort order first; a root with UI elements but
+// no canvas is drawn as if it were one of the plain screen size.
+struct Layer {
+    const Object* root;
+    Vec2 reference;
+    int order;
+};
+
+bool has_ui(const Object& o) {
+    if (o.get<Text>() || o.get<Image>() || o.get<Button>() || o.get<Slider>()) return true;
+    for (size_t i = 0; i < o.child_count(); ++i)
+        if (!o.child(i)->get<Canvas>() && has_ui(*o.child(i))) return true;
+    return false;
+}
+
+std::vector<Layer> layers_of(const Scene& s) {
+    std::vector<Layer> out;
+    for (Canvas* c : s.find_all<Canvas>())
+        if (c->active_and_enabled()) out.push_back({c->object(), c->reference_size, c->sort_order});
+    for (auto& r : s.roots())
+        if (r->active_self() && !r->get<Canvas>() && has_ui(*r))
+            out.push_back({r.get(), kScreen, -1000});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    return out;
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    ImFont* font = nullptr;
+    Ref<Object> pressed;  // the control the pointer went down on
+    Ref<Object> hovered;
+    Ref<Joystick> stick;  // the on-screen joystick being held
+    Vec2 window{1280, 720};
+
+    ImFont* f() const { return font ? font : ImGui::GetFont(); }
+
+    // Text centred in its box, wrapped to its width, with a dark outline so
+    // that it reads over any scene.
+    void text(ImDrawList* dl, const ScreenFit& fit, const Box& box, const std::string& s,
+              Vec4 color, float font_size, float pop) {
+        if (s.empty()) return;
+        const float size = font_size * fit.scale * pop;
+        const float wrap = (box.max.x - box.min.x) * fit.scale * pop;
+        const ImVec2 ext = f()->CalcTextSizeA(size, FLT_MAX, wrap > 0 ? wrap : 0, s.c_str());
+        const Vec2 c = fit.to_screen(box.center());
+        const ImVec2 at(c.x - ext.x / 2, c.y - ext.y / 2);
+        const ImU32 shade = rgba({0, 0, 0, 0.75f}, color.a);
+        const float o = std::max(1.0f, size / 16);
+        for (ImVec2 d : {ImVec2(o, o), ImVec2(-o, o), ImVec2(o, -o), ImVec2(-o, -o)})
+            dl->AddText(f(), size, ImVec2(at.x + d.x, at.y + d.y), shade, s.c_str(), nullptr, wrap);
+        dl->AddText(f(), size, at, rgba(color), s.c_str(), nullptr, wrap);
+    }
+
+    // One shape of a look, without its bar logic: a disc, or a rounded box
+    // whose gradient is laid in bands so the corners stay round.
+    void shape(ImDrawList* dl, Vec2 a, Vec2 b, const SpriteStyle& st, Vec4 tint, float scale) {
+        const Vec4 top = st.top * tint, bottom = st.bottom * tint;
+        const Vec4 border = st.border * Vec4(1, 1, 1, tint.a);
+        const float bw = st.border_width * scale;
+        if (st.circle) {
+            const ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+            const float r = std::min(b.x - a.x, b.y - a.y) / 2;
+            dl->AddCircleFilled(c, r, rgba(bottom), 32);
+            dl->AddCircleFilled(ImVec2(c.x, c.y - r * 0.1f), r * 0.84f, rgba(top), 32);
+            if (bw > 0 && border.a > 0) dl->AddCircle(c, r - bw / 2, rgba(border), 32, bw);
+            return;
+        }
+        const float round = std::min(b.y - a.y, b.x - a.x) * std::clamp(st.rounding, 0.0f, 0.5f);
+        if (top == bottom) {
+            dl->AddRectFilled(im(a), im(b), rgba(top), round);
+        } else if (round < 0.5f) {
+            dl->AddRectFilledMultiColor(im(a), im(b), rgba(top), rgba(top), rgba(bottom),
+                                        rgba(bottom));
+        } else {
+            constexpr int kBands = 16;
+
+            for (int i = 0; i < kBands; ++i) {
+                const float y0 = a.y + (b.y - a.y) * float(i) / kBands;
+                const float y1 = a.y + (b.y - a.y) * float(i + 1) / kBands;
+                dl->PushClipRect(ImVec2(a.x, y0), ImVec2(b.x, y1 + 0.5f), true);
+                dl->AddRectFilled(im(a), im(b),
+                                  rgba(glm::mix(top, bottom, (float(i) + 0.5f) / kBands)), round);
+                dl->PopClipRect();
+            }
+        }
+        if (bw > 0 && border.a > 0)
+            dl->AddRect(ImVec2(a.x + bw / 2, a.y + bw / 2), ImVec2(b.x - bw / 2, b.y - bw / 2),
+                        rgba(border), std::max(0.0f, round - bw / 2), 0, bw);
+    }
+
+    // An image's look at its fill: below 1 it is a bar filling from the left
+    // over a darker track of the same shape.
+    void look(ImDrawList* dl, Vec2 a, Vec2 b, const SpriteStyle& st, Vec4 tint, float scale,
+              float fill = 1) {
+        if (fill >= 1) {
+            shape(dl, a, b, st, tint, scale);
+            return;
+        }
+        SpriteStyle track = st;
+        track.top = track.bottom = {0, 0, 0, 0.45f};
+        track.border_width = 0;
+        shape(dl, a, b, track, {1, 1, 1, tint.a}, scale);
+        if (fill <= 0) return;
+        dl->PushClipRect(im(a), ImVec2(a.x + (b.x - a.x) * fill, b.y), true);
+        shape(dl, a, b, st, tint, scale);
+        dl->PopClipRect();
+    }
+
+    // A sprite's registered look, or a plain one in the image's colour.
+    static SpriteStyle style_of(const std::string& sprite) {
+        if (const SpriteStyle* st = sprite_style(sprite)) return *st;
+        SpriteStyle plain;
+        plain.rounding = 0.12f;
+        return plain;
+    }
+
+    void element(ImDrawList* dl, const ScreenFit& fit, const Object& o) {
+        if (!o.active_self()) return;
+        const Box box = ui_box(o);
+        const Vec2 a = fit.to_screen(box.min), b = fit.to_screen(box.max);
+        const Button* btn = o.get<Button>();
+        const Slider* sl = o.get<Slider>();
+        const Image* img = o.get<Image>();
+        const Text* tx = o.get<Text>();
+        float tint = 1;
+        const bool usable = (btn && btn->active_and_enabled() && btn->interactable) ||
+                            (sl && sl->active_and_enabled() && sl->interactable);
+        if ((btn || sl) && !usable)
+            tint = 0.6f;
+        else if (usable && pressed.get() == &o)
+            tint = 0.78f;
+        else if (usable && hovered.get() == &o)
+            tint = 1.12f;
+        auto tinted = [&](Vec4 c) { return Vec4(glm::min(Vec3(c) * tint, Vec3(1)), c.a); };
+        if (img && img->active_and_enabled()) {
+            look(dl, a, b, style_of(img->sprite), tinted(img->color), fit.scale,
+                 img->fill_amount());
+        } else if (btn && btn->active_and_enabled()) {
+            // A button with no image of its own still looks like one.
+            look(dl, a, b, style_of("button"), tinted({1, 1, 1, 1}), fit.scale);
+        }
+        if (sl && sl->active_and_enabled()) {
+            const float range = sl->max_value - sl->min_value;
+            const float t = range > 0 ? (sl->value() - sl->min_value) / range : 0;
+            const float mid = (a.y + b.y) / 2, h = std::max(4.0f, (b.y - a.y) * 0.25f);
+            SpriteStyle bar;
+            bar.top = {1, 0.85f, 0.3f, 1};
+            bar.bottom = {0.95f, 0.6f, 0.1f, 1};
+            bar.rounding = 0.5f;
+            look(dl, {a.x, mid - h / 2}, {b.x, mid + h / 2}, bar, tinted({1, 1, 1, 1}), fit.scale,
+                 t);
+            dl->AddCircleFilled(ImVec2(a.x + (b.x - a.x) * t, mid), (b.y - a.y) * 0.45f,
+                                rgba(tinted({1, 1, 1, 1})));
+        }
+        if (tx && tx->active_and_enabled())
+            text(dl, fit, box, tx->text, tx->color, tx->font_size, pop_of(o));
+        for (size_t i = 0; i < o.child_count(); ++i)
+            if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
+    }
+
+    void ads_overlay(ImDrawList* dl) {
+        auto* local = dynamic_cast<LocalAds*>(&eng::ads());
+        if (!local) return;
+        const ScreenFit fit(kScreen, window);
+        for (auto& [placement, banner] : local->banners()) {
+            if (!banner.visible) continue;
+            const Box box = banner_box(banner.size, banner.pos, kScreen);
+            const Vec2 a = fit.to_screen(box.min), b = fit.to_screen(box.max);
+            dl->AddRectFilled(im(a), im(b), IM_COL32(250, 250, 240, 235));
+            dl->AddRect(im(a), im(b), IM_COL32(110, 110, 110, 255));
+            Box label{box.min, box.max};
+            text(dl, fit, label, "Ad  " + placement, {0.3f, 0.3f, 0.35f, 1}, 22, 1);
+        }
+        const bool video = local->showing_rewarded();
+        if (video || local->showing_interstitial()) {
+            // The provider's full-screen ad, over everything, with its close box.
+            dl->AddRectFilled(ImVec2(0, 0), im(window), IM_COL32(10, 10, 25, 235));
+            text(dl, fit, {{460, 380}, {1460, 500}}, video ? "Rewarded video" : "Advertisement",
+                 {1, 0.85f, 0.3f, 1}, 72, 1);
+            const std::string line =
+                video ? "Pays when it ends: " +
+                            std::to_string(int(std::ceil(local->rewarded_left()))) + " s"
+                      : "Click anywhere to close";
+            text(dl, fit, {{360, 540}, {1560, 620}}, line, {1, 1, 1, 1}, 34, 1);
+            const Vec2 a = fit.to_screen(kCloseBox.min), b = fit.to_screen(kCloseBox.max);
+            dl->AddRectFilled(im(a), im(b), IM_COL32(60, 60, 70, 255), 6);
+            text(dl, fit, kCloseBox, "X", {1, 1, 1, 1}, 40, 1);
+        }
+    }
+};
+
+UiPainter::UiPainter(SDL_Window*) : impl_(std::make_unique<Impl>()) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    for (const char* f : kFonts) {
+        if (!std::filesystem::exists(f)) continue;
+        impl_->font = io.Fonts->AddFontFromFileTTF(f, kFontBake);
+        if (impl_->font) break;
+    }
+    if (!impl_->font) log("ui: no DejaVu font found (fonts-dejavu-core); using the built-in one");
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+UiPainter::~UiPainter() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void UiPainter::pointer(Scene& s, const Pointer& p) {
+    Impl& m = *impl_;
+    // A full-screen ad takes every tap: its close box ends a video early
+    // (unpaid); a tap anywhere closes an interstitial.
+    if (auto* local = dynamic_cast<LocalAds*>(&eng::ads());
+        local && (local->showing_rewarded() || local->showing_interstitial())) {
+        const Vec2 at = ScreenFit(kScreen, m.window).to_canvas(p.pos);
+        if (p.pressed && local->showing_rewarded() && kCloseBox.contains(at))
+            local->close_rewarded();
+        else if (p.pressed && !local->showing_rewarded())
+            local->close_interstitial();
+        m.pressed = nullptr;
+        return;
+    }
+    // Taps are measured on the top canvas (all of the game's share one size).
+    const std::vector<Layer> layers = layers_of(s);
+    const ScreenFit fit(layers.empty() ? kScreen : layers.back().reference, m.window);
+    const Vec2 at = fit.to_canvas(p.pos);
+    Object* over = EventSystem::control_at(s, at);
+    m.hovered = over;
+    if (p.pressed) m.pressed = over;
+    // A press on the on-screen joystick (or its knob) tilts it until let go.
+    if (p.pressed && !over && EventSystem::reacting(s))
+        for (Object* o = EventSystem::hit(s, at); o; o = o->parent())
+            if (Joystick* j = o->get<Joystick>()) {
+                m.stick = j;
+                break;
+            }
+    if (Joystick* j = m.stick.get()) {
+        if (p.held && j->active_and_enabled()) {
+            j->drag(at - ui_box(*j->object()).center());
+        } else {
+            j->release();
+            m.stick = nullptr;
+        }
+    }
+    if (Object* held = m.pressed.get(); held && p.held) {
+        if (Slider* sl = held->get<Slider>()) {
+            const Box b = ui_box(*held);
+            const float w = b.max.x - b.min.x;
+            const float t = w > 0 ? std::clamp((at.x - b.min.x) / w, 0.0f, 1.0f) : 0;
+            sl->drag(sl->min_value + t * (sl->max_value - sl->min_value));
+        }
+    }
+    if (p.released) {
+        // A click is a press and a release on the same button.
+        if (over && m.pressed.get() == over && over->get<Button>()) EventSystem::tap(s, at);
+        m.pressed = nullptr;
+    }
+}
+
+void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
+    Impl& m = *impl_;
+    m.window = {float(std::max(w, 1)), float(std::max(h, 1))};
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = im(m.window);
+    io.DisplayFramebufferScale =
+        ImVec2(w > 0 ? float(pw) / float(w) : 1.0f, h > 0 ? float(ph) / float(h) : 1.0f);
+    io.DeltaTime = std::max(eng::time().unscaled_delta, 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    for (const Layer& l : layers_of(s)) m.element(dl, ScreenFit(l.reference, m.window), *l.root);
+    m.ads_overlay(dl);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#include "engine/render/ui_space.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+ScreenFit::ScreenFit(Vec2 ref, Vec2 win) {
+    if (ref.x <= 0 || ref.y <= 0) ref = {1920, 1080};
+    scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y));
+    left = (win.x - ref.x * scale) / 2;
+    top = (win.y - ref.y * scale) / 2;
+}
+
+Box banner_box(BannerSize size, BannerPosition pos, Vec2 ref) {
+    const float unit = ref.y / 360.0f;
+    const float w =
+        size.smart || size.width <= 0 ? ref.x : std::min(ref.x, float(size.width) * unit);
+    const float h = std::min(ref.y, float(size.height > 0 ? size.height : 50) * unit);
+    float x = (ref.x - w) / 2, y = ref.y - h;
+    switch (pos) {
+        case BannerPosition::Top:
+            y = 0;
+            break;
+        case BannerPosition::Bottom:
+            break;
+        case BannerPosition::TopLeft:
+            x = 0, y = 0;
+            break;
+        case BannerPosition::TopRight:
+            x = ref.x - w, y = 0;
+            break;
+        case BannerPosition::BottomLeft:
+            x = 0;
+            break;
+        case BannerPosition::BottomRight:
+            x = ref.x - w;
+            break;
+        case BannerPosition::Center:
+            y = (ref.y - h) / 2;
+            break;
+    }
+    return {{x, y}, {x + w, y + h}};
+}
+
+float popup_scale(const std::string& state, float t) {
+    if (state != "ComboScoreAnim" || t < 0 || t >= 1) return 1;
+    // Up to 1.4 in the first third, then back down with a small overshoot.
+    if (t < 0.3f) return 1 + 0.4f * std::sin(t / 0.3f * 1.5707963f);
+    const float u = (t - 0.3f) / 0.7f;
+    return 1 + 0.4f * std::cos(u * 1.5707963f) * (1 - u) - 0.05f * std::sin(u * 3.14159265f);
+}
+
+}  // namespace eng

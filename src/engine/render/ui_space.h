@@ -1,0 +1,28 @@
+// Where UI is drawn: a canvas's reference size fitted into the window
+// (scaled to fit, centred), and the boxes of the simulated ad banners.
+#pragma once
+
+#include "engine/math.h"
+#include "engine/services/ads.h"
+#include "engine/ui/rect.h"
+
+namespace eng {
+
+struct ScreenFit {
+    float scale = 1, left = 0, top = 0;
+    ScreenFit() = default;
+    ScreenFit(Vec2 reference, Vec2 window);
+    Vec2 to_screen(Vec2 p) const { return {left + p.x * scale, top + p.y * scale}; }
+    Vec2 to_canvas(Vec2 p) const { return {(p.x - left) / scale, (p.y - top) / scale}; }
+};
+
+// A banner's box on a canvas of this reference size. Banner units are taken
+// as 1/360 of the canvas height (a phone's density-independent pixels); a
+// smart banner spans the width.
+Box banner_box(BannerSize size, BannerPosition pos, Vec2 reference);
+
+// How much bigger a popup label is drawn while it plays "ComboScoreAnim"
+// (1 when it does not): a quick swell and settle.
+float popup_scale(const std::string& state, float normalized_time);
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/render/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object.h"
+#include "support/test_support.h"
+
+namespace {
+
+class FollowCameraTest : public EngineTest {
+  protected:
+    eng::Object* dog = nullptr;
+    eng::Object* rig = nullptr;
+    eng::Object* cam = nullptr;
+    eng::FollowCamera* follow = nullptr;
+    void SetUp() override {
+        dog = scene().create("Dog");
+        dog->set_position({4, 0, 2});
+        dog->set_euler_angles({0, 90, 0});
+        rig = scene().create("CameraP");
+        cam = scene().create("Main Camera", rig);
+        cam->add<eng::Camera>();
+        follow = rig->add<eng::FollowCamera>();
+        follow->target = dog;
+        frames(1);
+    }
+    // Where the camera looks, flattened onto the ground.
+    eng::Vec3 looking() const {
+        eng::Vec3 f = eng::forward(cam->rotation());
+        f.y = 0;
+        return glm::normalize(f);
+    }
+};
+
+TEST_F(FollowCameraTest, StartsBehindTheDogLookingTheWayItFaces) {
+    const eng::Vec3 dog_forward = eng::forward(dog->rotation());
+    EXPECT_GT(glm::dot(looking(), dog_forward), 0.99f);
+    const eng::Vec3 to_cam = cam->position() - dog->position();
+    EXPECT_LT(glm::dot(to_cam, dog_forward), -3);  // behind
+    EXPECT_GT(to_cam.y, 1);                        // above
+    EXPECT_NEAR(glm::length(cam->position() - rig->position()), follow->distance, 1e-3f);
+}
+
+TEST_F(FollowCameraTest, CatchesUpWithTheDogAndNeverMovesIt) {
+    dog->set_position({10, 0, 2});
+    frames(120);
+    EXPECT_NEAR(rig->position().x, 10, 0.05f);
+    EXPECT_EQ(dog->position(), eng::Vec3(10, 0, 2));
+    EXPECT_FLOAT_EQ(dog->euler_angles().y, 90);
+}
+
+TEST_F(FollowCameraTest, RightMouseOrbitsAndPlainMouseDoesNot) {
+    const float yaw = follow->yaw;
+    engine->input.set_axis("Mouse X", 2);
+    frames(1);
+    EXPECT_FLOAT_EQ(follow->yaw, yaw);
+    engine->input.set_mouse_button(1, true);
+    frames(1);
+    EXPECT_FLOAT_EQ(follow->yaw, yaw + 2 * follow->mouse_speed);
+}
+
+TEST_F(FollowCameraTest, RightStickOrbitsAndPitchStaysInItsBand) {
+    const float yaw = follow->yaw;
+    engine->input.set_axis("Look X", 1);
+    engine->input.set_axis("Look Y", 1);
+    frames(60);
+    EXPECT_NEAR(follow->yaw, yaw + follow->stick_speed, 3);
+    EXPECT_FLOAT_EQ(follow->pitch, 70);
+    engine->input.set_axis("Look Y", -1);
+    frames(120);
+    EXPECT_FLOAT_EQ(follow->pitch, 5);
+}
+
+TEST_F(FollowCameraTest, KeepsTurningWhileTheGameIsPaused) {
+    eng::set_time_scale(0);
+    engine->input.set_axis("Look X", 1);
+    frames(30);
+    EXPECT_GT(follow->yaw, 45);
+}
+
+TEST_F(FollowCameraTest, WithoutATargetItStaysPut) {
+    follow->target = nullptr;
+    const eng::Vec3 at = rig->position();
+    frames(10);
+    EXPECT_EQ(rig->position(), at);
+}
+
+TEST(FindCamera, TheFirstActiveEnabledCameraIsTheOneLookedThrough) {
+    auto e = make_test_engine();
+    EXPECT_EQ(eng::find_camera(e->scene), nullptr);
+    eng::Object* a = e->scene.create("A");
+    eng::Camera* ca = a->add<eng::Camera>();
+    eng::Object* b = e->scene.create("B");
+    eng::Camera* cb = b->add<eng::Camera>();
+    run_frames(*e, 1);
+    EXPECT_EQ(eng::find_camera(e->scene), ca);
+    a->set_active(false);
+    EXPECT_EQ(eng::find_camera(e->scene), cb);
+    cb->set_enabled(false);
+    EXPECT_EQ(eng::find_camera(e->scene), nullptr);
+}
+
+}  // namespace

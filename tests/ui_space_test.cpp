@@ -1,0 +1,96 @@
+#include "engine/render/ui_space.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    eng::Vec2 window;
+    float scale, left, top;
+};
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+// The 1920 by 1080 canvas is scaled to fit and centred, bars on the long side.
+TEST_P(Fit, ScalesToFitAndCentres) {
+    const FitCase& c = GetParam();
+    const eng::ScreenFit f({1920, 1080}, c.window);
+    EXPECT_FLOAT_EQ(f.scale, c.scale);
+    EXPECT_FLOAT_EQ(f.left, c.left);
+    EXPECT_FLOAT_EQ(f.top, c.top);
+    const eng::Vec2 p(300, 900);
+    const eng::Vec2 back = f.to_canvas(f.to_screen(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3f);
+    EXPECT_NEAR(back.y, p.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Fit,
+                         ::testing::Values(FitCase{"same_shape", {1280, 720}, 2.0f / 3, 0, 0},
+                                           FitCase{"wide", {2000, 720}, 2.0f / 3, 360, 0},
+                                           FitCase{"tall", {960, 1080}, 0.5f, 0, 270},
+                                           FitCase{"full_hd", {1920, 1080}, 1, 0, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {
+    const eng::ScreenFit none({0, 0}, {1280, 720});
+    EXPECT_FLOAT_EQ(none.scale, 2.0f / 3);  // taken as the plain screen size
+    const eng::ScreenFit closed({1920, 1080}, {0, 0});
+    EXPECT_GT(closed.scale, 0);
+    EXPECT_TRUE(std::isfinite(closed.to_canvas({10, 10}).x));
+}
+
+struct BannerCase {
+    eng::BannerPosition pos;
+    eng::Vec2 min;
+};
+
+TEST(Banner, SitsWhereItsPositionSays) {
+    const eng::Vec2 ref(1920, 1080);
+    const eng::BannerSize size{320, 50, false};
+    const float w = 320 * 3, h = 50 * 3;  // 1080 / 360 canvas units per banner unit
+    const BannerCase cases[] = {
+        {eng::BannerPosition::Top, {(1920 - w) / 2, 0}},
+        {eng::BannerPosition::Bottom, {(1920 - w) / 2, 1080 - h}},
+        {eng::BannerPosition::TopLeft, {0, 0}},
+        {eng::BannerPosition::TopRight, {1920 - w, 0}},
+        {eng::BannerPosition::BottomLeft, {0, 1080 - h}},
+        {eng::BannerPosition::BottomRight, {1920 - w, 1080 - h}},
+        {eng::BannerPosition::Center, {(1920 - w) / 2, (1080 - h) / 2}},
+    };
+    for (const BannerCase& c : cases) {
+        const eng::Box b = eng::banner_box(size, c.pos, ref);
+        EXPECT_FLOAT_EQ(b.min.x, c.min.x) << int(c.pos);
+        EXPECT_FLOAT_EQ(b.min.y, c.min.y) << int(c.pos);
+        EXPECT_FLOAT_EQ(b.max.x - b.min.x, w);
+        EXPECT_FLOAT_EQ(b.max.y - b.min.y, h);
+    }
+}
+
+TEST(Banner, SmartSpansTheWidthAndHugeOnesStayOnTheCanvas) {
+    const eng::Box smart = eng::banner_box({0, 0, true}, eng::BannerPosition::Bottom, {1920, 1080});
+    EXPECT_FLOAT_EQ(smart.min.x, 0);
+    EXPECT_FLOAT_EQ(smart.max.x, 1920);
+    EXPECT_FLOAT_EQ(smart.max.y, 1080);
+    const eng::Box huge =
+        eng::banner_box({5000, 5000, false}, eng::BannerPosition::TopLeft, {1920, 1080});
+    EXPECT_LE(huge.max.x, 1920);
+    EXPECT_LE(huge.max.y, 1080);
+}
+
+TEST(Popup, SwellsAndSettlesOnlyWhilePlayingItsState) {
+    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 0), 1);
+    EXPECT_GT(eng::popup_scale("ComboScoreAnim", 0.3f), 1.3f);
+    EXPECT_LT(eng::popup_scale("ComboScoreAnim", 0.99f), 1.05f);
+    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 1), 1);  // finished
+    EXPECT_EQ(eng::popup_scale("Idle", 0.3f), 1);
+    // No jump anywhere along the way.
+    float last = 1;
+    for (float t = 0; t < 1; t += 0.01f) {
+        const float s = eng::popup_scale("ComboScoreAnim", t);
+        EXPECT_LT(std::abs(s - last), 0.05f) << t;
+        last = s;
+    }
+}
+
+}  // namespace
