@@ -101,3 +101,52 @@ TEST(FindCamera, TheFirstActiveEnabledCameraIsTheOneLookedThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FollowCameraCandidates, FollowsWhicheverDogIsOutAndStartsBehindANewOne) {
+    auto e = make_test_engine();
+    eng::Scene& s = e->scene;
+    eng::Object* a = s.create("DogA");
+    eng::Object* b = s.create("DogB");
+    b->set_active(false);
+    b->set_position({20, 0, 0});
+    b->set_euler_angles({0, 180, 0});
+    eng::Object* rig = s.create("CameraP");
+    s.create("Main Camera", rig)->add<eng::Camera>();
+    auto* f = rig->add<eng::FollowCamera>();
+    f->candidates = {a, b};
+    run_frames(*e, 2);
+    EXPECT_NEAR(glm::length(rig->position() - a->position()), f->height, 1e-3f);
+    a->set_active(false);
+    b->set_active(true);
+    run_frames(*e, 1);
+    EXPECT_NEAR(rig->position().x, 20, 1e-3f);  // snapped, not drifting across
+    EXPECT_NEAR(std::abs(f->yaw), 180, 1e-3f);
+    eng::destroy(b);
+    run_frames(*e, 3);  // nothing left to follow: it stays where it was
+    EXPECT_NEAR(rig->position().x, 20, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FollowCameraShared, AnotherControlsTurnOfTheRigIsKept) {
+    auto e = make_test_engine();
+    eng::Object* dog = e->scene.create("Dog");
+    eng::Object* rig = e->scene.create("CameraP");
+    e->scene.create("Main Camera", rig)->add<eng::Camera>();
+    auto* f = rig->add<eng::FollowCamera>();
+    f->target = dog;
+    run_frames(*e, 2);
+    const float before = f->yaw;
+    // As the level's own mouse control does: a turn about the rig's vertical axis.
+    rig->set_rotation(eng::euler({0, 30, 0}) * rig->rotation());
+    run_frames(*e, 1);
+    EXPECT_NEAR(f->yaw, before + 30, 0.5f);
+    run_frames(*e, 5);
+    EXPECT_NEAR(f->yaw, before + 30, 0.5f);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "level/attack_trigger.h"
 #include "level/gameplay_handler.h"
+#include "scenes/models.h"
 
 using eng::Vec3;
 using eng::Vec4;
@@ -34,24 +35,7 @@ void add_states(eng::Animator& a) {
 }  // namespace
 
 void build_dog_model(eng::Scene& s, eng::Object* model, int breed) {
-    static const Vec4 coats[][2] = {
-        {{0.75f, 0.5f, 0.25f, 1}, {0.95f, 0.93f, 0.88f, 1}},   // beagle
-        {{0.45f, 0.47f, 0.52f, 1}, {0.92f, 0.92f, 0.95f, 1}},  // husky
-        {{0.85f, 0.55f, 0.25f, 1}, {0.98f, 0.95f, 0.9f, 1}},   // corgi
-        {{0.3f, 0.22f, 0.15f, 1}, {0.7f, 0.5f, 0.3f, 1}},      // shepherd
-    };
-    const Vec4 coat = coats[breed % 4][0], belly = coats[breed % 4][1];
-    part(s, model, "Body", eng::box_mesh({0.34f, 0.3f, 0.7f}), {0, 0.45f, 0}, coat);
-    part(s, model, "Head", eng::box_mesh({0.26f, 0.26f, 0.28f}), {0, 0.68f, 0.4f}, coat);
-    part(s, model, "Snout", eng::box_mesh({0.14f, 0.12f, 0.14f}), {0, 0.62f, 0.58f}, belly);
-    part(s, model, "EarL", eng::box_mesh({0.05f, 0.16f, 0.1f}), {0.15f, 0.66f, 0.38f}, coat);
-    part(s, model, "EarR", eng::box_mesh({0.05f, 0.16f, 0.1f}), {-0.15f, 0.66f, 0.38f}, coat);
-    part(s, model, "Tail", eng::box_mesh({0.05f, 0.05f, 0.25f}), {0, 0.6f, -0.45f}, coat);
-    int i = 0;
-    for (float x : {-0.12f, 0.12f})
-        for (float z : {-0.25f, 0.25f})
-            part(s, model, i++ < 2 ? "BackLeg" : "FrontLeg", eng::box_mesh({0.08f, 0.32f, 0.08f}),
-                 {x, 0.16f, z}, belly);
+    add_dog_model(s, model, breed);
 }
 
 eng::Object* build_dog(eng::Scene& s, eng::Object* parent, const std::string& name, int breed) {
@@ -79,9 +63,11 @@ eng::Object* build_dog(eng::Scene& s, eng::Object* parent, const std::string& na
     shell->set_center({0, kHeight / 2 + 0.02f, 0});
     eng::Object* hit_fx = s.create("HitEffect", player);
     part(s, hit_fx, "Stars", eng::sphere_mesh(0.08f, 4, 6), {0, 1.05f, 0}, {1, 0.9f, 0.2f, 1});
+    add_effect(s, hit_fx, "Sparks", hit_effect())->set_local_position({0, 0.8f, 0.3f});
     hit_fx->set_active(false);
     eng::Object* eat_fx = s.create("EatEffect", player);
     part(s, eat_fx, "Glow", eng::sphere_mesh(0.12f, 4, 6), {0, 1.0f, 0.3f}, {0.3f, 1, 0.4f, 0.7f});
+    add_effect(s, eat_fx, "Crumbs", eat_effect())->set_local_position({0, 0.5f, 0.5f});
     eat_fx->set_active(false);
 
     build_dog_model(s, s.create("Model", dog), breed);

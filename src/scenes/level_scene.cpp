@@ -10,6 +10,7 @@
 #include "scenes/dog_builder.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
+#include "scenes/level_view.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     std::vector<eng::Ref<eng::Object>> dog_models;
     for (size_t i = 0; i < data.dogs.size(); ++i)
         dog_models.push_back(build_dog(s, nullptr, data.dogs[i], int(i)));
+
+    build_level_camera(s, dog_models);
 
     eng::Object* levels = s.create("Levels");
     std::vector<eng::Ref<eng::Object>> level_objects;

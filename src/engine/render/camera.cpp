@@ -5,9 +5,14 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene.h"
 
 namespace eng {
+
+// How far the camera keeps from a wall it backs into, and how close it may come.
+constexpr float kClearance = 0.25f;
+constexpr float kNearest = 0.8f;
 
 Camera* find_camera(const Scene& s) {
     for (Camera* c : s.find_all<Camera>())
@@ -17,12 +22,28 @@ Camera* find_camera(const Scene& s) {
 
 void FollowCamera::on_start() { snap(); }
 
+Object* FollowCamera::pick() {
+    if (target && target->active_in_hierarchy()) return target.get();
+    for (auto& c : candidates)
+        if (c && c->active_in_hierarchy()) return c.get();
+    return target.get();
+}
+
 void FollowCamera::snap() {
-    if (target) yaw = to_euler(target->rotation()).y;
+    Object* t = pick();
+    followed_ = t;
+    if (t) yaw = to_euler(t->rotation()).y;
+    if (t) last_target_ = t->position();
     place(1);
 }
 
 void FollowCamera::on_update() {
+    // A new dog to follow (a level start, a restart): start behind it.
+    if (pick() != followed_.get()) snap();
+    // Something else turned the rig (a mouse control of the level): keep its turn.
+    const float turned =
+        std::fmod(to_euler(object()->rotation()).y - placed_yaw_ + 540.0f, 360.0f) - 180.0f;
+    if (std::abs(turned) > 0.01f) yaw += turned;
     Input& in = input();
     // Real time: the view still turns while the game is paused.
     const float dt = std::min(time().unscaled_delta, 0.1f);
@@ -37,11 +58,11 @@ void FollowCamera::on_update() {
     pitch = std::clamp(pitch, 5.0f, 70.0f);
 
     // Without look input, swing slowly round behind a target that is moving.
-    if (target && !mouse_look && look_x == 0 && look_y == 0) {
-        const Vec3 p = target->position();
-        const Vec3 moved = p - last_target_;
+    const Object* t = followed_.get();
+    if (t && !mouse_look && look_x == 0 && look_y == 0) {
+        const Vec3 moved = t->position() - last_target_;
         if (dt > 0 && glm::length(Vec3(moved.x, 0, moved.z)) / dt > 0.5f) {
-            float diff = std::fmod(to_euler(target->rotation()).y - yaw + 540.0f, 360.0f) - 180.0f;
+            const float diff = std::fmod(to_euler(t->rotation()).y - yaw + 540.0f, 360.0f) - 180.0f;
             yaw += diff * std::min(1.0f, 1.5f * dt);
         }
     }
@@ -50,16 +71,27 @@ void FollowCamera::on_update() {
 
 void FollowCamera::place(float blend) {
     Object* rig = object();
-    if (target) {
-        const Vec3 goal = target->position() + Vec3(0, height, 0);
-        last_target_ = target->position();
+    if (const Object* t = followed_.get()) {
+        const Vec3 goal = t->position() + Vec3(0, height, 0);
+        last_target_ = t->position();
         rig->set_position(glm::mix(rig->position(), goal, blend));
     }
     rig->set_rotation(euler({pitch, yaw, 0}));
+    placed_yaw_ = to_euler(rig->rotation()).y;
+
+    // A wall between the dog and the camera: come in to just this side of it.
+    float d = distance;
+    if (PhysicsWorld* world = Engine::current().physics.get()) {
+        const Vec3 from = rig->position();
+        const Vec3 back = rig->rotation() * Vec3(0, 0, -1);
+        if (auto hit =
+                world->raycast(from, from + back * (distance + kClearance), ~0u, followed_.get()))
+            d = std::clamp(hit->distance - kClearance, kNearest, distance);
+    }
     for (size_t i = 0; i < rig->child_count(); ++i) {
         Object* c = rig->child(i);
         if (!c->get<Camera>()) continue;
-        c->set_local_position({0, 0, -distance});
+        c->set_local_position({0, 0, -d});
         c->set_local_rotation(kIdentity);
     }
 }

@@ -3,6 +3,8 @@
 // orbit it with the mouse (right button held) or a gamepad's right stick.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -29,6 +31,9 @@ Camera* find_camera(const Scene& s);
 class FollowCamera : public ComponentOf<FollowCamera> {
   public:
     Ref<Object> target;
+    // While `target` is unset or inactive: the first active of these (the
+    // level's dogs, of which the game shows one).
+    std::vector<Ref<Object>> candidates;
     float distance = 6;
     float height = 1.2f;      // the point looked at, above the target's origin
     float pitch = 20;         // degrees down
@@ -43,7 +48,11 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     void snap();
 
   private:
+    Object* pick();
     void place(float blend);
+    Ref<Object> followed_;
+    float placed_yaw_ = 0;  // the rig's yaw as we last set it
+
     Vec3 last_target_{0};
 };
 
