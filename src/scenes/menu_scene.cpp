@@ -6,6 +6,8 @@
 
 #include "engine/audio/source.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
 #include "menu/ingame_app.h"
 #include "menu/loading_screen_async_script.h"
@@ -220,11 +222,25 @@ bool wire_shop(ShopScreen& shop, const UiLayout& ui, const std::string& p,
 void build_shops(eng::Scene& s, const UiLayout& ui) {
     const auto dogs = load_dog_shop();
     const auto owners = load_owner_shop();
+    // A little stage in front of the camera: the dog shown stands on the
+    // left, the owner on the right, both facing the player. The shop panels
+    // have no background, so the stage shows through them.
+    eng::Object* camera = s.create("MenuCamera");
+    camera->add<eng::Camera>()->background = {0.45f, 0.7f, 0.95f, 1};
+    camera->set_position({0, 1.3f, 7.5f});
+    camera->set_rotation(eng::euler({8, 180, 0}));
+    eng::Object* stage = s.create("Stage");
+    stage->set_position({0, -0.05f, 3});
+    auto* floor = stage->add<eng::MeshRenderer>();
+    floor->mesh = eng::cylinder_mesh(2.6f, 0.1f, 32);
+    floor->color = {0.55f, 0.8f, 0.45f, 1};
     eng::Object* dog_stand = s.create("DogStand");
     auto dog_models = build_models(s, dog_stand, dogs, add_dog_model);
     eng::Object* point = s.create("DogStandPoint", dog_stand);
-    point->set_local_position({0, 0, 3});
-    auto owner_models = build_models(s, s.create("OwnerStand"), owners, add_owner_model);
+    point->set_local_position({-0.8f, 0, 3});
+    eng::Object* owner_stand = s.create("OwnerStand");
+    owner_stand->set_position({1.0f, 0, 3});
+    auto owner_models = build_models(s, owner_stand, owners, add_owner_model);
 
     // Each shop is wired on a loose copy first and attached only when its
     // layout has every element it needs.
