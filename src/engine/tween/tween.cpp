@@ -10,6 +10,8 @@ namespace eng {
 
 struct TweenNode {
     enum class Kind { Rotate, Move, Scale, Wait, Call, Sequence } kind;
+    // Spelled out: make_shared of an aggregate needs a newer clang than Debian's.
+    explicit TweenNode(Kind k) : kind(k) {}
     Tweens* owner = nullptr;
     Ref<Object> target;
     Vec3 v_from{0}, v_to{0};

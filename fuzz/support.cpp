@@ -1,0 +1,45 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Copy {
+    std::string dir;
+    Copy() {
+        // In memory where we can: rewriting a file on disk thousands of times a
+        // second makes the file system flush it each time.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? "/dev/shm" : fs::temp_directory_path();
+        dir = (base / ("pawmont-fuzz-" + std::to_string(::getpid()))).string();
+        fs::remove_all(dir);
+        fs::copy(PAWMONT_ASSETS_DIR, dir, fs::copy_options::recursive);
+        ::setenv("PAWMONT_ASSETS", dir.c_str(), 1);
+        eng::set_log_quiet(true);
+    }
+    ~Copy() { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+const std::string& use_assets_copy() {
+    static const Copy copy;
+    return copy.dir;
+}
+
+void put_asset(const std::string& relative, const uint8_t* data, size_t size) {
+    std::ofstream out(use_assets_copy() + "/" + relative, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+OneInput::OneInput() { use_assets_copy(); }
+OneInput::~OneInput() { eng::clear_log_lines(); }

@@ -1,0 +1,21 @@
+// What the fuzz targets share: a private copy of the game's assets, which the
+// game reads in place of the real ones, so an input can stand in for a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Copies assets/ to a fresh directory and points the game at it; call once,
+// before anything reads an asset. Returns the copy's path.
+const std::string& use_assets_copy();
+
+// Writes the input over assets/<relative> in the copy.
+void put_asset(const std::string& relative, const uint8_t* data, size_t size);
+
+// Put one at the top of each run: when the run ends it drops the run's log
+// lines, so memory is as it was before and libFuzzer need not hunt for leaks.
+struct OneInput {
+    OneInput();
+    ~OneInput();
+};
