@@ -68,21 +68,27 @@ void AnimalController::on_fixed_update() {
     }
 
     Vec3 v = body->velocity();
-    Vec3 want = dir * speed;
+    // Going up from a jump: the ground below does not hold the body yet.
+    if (airborne_jump_ && v.y > 0.05f) grounded_ = false;
+    const Vec3 want = dir * speed;
     if (grounded_) {
-        // Follow the ground's slope, and cancel the step's gravity so the
-        // body neither sinks in nor creeps down a slope while standing.
+        airborne_jump_ = false;
+        // Follow the ground's slope. Touching it, cancel the step's gravity so
+        // the body neither sinks in nor creeps down a slope while standing;
+        // a little above it (over a slope's brow), let gravity bring it down.
         const Vec3 n = ground->normal;
         Vec3 along = want - n * glm::dot(want, n);
         if (glm::length(along) > 1e-4f) along = glm::normalize(along) * speed;
-        v = along - g * dt;
-        if (airborne_jump_ && v.y <= 0) airborne_jump_ = false;
+        const float gap = feet.y - ground->point.y;
+        const float fall = std::min(v.y, 0.0f);
+        v = along;
+        v.y = gap < 0.03f ? along.y - g.y * dt : std::min(along.y, fall);
         if (jump_) {
             v.y = jump_speed;
             airborne_jump_ = true;
         }
         // A step ahead: lift the body onto it if it is low enough and free above.
-        if (speed > 0) {
+        if (speed > 0 && !jump_) {
             const Vec3 ahead = feet + dir * (radius + 0.08f);
             const Vec3 top = ahead + Vec3(0, step_height + 0.05f, 0);
             const auto wall = world.raycast(feet + Vec3(0, step_height + 0.05f, 0),

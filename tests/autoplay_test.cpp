@@ -1,0 +1,112 @@
+// The autoplay bot, end to end: the pawmont binary plays each of the ten
+// levels headless from a stored chapter, level and dog, and must complete
+// it, pay 500 and open the next level.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> events;
+    std::map<std::string, int> ints;
+};
+
+std::string sh(const std::string& args, const fs::path& dir) {
+    return std::string(PAWMONT_BIN) + " " + args + " --data-dir " + dir.string() +
+           " >/dev/null 2>&1";
+}
+
+// Stores `ints`, plays scene `scene` with the bot, and reads back the log
+// and the save.
+Outcome play(const std::map<std::string, int>& ints, int scene, int seconds,
+             const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("pawmont-autoplay-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& [k, v] : ints)
+        EXPECT_EQ(std::system(sh("settings set " + k + " int " + std::to_string(v), dir).c_str()),
+                  0);
+    Outcome r;
+    r.status = std::system(sh("--headless --autoplay --scene " + std::to_string(scene) +
+                                  " --seconds " + std::to_string(seconds),
+                              dir)
+                               .c_str());
+    std::ifstream log(dir / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);)
+        r.events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
+    const std::string list = std::string(PAWMONT_BIN) + " settings list --data-dir " +
+                             dir.string() + " > " + (dir / "settings.txt").string();
+    EXPECT_EQ(std::system(list.c_str()), 0);
+    std::ifstream settings(dir / "settings.txt");
+    for (std::string line; std::getline(settings, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j["type"] == "int") r.ints[j["key"]] = j["value"].get<int>();
+    }
+    fs::remove_all(dir);
+    return r;
+}
+
+struct Level {
+    int chapter, level;
+};
+class EveryLevel : public testing::TestWithParam<Level> {};
+
+TEST_P(EveryLevel, BotCompletesItPaysAndOpensTheNext) {
+    const auto [chapter, n] = GetParam();
+    const bool house = chapter == 0;
+    const std::string open = house ? "levelonweropen" : "leveljoyopen";
+    const Outcome r = play({{"chapter", chapter},
+                            {house ? "Levelselected" : "Levelselectedjoy", n},
+                            {open, n - 1},
+                            {"dog", (n - 1) % 4},
+                            {"XP", 120}},
+                           2 + chapter, 600, std::to_string(chapter) + "-" + std::to_string(n));
+    EXPECT_EQ(r.status, 0);
+    const std::string prefix = house ? "chapter_house_level" : "chapter_joyland_level";
+    EXPECT_THAT(r.events, testing::ElementsAre(prefix + "start" + std::to_string(n),
+                                               prefix + "complete" + std::to_string(n)));
+    EXPECT_EQ(r.ints.at("XP"), 620);
+    EXPECT_EQ(r.ints.at(open), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         testing::Values(Level{0, 1}, Level{0, 2}, Level{0, 3}, Level{0, 4},
+                                         Level{0, 5}, Level{1, 1}, Level{1, 2}, Level{1, 3},
+                                         Level{1, 4}, Level{1, 5}),
+                         [](const auto& info) {
+                             return std::string(info.param.chapter == 0 ? "house" : "joyland") +
+                                    std::to_string(info.param.level);
+                         });
+
+TEST(Autoplay, RunEndsAtItsSecondsWhenNoPanelComes) {
+    // A stored level with no objectives: the bot has nothing to break.
+    const Outcome r = play({{"chapter", 0}, {"Levelselected", 7}}, 2, 20, "no-row");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.events, testing::ElementsAre("chapter_house_levelstart7"));
+    EXPECT_EQ(r.ints.count("XP"), 0u);
+}
+
+TEST(Autoplay, ReplayingAnOpenLevelPaysButOpensNothing) {
+    const Outcome r =
+        play({{"chapter", 1}, {"Levelselectedjoy", 2}, {"leveljoyopen", 4}}, 3, 600, "replay");
+    EXPECT_THAT(r.events, testing::Contains("chapter_joyland_levelcomplete2"));
+    EXPECT_EQ(r.ints.at("XP"), 500);
+    EXPECT_EQ(r.ints.at("leveljoyopen"), 4);
+}
+
+TEST(Autoplay, MenuIsLeftAlone) {
+    const Outcome r = play({}, 1, 3, "menu");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.ints.count("XP"), 0u);
+}
+
+}  // namespace
