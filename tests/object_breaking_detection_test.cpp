@@ -186,7 +186,8 @@ TEST_F(BreakTest, DogBreaksWhatItsAttackVolumeRunsInto) {
     seconds(1.5);
     EXPECT_FALSE(intact(gift));
     EXPECT_EQ(BrokenCounters::gift, 1);
-    EXPECT_EQ(coins_out(), 2);
+    // The two coins are pickups: the dog may already have run over them (5 points each).
+    EXPECT_EQ(coins_out() + (gh->scoreCount - 10) / 5, 2);
     int sparkles = 0;
     for (auto& r : scene().roots())
         if (r->name == "CoinFx" && r->active_self()) {

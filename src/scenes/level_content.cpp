@@ -6,6 +6,7 @@
 #include "level/collion_check.h"
 #include "level/score_of_breaking_object.h"
 #include "scenes/breakable_builder.h"
+#include "scenes/level_extras.h"
 
 using eng::Vec3;
 
@@ -75,6 +76,7 @@ eng::Object* build_coin_template(eng::Scene& s, eng::Object* parent) {
     auto* score = coin->add<ScoreOfBreakingObject>();
     score->name = "Coin";
     score->score = 5;
+    make_coin_pickup(*coin, score->score);  // the dog collects it by running into it
     return coin;
 }
 

@@ -3,9 +3,13 @@
 #include "engine/anim/animator.h"
 #include "engine/animal/animal_controller.h"
 #include "engine/animal/joystick.h"
+#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "level/booster.h"
 #include "level/gameplay_handler.h"
+#include "level/pickup_handler.h"
+#include "level/timer.h"
 #include "scenes/common.h"
 
 namespace {
@@ -71,6 +75,29 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         ->add_action("Gameplay_Handler.attack_barking", on_gh(&Gameplay_Handler::attack_barking));
     button(s, controls, "HowlButton", "Howl")
         ->add_action("Gameplay_Handler.action_barking", on_gh(&Gameplay_Handler::action_barking));
+    // Grab mode: the button carries the grab flag's handler itself.
+    eng::Button* grab = button(s, controls, "GrabButton", "Grab");
+    eng::Ref<pickup_handler> grabber = grab->object()->add<pickup_handler>();
+    grab->add_action("pickup_handler.button_attach", [grabber] {
+        if (pickup_handler* p = grabber.get()) p->button_attach();
+    });
+
+    // Boosts: a glow over the screen while one runs (the level's boosters are
+    // built before the HUD), and a button that asks for a video; every
+    // enabled booster answers a finished video, so any one can ask.
+    eng::Object* glow = s.create("BoostEffect", hud);
+    glow->add<eng::Image>()->color = {1, 0.85f, 0.3f, 0.18f};
+    glow->set_active(false);
+    for (booster* b : s.find_all<booster>(true)) b->effect = glow;
+    button(s, hud, "BoostVideoButton", "Boost")->add_action("booster.showreward", [] {
+        for (booster* b : eng::scene().find_all<booster>())
+            if (b->active_and_enabled()) return b->showreward();
+        eng::log("boost video: this level has no booster to boost");
+    });
+
+    eng::Text* clock = make_label(s, hud, "Timer", "20:00");
+    clock->object()->add<Timer>()->timerText = clock;
+
     button(s, hud, "PauseButton", "II")
         ->add_action("Gameplay_Handler.pause", on_gh(&Gameplay_Handler::pause));
 

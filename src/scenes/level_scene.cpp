@@ -5,6 +5,7 @@
 #include "level/level_manger.h"
 #include "scenes/assets.h"
 #include "scenes/breakable_builder.h"
+#include "scenes/carry_builder.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
 #include "scenes/dog_builder.h"
@@ -137,6 +138,7 @@ LevelData parse_level(const std::string& relative) {
     const nlohmann::json& breakables = list(r, j, "breakables");
     for (size_t i = 0; i < breakables.size(); ++i)
         d.breakables.push_back(parse_breakable(r, breakables[i], i));
+    d.extras = parse_level_extras(r, j);
     return d;
 }
 
@@ -210,6 +212,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
         lm->player_spawn = spawn;
         for (auto& [field, count] : ld.targets) lm->*target_field(field) = count;
         build_level_content(s, lv, ld);
+        build_level_extras(s, lv, ld.extras, ld.room.size);
         level_objects.push_back(lv);
     }
 
@@ -226,6 +229,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->coin = coin;
     build_level_hud(s, *gh);
     wire_dogs(*gh, coinfx);
+    for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");
     gh->barking_shoot = game_clip("bark_shoot");
     gh->completelevel = game_clip("complete");

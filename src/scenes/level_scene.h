@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "scenes/level_extras.h"
 
 // The room a level is played in: a floor, four walls, and what stands in it.
 struct RoomData {
@@ -47,6 +48,7 @@ struct LevelData {
     RoomData room;
     std::vector<PropData> props;
     std::vector<BreakableData> breakables;
+    LevelExtras extras;  // pickups, creatures and the like
 };
 
 struct LevelSceneData {
