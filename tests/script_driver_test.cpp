@@ -16,103 +16,95 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 struct Outcome {
-  int status;
-  std::string err;
+    int status;
+    std::string err;
 };
 
 class ScriptTest : public ::testing::Test {
-protected:
-  fs::path dir;
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) /
-          ("pawmont_script_" + std::to_string(getpid()) + "_" +
-           std::string(info->test_suite_name()) + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("pawmont_script_" + std::to_string(getpid()) + "_" +
+               std::string(info->test_suite_name()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
 
-  int shell(const std::string &cmd) {
-    const int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
-  void store(const std::string &key, int value) {
-    ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set " + key +
-                    " int " + std::to_string(value) + " --data-dir " +
-                    (dir / "data").string()),
-              0);
-  }
-  Outcome run(const fs::path &script) {
-    const fs::path err = dir / "stderr.txt";
-    const int status =
-        shell(std::string(PAWMONT_BIN) + " --headless --scene 1 --data-dir " +
-              (dir / "data").string() + " --script " + script.string() +
-              " 2> " + err.string());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {status, text.str()};
-  }
-  Outcome run_text(const std::string &lines) {
-    const fs::path script = dir / "script.txt";
-    std::ofstream(script) << lines;
-    return run(script);
-  }
+    int shell(const std::string& cmd) {
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    void store(const std::string& key, int value) {
+        ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set " + key + " int " +
+                        std::to_string(value) + " --data-dir " + (dir / "data").string()),
+                  0);
+    }
+    Outcome run(const fs::path& script) {
+        const fs::path err = dir / "stderr.txt";
+        const int status =
+            shell(std::string(PAWMONT_BIN) + " --headless --scene 1 --data-dir " +
+                  (dir / "data").string() + " --script " + script.string() + " 2> " + err.string());
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {status, text.str()};
+    }
+    Outcome run_text(const std::string& lines) {
+        const fs::path script = dir / "script.txt";
+        std::ofstream(script) << lines;
+        return run(script);
+    }
 };
 
 struct Shipped {
-  const char *file;
-  const char *coins; // stored before the run, or null
-  const char *last_words;
+    const char* file;
+    const char* coins;  // stored before the run, or null
+    const char* last_words;
 };
 
-class ShippedScripts : public ScriptTest,
-                       public ::testing::WithParamInterface<Shipped> {};
+class ShippedScripts : public ScriptTest, public ::testing::WithParamInterface<Shipped> {};
 
 TEST_P(ShippedScripts, PassOnAFreshInstall) {
-  if (GetParam().coins)
-    store("XP", std::atoi(GetParam().coins));
-  const Outcome r =
-      run(fs::path(PAWMONT_TESTS_DIR) / "scripts" / GetParam().file);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr(GetParam().last_words));
+    if (GetParam().coins) store("XP", std::atoi(GetParam().coins));
+    const Outcome r = run(fs::path(PAWMONT_TESTS_DIR) / "scripts" / GetParam().file);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().last_words));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ShippedScripts,
-    ::testing::Values(
-        Shipped{"menu_to_house_level2.txt", nullptr, "passed"},
-        Shipped{"buy_and_select_dog.txt", "1500", "passed"},
-        Shipped{"owner_shop.txt", "1000", "passed"},
-        Shipped{"rewarded_locked_level.txt", nullptr, "passed"},
-        Shipped{"rewarded_video_closed_early.txt", nullptr, "passed"},
-        Shipped{"home_from_level.txt", nullptr, "passed"},
-        Shipped{"quit_dialog.txt", nullptr, "the game quit at line 11"}),
-    [](const auto &i) {
-      std::string n = i.param.file;
-      n = n.substr(0, n.find('.'));
-      std::erase(n, '_');
-      return n;
+    ::testing::Values(Shipped{"menu_to_house_level2.txt", nullptr, "passed"},
+                      Shipped{"buy_and_select_dog.txt", "1500", "passed"},
+                      Shipped{"owner_shop.txt", "1000", "passed"},
+                      Shipped{"rewarded_locked_level.txt", nullptr, "passed"},
+                      Shipped{"rewarded_video_closed_early.txt", nullptr, "passed"},
+                      Shipped{"home_from_level.txt", nullptr, "passed"},
+                      Shipped{"quit_dialog.txt", nullptr, "the game quit at line 11"}),
+    [](const auto& i) {
+        std::string n = i.param.file;
+        n = n.substr(0, n.find('.'));
+        std::erase(n, '_');
+        return n;
     });
 
 struct Failing {
-  const char *what;
-  const char *script;
-  int line;
-  const char *reason;
+    const char* what;
+    const char* script;
+    int line;
+    const char* reason;
 };
 
-class FailingCommands : public ScriptTest,
-                        public ::testing::WithParamInterface<Failing> {};
+class FailingCommands : public ScriptTest, public ::testing::WithParamInterface<Failing> {};
 
 TEST_P(FailingCommands, StopTheRunWithTheLineAndTheReason) {
-  const Outcome r = run_text(GetParam().script);
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("line " + std::to_string(GetParam().line) + ":"))
-      << r.err;
-  EXPECT_THAT(r.err, HasSubstr(GetParam().reason)) << r.err;
-  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("passed")));
+    const Outcome r = run_text(GetParam().script);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("line " + std::to_string(GetParam().line) + ":")) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().reason)) << r.err;
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("passed")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,98 +112,82 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failing{"UnknownCommand", "# a comment\n\nfrobnicate now\n", 3,
                 "unknown command \"frobnicate\""},
-        Failing{"PressOfNothing", "press nobody.knows\n", 1,
-                "no button runs nobody.knows"},
+        Failing{"PressOfNothing", "press nobody.knows\n", 1, "no button runs nobody.knows"},
         Failing{"PressOfAHiddenButton", "press main_menu_handler.farm\n", 1,
                 "MenuCanvas/ChapterPanel/House is not shown "
                 "(MenuCanvas/ChapterPanel is inactive)"},
-        Failing{
-            "PressOfALockedLevel",
-            "press main_menu_handler.play\npress main_menu_handler.Storymode\n"
-            "press main_menu_handler.farm\nwait 0.1\n"
-            "press MenuLevelSelectScript.SelectLevelowner(4)\n",
-            5,
-            "is covered by MenuCanvas/LevelSelectHouse/HouseLevel4/HouseLock4"},
-        Failing{"PressUnderTheQuitDialog",
-                "key escape\npress main_menu_handler.play\n", 2,
+        Failing{"PressOfALockedLevel",
+                "press main_menu_handler.play\npress main_menu_handler.Storymode\n"
+                "press main_menu_handler.farm\nwait 0.1\n"
+                "press MenuLevelSelectScript.SelectLevelowner(4)\n",
+                5, "is covered by MenuCanvas/LevelSelectHouse/HouseLevel4/HouseLock4"},
+        Failing{"PressUnderTheQuitDialog", "key escape\npress main_menu_handler.play\n", 2,
                 "covered by MenuCanvas/ExitDialog"},
-        Failing{"ClickOfANameThatIsNoButton", "click Title\n", 1,
-                "Title has no control"},
-        Failing{"WrongText", "expect-text Coins 5\n", 1,
-                "reads \"0\", not \"5\""},
+        Failing{"ClickOfANameThatIsNoButton", "click Title\n", 1, "Title has no control"},
+        Failing{"WrongText", "expect-text Coins 5\n", 1, "reads \"0\", not \"5\""},
         Failing{"WrongSetting",
                 "expect-setting Nothing 0\nexpect-setting Nothing 0.0\n"
                 "expect-setting Nothing \"\"\nexpect-setting Nothing 5\n",
                 4, "Nothing is not stored, so reads 0, not 5"},
-        Failing{
-            "WrongTypeOfSetting",
-            "press main_menu_handler.play\npress main_menu_handler.freemode\n"
-            "press main_menu_handler.joyland\nexpect-setting chapter one\n",
-            4, "chapter holds a whole number"},
-        Failing{
-            "EventsOutOfOrder",
-            "press main_menu_handler.play\npress main_menu_handler.Storymode\n"
-            "expect-events story_mode_click play_button_click\n",
-            3,
-            "play_button_click was logged, but not after the events before it"},
+        Failing{"WrongTypeOfSetting",
+                "press main_menu_handler.play\npress main_menu_handler.freemode\n"
+                "press main_menu_handler.joyland\nexpect-setting chapter one\n",
+                4, "chapter holds a whole number"},
+        Failing{"EventsOutOfOrder",
+                "press main_menu_handler.play\npress main_menu_handler.Storymode\n"
+                "expect-events story_mode_click play_button_click\n",
+                3, "play_button_click was logged, but not after the events before it"},
         Failing{"EventNeverLogged", "expect-event play_button_click\n", 1,
                 "play_button_click has not been logged"},
         Failing{"ActiveThatIsHidden", "expect-active DogShop\n", 1,
                 "MenuCanvas/DogShop is not shown"},
         Failing{"InactiveThatIsShown", "expect-inactive MainMenu\n", 1,
                 "MenuCanvas/MainMenu is active"},
-        Failing{"NoSuchObject", "expect-inactive Nobody\n", 1,
-                "there is no object named Nobody"},
-        Failing{"AdWithNothingShown", "ad complete\n", 1,
-                "no rewarded video is on screen"},
-        Failing{"BadWait", "wait soon\n", 1,
-                "\"soon\" is not a number of seconds"},
-        Failing{"WrongScene", "expect-scene 2\n", 1,
-                "the scene is 1 (menu), not 2"},
-        Failing{"NoSlider", "slider Volume 0.5\n", 1,
-                "there is no object named Volume"},
-        Failing{"UnclosedQuote", "expect-text Coins \"0\n", 1,
-                "no closing quote"}),
-    [](const auto &i) { return std::string(i.param.what); });
+        Failing{"NoSuchObject", "expect-inactive Nobody\n", 1, "there is no object named Nobody"},
+        Failing{"AdWithNothingShown", "ad complete\n", 1, "no rewarded video is on screen"},
+        Failing{"BadWait", "wait soon\n", 1, "\"soon\" is not a number of seconds"},
+        Failing{"WrongScene", "expect-scene 2\n", 1, "the scene is 1 (menu), not 2"},
+        Failing{"NoSlider", "slider Volume 0.5\n", 1, "there is no object named Volume"},
+        Failing{"UnclosedQuote", "expect-text Coins \"0\n", 1, "no closing quote"}),
+    [](const auto& i) { return std::string(i.param.what); });
 
 TEST_F(ScriptTest, QuotedTextsKeepTheirBlanksAndPathsNameObjects) {
-  const Outcome r = run_text("expect-text MainMenu/CoinBar/Coins \"0\"\n"
-                             "expect-text \"Title\" Pawmont Simulator\n"
-                             "expect-active \"Grandpa Joe\"\n");
-  // The owner models wait, hidden, until the owner shop shows them.
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("line 3:"));
-  EXPECT_THAT(r.err, HasSubstr("OwnerStand/Grandpa Joe is not shown"));
+    const Outcome r = run_text(
+        "expect-text MainMenu/CoinBar/Coins \"0\"\n"
+        "expect-text \"Title\" Pawmont Simulator\n"
+        "expect-active \"Grandpa Joe\"\n");
+    // The owner models wait, hidden, until the owner shop shows them.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("line 3:"));
+    EXPECT_THAT(r.err, HasSubstr("OwnerStand/Grandpa Joe is not shown"));
 }
 
 TEST_F(ScriptTest, DumpWritesTheSceneTreeWithActionsAndTexts) {
-  const fs::path out = dir / "tree.jsonl";
-  const Outcome r = run_text("dump " + out.string() + "\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::ifstream in(out);
-  bool saw_play = false;
-  for (std::string line; std::getline(in, line);)
-    if (line.find("\"path\":\"MenuCanvas/MainMenu/Play\"") !=
-        std::string::npos) {
-      saw_play = true;
-      EXPECT_THAT(line,
-                  HasSubstr("\"actions\":[\"CoinsManagerScript.ButtonClick\","
-                            "\"main_menu_handler.play\""));
-      EXPECT_THAT(line, HasSubstr("\"text\":\"Play\""));
-    }
-  EXPECT_TRUE(saw_play);
+    const fs::path out = dir / "tree.jsonl";
+    const Outcome r = run_text("dump " + out.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(out);
+    bool saw_play = false;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"path\":\"MenuCanvas/MainMenu/Play\"") != std::string::npos) {
+            saw_play = true;
+            EXPECT_THAT(line, HasSubstr("\"actions\":[\"CoinsManagerScript.ButtonClick\","
+                                        "\"main_menu_handler.play\""));
+            EXPECT_THAT(line, HasSubstr("\"text\":\"Play\""));
+        }
+    EXPECT_TRUE(saw_play);
 }
 
 TEST_F(ScriptTest, AScriptThatCannotBeReadIsAUsageError) {
-  const Outcome r = run(dir / "absent.txt");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_THAT(r.err, HasSubstr("cannot read the script"));
+    const Outcome r = run(dir / "absent.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("cannot read the script"));
 }
 
 TEST_F(ScriptTest, WaitSceneFailsWhenNoSuchSceneExists) {
-  const Outcome r = run_text("wait-scene 9\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("there is no scene 9"));
+    const Outcome r = run_text("wait-scene 9\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("there is no scene 9"));
 }
 
-} // namespace
+}  // namespace
