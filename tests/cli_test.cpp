@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/test_support.h"
+
 namespace {
 
 std::optional<Options> parse(std::vector<std::string> args, std::string* err = nullptr) {
@@ -81,16 +83,10 @@ class PawmontBinaryTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     int run(const std::string& args, std::string* out = nullptr) {
-        const std::string cmd =
-            std::string(PAWMONT_BIN) + " " + args + " --data-dir " + dir.string() + " 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-        const int status = pclose(p);
+        int status = 0;
+        const std::string text = run_pawmont(args, dir.string(), &status);
         if (out) *out = text;
-        return WEXITSTATUS(status);
+        return status;
     }
     std::vector<std::string> events() {
         std::vector<std::string> out;

@@ -4,7 +4,6 @@
 #include "scenes/level_extras.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -185,14 +184,9 @@ TEST(SceneDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {
         std::filesystem::temp_directory_path() / ("pawmont-extras-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto run = [&](const std::string& args) {
-        const std::string cmd =
-            std::string(PAWMONT_BIN) + " " + args + " --data-dir " + dir.string() + " 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-        EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << args;
+        int status = -1;
+        std::string text = run_pawmont(args, dir.string(), &status);
+        EXPECT_EQ(status, 0) << args;
         return text;
     };
     run("settings set Levelselected int 1");

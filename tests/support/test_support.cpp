@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include "app/game.h"
 #include "engine/log.h"
 
@@ -37,4 +41,17 @@ eng::SettingValue int_value(int v) { return {eng::SettingValue::Type::Int, v, 0,
 eng::SettingValue float_value(float v) { return {eng::SettingValue::Type::Float, 0, v, {}}; }
 eng::SettingValue text_value(const std::string& v) {
     return {eng::SettingValue::Type::Text, 0, 0, v};
+}
+
+std::string run_pawmont(const std::string& args, const std::string& dir, int* status) {
+    const std::string cmd =
+        std::string(PAWMONT_BIN) + " " + args + " --data-dir " + dir + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    const int st = pclose(p);
+    if (status) *status = WEXITSTATUS(st);
+    return text;
 }

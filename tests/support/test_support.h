@@ -36,3 +36,7 @@ std::unique_ptr<eng::Engine> make_game_test_engine(
 eng::SettingValue int_value(int v);
 eng::SettingValue float_value(float v);
 eng::SettingValue text_value(const std::string& v);
+
+// Runs the real pawmont binary with `args` and `--data-dir dir`, stderr
+// dropped; returns what it printed, and its exit status in `status`.
+std::string run_pawmont(const std::string& args, const std::string& dir, int* status = nullptr);
