@@ -6,17 +6,21 @@
 
 #include "app/game.h"
 #include "engine/log.h"
+#include "progress/keys.h"
 #include "support/figures.h"
 #include "support/levels.h"
 #include "support/process.h"
 
 namespace {
 
-// A fresh install launched headless: the start-up scene's frame, then the
-// first menu frame, then the process exits.
+// A launch with nothing in memory, headless: the start-up scene's frame, then
+// the first menu frame, then the process exits. The player has answered the
+// ad question already; a first run would wait on it.
 void cold_start(benchmark::State& state) {
     for (auto _ : state) {
         DataDir dir("cold");
+        eng::Settings(eng::sqlite_settings(dir.path + "/settings.db"))
+            .set_int(keys::AdsConsent.name, 2);
         const ProcessResult r = run_pawmont(
             {"--headless", "--data-dir", dir.path, "--scene", "0", "--seconds", "0.02"});
         if (r.status != 0) {

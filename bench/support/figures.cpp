@@ -61,12 +61,14 @@ int run_figures(int argc, char** argv, const std::vector<RatioFigure>& ratios) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioFigure& r : ratios) {
         double over = -1;
+        std::string rest;
         for (auto& [name, f] : reporter.figures)
-            if (name.rfind(r.over, 0) == 0) over = std::max(over, f.value);
-        auto base = reporter.figures.find(r.base);
+            if (name.rfind(r.over, 0) == 0 && f.value > over)
+                over = f.value, rest = name.substr(r.over.size());
+        auto base = reporter.figures.find(r.base + rest);
         if (over < 0 || base == reporter.figures.end() || base->second.value <= 0) {
-            std::fprintf(stderr, "%s: not measured (%s or %s is missing)\n", r.name.c_str(),
-                         r.over.c_str(), r.base.c_str());
+            std::fprintf(stderr, "%s: not measured (%s... or %s%s is missing)\n", r.name.c_str(),
+                         r.over.c_str(), r.base.c_str(), rest.c_str());
             reporter.failed = true;
             continue;
         }

@@ -10,7 +10,8 @@
 #include <vector>
 
 // A figure made of two others: the largest figure whose name starts with
-// `over`, divided by the figure named `base`.
+// `over`, divided by the figure named `base` followed by the same rest of the
+// name ("level frame ms house 4" over "bare bullet frame ms house 4").
 struct RatioFigure {
     std::string name;
     std::string over;

@@ -1,0 +1,81 @@
+// How the frame cost grows with the number of breakable pieces: a level scene
+// with a field of breakables beside it, all broken at once, measured while
+// their pieces fall and settle.
+#include <benchmark/benchmark.h>
+
+#include "app/game.h"
+#include "engine/log.h"
+#include "engine/physics/colliders.h"
+#include "level/object_breaking_detection.h"
+#include "scenes/breakable_builder.h"
+#include "support/figures.h"
+#include "support/levels.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 60;  // the first second of the fall; pieces go after three
+
+// The pieces under a breakable's holder: every descendant that is on, as the
+// breakable itself counts them once it wakes.
+size_t pieces_under(const eng::Object& o) {
+    size_t n = 0;
+    for (size_t i = 0; i < o.child_count(); ++i)
+        if (const eng::Object* c = o.child(i); c->active_self()) n += 1 + pieces_under(*c);
+    return n;
+}
+
+void scale(benchmark::State& state) {
+    const int wanted = int(state.range(0));
+    const LevelId level{0, 1};
+    auto e = make_game_engine("", true, 1, eng::memory_settings());
+    store_level_choice(*e->settings, level);
+    e->scenes.load_now(e->scene, level.scene());
+    e->frame(kFrame);
+
+    // Away from the room, on a floor of its own, a square grid of every kind.
+    eng::Scene& s = e->scene;
+    s.begin_build();  // builders set their fields before the components wake
+    eng::Object* field = s.create("ScaleField");
+    field->set_position({300, 0, 0});
+    eng::Object* floor = s.create("ScaleFloor", field);
+    floor->set_local_position({0, -0.5f, 0});
+    floor->add<eng::BoxCollider>()->size = {400, 1, 400};
+    const auto& kinds = breakable_model_names();
+    std::vector<ObjectBreakingDetection*> breakables;
+    int pieces = 0;
+    for (int i = 0; pieces < wanted; ++i) {
+        const int side = 80;
+        const eng::Vec3 at{float(i % side - side / 2) * 2.0f, 0, float(i / side - side / 2) * 2.0f};
+        breakables.push_back(build_breakable(s, field, kinds[size_t(i) % kinds.size()], at, 0, 10)
+                                 ->get<ObjectBreakingDetection>());
+        pieces += int(pieces_under(*breakables.back()->Parent_BreakableObjects));
+    }
+    s.end_build();
+    e->frame(kFrame);
+    for (ObjectBreakingDetection* d : breakables) d->BreakObject();
+    for (auto _ : state) e->frame(kFrame);
+}
+
+}  // namespace
+
+BENCHMARK(scale)
+    ->Name("scale ms 100 pieces")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK(scale)
+    ->Name("scale ms 1000 pieces")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK(scale)
+    ->Name("scale ms 10000 pieces")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+
+int main(int argc, char** argv) {
+    eng::set_log_quiet(true);
+    return run_figures(argc, argv);
+}
