@@ -9,7 +9,9 @@
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/render/line.h"
+#include "level/camera_controls.h"
 #include "level/camera_rotate.h"
 #include "level/dog_animation.h"
 #include "level/hide_mouse.h"
@@ -227,6 +229,69 @@ TEST_F(ActorTest, RagDollGoesLimpOnTheFirstFrameAfterItsTime) {
     EXPECT_LE(rd->counter - kFrame, 4.0f) << "not a frame later than needed";
     frames(60);
     EXPECT_FALSE(anim->enabled()) << "and it stays limp";
+}
+
+// The level camera's mouse controls: a rig "CameraP" with the main camera.
+class CameraControlsTest : public ActorTest {
+  protected:
+    eng::Object* rig = scene().create("CameraP");
+    eng::Object* cam_obj = scene().create("Main Camera", rig);
+    eng::Camera* cam = cam_obj->add<eng::Camera>();
+    test_mera_ch* ctl = nullptr;
+    void SetUp() override {
+        rig->set_euler_angles({0, 40, 0});
+        cam_obj->set_local_position({0, 2, -6});
+        cam->field_of_view = 55;
+        ctl = obj->add<test_mera_ch>();
+        frames(1);
+    }
+    float rig_yaw() const { return rig->euler_angles().y; }
+};
+
+TEST_F(CameraControlsTest, FindsTheRigAndRemembersHowItAllStood) {
+    EXPECT_EQ(ctl->cameraParent.get(), rig);
+    EXPECT_FLOAT_EQ(ctl->defaultZoom, 55);
+    EXPECT_NEAR(glm::distance(ctl->defaultPosition, cam_obj->position()), 0, 1e-5);
+    EXPECT_NEAR(std::abs(glm::dot(ctl->defaultRotation, rig->rotation())), 1, 1e-6);
+}
+
+TEST_F(CameraControlsTest, RightButtonTurnsTheRigByTheRawMouseOnlySideways) {
+    in().set_axis("Mouse X", 0.5f);
+    in().set_axis("Mouse Y", 3);
+    frames(2);
+    EXPECT_NEAR(rig_yaw(), 40, 1e-3) << "no turning without the right button";
+    in().set_mouse_button(1, true);
+    frames(2);
+    EXPECT_NEAR(rig_yaw(), 50, 1e-3) << "5 degrees a frame, whatever the frame time";
+    EXPECT_NEAR(rig->euler_angles().x, 0, 1e-3) << "no pitch";
+}
+
+TEST_F(CameraControlsTest, ScrollingZoomsButNeverNarrowerThanTen) {
+    in().set_axis("Mouse ScrollWheel", 1);
+    frames(1);
+    EXPECT_FLOAT_EQ(cam->field_of_view, 75);
+    frames(10);
+    EXPECT_FLOAT_EQ(cam->field_of_view, 275) << "no upper limit";
+    in().set_axis("Mouse ScrollWheel", -20);
+    frames(1);
+    EXPECT_FLOAT_EQ(cam->field_of_view, 10);
+    frames(3);
+    EXPECT_FLOAT_EQ(cam->field_of_view, 10);
+}
+
+TEST_F(CameraControlsTest, MiddleButtonPinsEverythingToItsDefaults) {
+    in().set_mouse_button(1, true);
+    in().set_axis("Mouse X", 2);
+    in().set_axis("Mouse ScrollWheel", 1);
+    frames(3);
+    cam_obj->set_position({9, 9, 9});
+    in().set_mouse_button(2, true);  // with the right button still turning the rig
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        EXPECT_NEAR(rig_yaw(), 40, 1e-3);
+        EXPECT_FLOAT_EQ(cam->field_of_view, 55);
+        EXPECT_NEAR(glm::distance(cam_obj->position(), ctl->defaultPosition), 0, 1e-4);
+    }
 }
 
 struct DriveCase {

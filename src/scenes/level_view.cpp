@@ -2,6 +2,7 @@
 
 #include "engine/object.h"
 #include "engine/render/camera.h"
+#include "level/camera_controls.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs) {
     eng::Object* rig = s.create("CameraP");
@@ -14,5 +15,7 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     follow->distance = 5.5f;
     follow->height = 1.0f;
     follow->pitch = 22;
+    // Mouse zoom, turning and the middle-button reset; the follow keeps its turns.
+    rig->add<test_mera_ch>();
     return rig;
 }
