@@ -36,6 +36,7 @@ struct BodyState {
     Collider* main = nullptr;
     bool stale = true;  // settings changed: make the Bullet body again
     unsigned version = ~0u;
+    btTransform written = btTransform::getIdentity();  // last placement given to the object
     Vec3 pre_velocity{0};
 };
 

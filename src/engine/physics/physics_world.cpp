@@ -437,8 +437,14 @@ void PhysicsWorld::Impl::write_back() {
         if (!s.rb || b->kinematic() || !s.rb->isActive()) continue;
         Object* o = b->object();
         const btTransform& t = s.rb->getWorldTransform();
+        // Resting bodies stay awake a while: spare their objects (and all
+        // their children) a placement that did not change.
+        if (o->placement_version() == s.version && t.getOrigin() == s.written.getOrigin() &&
+            t.getBasis() == s.written.getBasis())
+            continue;
         o->set_position(gl(t.getOrigin()));
         if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        s.written = t;
         s.version = o->placement_version();
     }
 }
