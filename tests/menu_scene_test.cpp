@@ -24,6 +24,10 @@ class MenuSceneTest : public ::testing::Test {
     std::unique_ptr<eng::Engine> engine;
 
     void open(std::map<std::string, eng::SettingValue> keys = {}) {
+        // A player who has had the first-run tour and today's daily reward,
+        // so nothing lies over the menu (a stored date ahead offers no reward).
+        keys.try_emplace("MainMenuFTUCompleted", int_value(1));
+        keys.try_emplace("LastDateTime", text_value("12/31/2099 00:00:00"));
         engine.reset();
         engine = make_game_test_engine(std::move(keys));
         eng::clear_log_lines();

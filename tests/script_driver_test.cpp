@@ -30,6 +30,13 @@ class ScriptTest : public ::testing::Test {
                std::string(info->test_suite_name()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
+        // A player who has had the first-run tour and today's daily reward:
+        // the scripts start on a bare main menu. (A stored date still ahead
+        // of the clock offers no reward.)
+        store("MainMenuFTUCompleted", 1);
+        ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set LastDateTime text " +
+                        "'12/31/2099 00:00:00' --data-dir " + (dir / "data").string()),
+                  0);
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -4,7 +4,8 @@
 //
 // Acting:   press OP | click NAME | key NAME | wait S | wait-scene N |
 //           slider NAME VALUE |
-//           ad complete | ad close | screenshot FILE | dump FILE
+//           ad complete | ad close | screenshot FILE | dump FILE |
+//           clock +HOURS (the wall clock jumps forward; HOURS may be a fraction)
 // Checking: expect-active NAME | expect-inactive NAME | expect-text NAME TEXT |
 //           expect-setting KEY VALUE | expect-event NAME |
 //           expect-events NAME... (logged in this order) | expect-scene N
@@ -303,6 +304,14 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!w.word(a, "a key name such as escape") || !w.end()) return bad();
         e.input.tap(a);
         return Step::Frames;
+    }
+    if (cmd == "clock") {
+        double hours = 0;
+        if (!w.word(a, "+HOURS") || !w.end()) return bad();
+        if (a.size() < 2 || a[0] != '+' || !to_double(a.substr(1), hours) || hours > 24 * 3660)
+            return fail("clock takes +HOURS, such as +24 or +0.5, not \"" + a + "\"");
+        e.clock.advance(hours * 3600);
+        return Step::Done;
     }
     if (cmd == "wait") {
         double sec = 0;

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -12,11 +13,14 @@ extern char** environ;
 
 namespace eng {
 
-static Engine* g_engine = nullptr;
+// Every live engine, oldest first; the newest is the one running. Engines
+// may be replaced in any order (`e = make_engine()` builds the new one
+// before the old one goes), so each leaves the list wherever it stands.
+static std::vector<Engine*> g_engines;
 
 Engine& Engine::current() {
-    assert(g_engine && "no engine is running");
-    return *g_engine;
+    assert(!g_engines.empty() && "no engine is running");
+    return *g_engines.back();
 }
 
 Time& time() { return Engine::current().time; }
@@ -40,9 +44,8 @@ static std::string in_dir(const std::string& dir, const char* file) {
     return dir.empty() ? "" : dir + "/" + file;
 }
 
-Engine::Engine(EngineOptions o)
-    : headless(o.headless), data_dir(o.data_dir), random(o.seed), previous_(g_engine) {
-    g_engine = this;
+Engine::Engine(EngineOptions o) : headless(o.headless), data_dir(o.data_dir), random(o.seed) {
+    g_engines.push_back(this);
     settings = std::make_unique<Settings>(o.settings ? std::move(o.settings) : memory_settings());
     audio = std::make_unique<Audio>(std::move(o.audio));
     analytics = o.analytics ? std::move(o.analytics)
@@ -54,7 +57,7 @@ Engine::Engine(EngineOptions o)
 
 Engine::~Engine() {
     scene.clear(true);
-    g_engine = previous_;
+    std::erase(g_engines, this);
 }
 
 void Engine::frame(float dt) {

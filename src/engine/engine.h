@@ -88,7 +88,6 @@ class Engine {
   private:
     double fixed_acc_ = 0;
     bool quit_ = false;
-    Engine* previous_ = nullptr;
 };
 
 void quit();

@@ -19,6 +19,7 @@
 #include "scenes/assets.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
+#include "scenes/menu_extras.h"
 #include "scenes/models.h"
 #include "scenes/shop_data.h"
 #include "scenes/ui_layout.h"
@@ -291,6 +292,8 @@ void build_menu_scene(eng::Scene& s) {
             l->fillImage = fill->get<eng::Image>();
         }
     }
+
+    build_menu_extras(s, ui);
 
     const auto& ops = menu_operations();
     ui.bind([&](const std::string& op, const std::string& arg, eng::Object* at) -> Call {

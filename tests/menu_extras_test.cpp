@@ -1,0 +1,275 @@
+// The menu's daily reward, settings panel, first-run tour and showcase: how
+// the menu scene wires them, and the scripts that play them through the
+// pawmont binary as a tester would.
+#include "scenes/menu_extras.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "audio/setting_menu_handler.h"
+#include "audio/sound_manager.h"
+#include "engine/ui/button.h"
+#include "menu/button_click.h"
+#include "menu/main_menu_ftue.h"
+#include "rewards/daily_reward_new.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// --- the menu scene, in process ------------------------------------------------
+
+class MenuSceneTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<eng::Engine> engine;
+    void load(std::map<std::string, eng::SettingValue> stored = {}) {
+        engine.reset();
+        engine = make_game_test_engine(std::move(stored));
+        ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
+        run_frames(*engine, 2);
+    }
+    template <class T>
+    T* only() {
+        auto all = engine->scene.find_all<T>(true);
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? nullptr : all.front();
+    }
+};
+
+TEST_F(MenuSceneTest, TheRewardPanelHasAHighlightAndAClaimButtonPerDay) {
+    load();
+    auto* r = only<DailyRewardNew>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->DailyRwdPanel);
+    for (size_t d = 0; d < 7; ++d) {
+        ASSERT_TRUE(r->Selected[d] && r->ClaimButtons[d]) << d;
+        EXPECT_TRUE(r->Selected[d]->is_descendant_of(r->DailyRwdPanel.get()));
+        auto* claim = r->ClaimButtons[d]->get<eng::Button>();
+        ASSERT_NE(claim, nullptr);
+        EXPECT_THAT(claim->action_names(), ::testing::Contains("DailyRewardNew.OnClickClaim"));
+    }
+    // A fresh install: day 1 only.
+    EXPECT_TRUE(r->DailyRwdPanel->active_self());
+    EXPECT_TRUE(r->ClaimButtons[0]->active_self());
+    EXPECT_FALSE(r->ClaimButtons[1]->active_self());
+}
+
+TEST_F(MenuSceneTest, TheSettingsSlidersAreBoundToThePanel) {
+    load();
+    auto* h = only<settingMenuHandler>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->Sound && h->Music);
+    EXPECT_THAT(h->Sound->action_names(), ::testing::ElementsAre("settingMenuHandler.ChangeSound"));
+    EXPECT_THAT(h->Music->action_names(), ::testing::ElementsAre("settingMenuHandler.ChangeMusic"));
+    h->object()->set_active(true);
+    EXPECT_FLOAT_EQ(h->Sound->value(), 1.0f);
+    EXPECT_FLOAT_EQ(h->Music->value(), 0.6f);
+    h->Music->set_value(0.3f);  // the tour holds taps for a moment at the start
+    EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource->volume(), 0.3f);
+}
+
+TEST_F(MenuSceneTest, TheStoredMusicVolumeReachesTheMusicAtStart) {
+    load({{"PBGameMusicStore", float_value(0.25f)}, {"PBGameSoundStore", float_value(0.5f)}});
+    EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(engine->audio->listener_volume(), 0.5f);
+}
+
+TEST_F(MenuSceneTest, TheTourWalksOverFiveButtonsOfTheMainMenu) {
+    load();
+    auto* f = only<MainMenuFTUE>();
+    ASSERT_NE(f, nullptr);
+    eng::Object* main = engine->scene.find("MainMenu");
+    ASSERT_NE(main, nullptr);
+    std::set<eng::Object*> seen;
+    for (auto* t : {&f->Joystick, &f->PunchBtn, &f->KickBtn, &f->JumpBtn, &f->DefendBtn}) {
+        ASSERT_TRUE(*t);
+        EXPECT_TRUE((*t)->is_descendant_of(main)) << (*t)->path();
+        EXPECT_NE((*t)->get<eng::Button>(), nullptr);
+        seen.insert(t->get());
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(f->tutorialPanel->active_self()) << "a fresh install starts the tour";
+}
+
+TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {
+    load();
+    auto* show = only<ButtonClick>();
+    ASSERT_NE(show, nullptr);
+    const char* states[] = {"Run",   "Idle",    "Sit",  "Walk", "Eat",
+                            "Sleep", "Barking", "Play", "Jump"};
+    std::set<eng::Animator*> dogs;
+    for (auto* a : {&show->anim, &show->anim2, &show->anim3, &show->anim4}) {
+        ASSERT_TRUE(*a);
+        dogs.insert(a->get());
+        for (const char* s : states) EXPECT_TRUE((*a)->has_state(s)) << s;
+    }
+    EXPECT_EQ(dogs.size(), 4u);
+    eng::Object* main = engine->scene.find("MainMenu");
+    int buttons = 0;
+    for (auto* b : engine->scene.find_all<eng::Button>(true))
+        for (auto& n : b->action_names())
+            if (n.rfind("ButtonClick.", 0) == 0) {
+                ++buttons;
+                EXPECT_TRUE(b->object()->is_descendant_of(main));
+            }
+    EXPECT_EQ(buttons, 9);
+    for (const char* s : states) {
+        std::string op = std::string("ButtonClick.") + s;
+        bool pressed = false;
+        for (auto* b : engine->scene.find_all<eng::Button>(true))
+            for (auto& n : b->action_names())
+                if (n == op) {
+                    for (auto& a : *b->on_click) a.run();
+                    pressed = true;
+                }
+        ASSERT_TRUE(pressed) << op;
+        for (eng::Animator* a : dogs) {
+            bool on = false;
+            for (int l = 0; l < int(a->layers.size()); ++l) on |= a->state(l) == s;
+            EXPECT_TRUE(on) << s;
+        }
+    }
+}
+
+// --- the scripts, through the binary -------------------------------------------
+
+struct Played {
+    int status;
+    std::string err;
+};
+
+class ExtrasScriptTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / ("pawmont_extras_" + std::string(info->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int shell(const std::string& cmd) {
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    void store(const std::string& key, const std::string& type, const std::string& value) {
+        ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set " + key + " " + type + " '" +
+                        value + "' --data-dir " + (dir / "data").string()),
+                  0);
+    }
+    // Runs a script of tests/scripts/ in `dir`, where its dumps land.
+    Played play(const std::string& script, const std::string& args) {
+        const fs::path err = dir / "stderr.txt";
+        const int status = shell("cd " + dir.string() + " && " + PAWMONT_BIN +
+                                 " --headless --scene 1 " + args + " --data-dir data --script " +
+                                 (fs::path(PAWMONT_TESTS_DIR) / "scripts" / script).string() +
+                                 " 2> " + err.string());
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {status, text.str()};
+    }
+    std::vector<nlohmann::json> lines(const fs::path& file) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(file);
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty()) out.push_back(nlohmann::json::parse(l));
+        return out;
+    }
+    float slider_value(const std::string& dump, const std::string& name) {
+        for (auto& l : lines(dir / dump)) {
+            const std::string path = l["path"];
+            if (path.size() >= name.size() && path.ends_with("/" + name)) return l["value"];
+        }
+        ADD_FAILURE() << "no " << name << " in " << dump;
+        return -1;
+    }
+};
+
+TEST_F(ExtrasScriptTest, TheLadderPaysNineThousandOverSevenCalendarDays) {
+    store("MainMenuFTUCompleted", "int", "1");
+    const Played r = play("daily_reward_ladder.txt", "--clock 2026-12-31T23:50:00");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("passed"));
+    // Every claim cancels the pending reminder and schedules the next one.
+    std::vector<std::string> scheduled;
+    int pending = 0;
+    for (auto& l : lines(dir / "data" / "notifications.jsonl")) {
+        if (l["op"] == "schedule") {
+            scheduled.push_back(l["title"]);
+            EXPECT_EQ(pending, 0) << "a reminder was scheduled beside another: " << l.dump();
+            pending = l["id"];
+        } else if (l["op"] == "cancel") {
+            EXPECT_EQ(l["id"], pending) << l.dump();
+            pending = 0;
+        }
+    }
+    std::vector<std::string> want(7, "Daily Reward Ready");
+    want.push_back("New Challenge Available");
+    want.push_back("Pawmont Simulator");
+    EXPECT_EQ(scheduled, want);
+    EXPECT_EQ(pending, 9);
+}
+
+TEST_F(ExtrasScriptTest, TheSettingsPanelShowsItsDefaultsOnceAndKeepsAZero) {
+    store("MainMenuFTUCompleted", "int", "1");
+    store("LastDateTime", "text", "12/31/2099 00:00:00");
+    const Played r = play("settings_panel.txt", "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FLOAT_EQ(slider_value("settings_first_opened.jsonl", "SoundSlider"), 1.0f);
+    EXPECT_FLOAT_EQ(slider_value("settings_first_opened.jsonl", "MusicSlider"), 0.6f);
+    EXPECT_FLOAT_EQ(slider_value("settings_reopened.jsonl", "MusicSlider"), 0.0f);
+    EXPECT_FLOAT_EQ(slider_value("settings_reopened.jsonl", "SoundSlider"), 0.5f);
+}
+
+TEST_F(ExtrasScriptTest, TheTourStepsThroughItsFiveTexts) {
+    const Played r = play("first_run_tour.txt", "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("passed"));
+}
+
+TEST_F(ExtrasScriptTest, StartingThroughTheReminderOffersTheNextDay) {
+    store("MainMenuFTUCompleted", "int", "1");
+    Played r = play("claim_day_one.txt", "--clock 2026-05-31T20:00:00");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = play("reminder_tap.txt", "--clock 2026-06-01T20:00:01 --from-notification 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    bool opened = false;
+    for (auto& l : lines(dir / "data" / "notifications.jsonl"))
+        opened |= l["op"] == "open" && l["id"] == 2;
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ExtrasScriptTest, AClockThatIsNoTimeIsABadArgument) {
+    for (const char* bad : {"2026-13-01T10:00:00", "tomorrow", "2026-02-30T10:00:00"}) {
+        const Played r = play("claim_day_one.txt", std::string("--clock ") + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_THAT(r.err, HasSubstr("usage:")) << bad;
+        EXPECT_THAT(r.err, HasSubstr(bad));
+    }
+}
+
+TEST_F(ExtrasScriptTest, AClockCommandTakesOnlyForwardHours) {
+    const fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "expect-scene 1\nclock +0.5\nclock 3\n";
+    const int status = shell(std::string(PAWMONT_BIN) + " --headless --scene 1 --data-dir " +
+                             (dir / "data").string() + " --script " + script.string() + " 2> " +
+                             (dir / "err.txt").string());
+    std::ifstream in(dir / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(text.str(), HasSubstr("line 3:"));
+    EXPECT_THAT(text.str(), HasSubstr("clock takes +HOURS"));
+}
+
+}  // namespace
