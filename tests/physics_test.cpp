@@ -304,4 +304,60 @@ TEST_F(PhysicsTest, SpringJointIsSlackInsideItsRange) {
     EXPECT_NEAR(load->get<eng::RigidBody>()->velocity().x, 1.0f, 0.01f);
 }
 
+// A pile of boxes tumbling onto each other ends exactly the same way twice.
+TEST(PhysicsRuns, RepeatExactly) {
+    auto run = [] {
+        auto engine = make_test_engine();
+        eng::Scene& s = engine->scene;
+        eng::Object* f = s.create("Floor");
+        f->set_position({0, -0.5f, 0});
+        f->add<eng::BoxCollider>()->size = {20, 1, 20};
+        std::vector<eng::Object*> boxes;
+        for (int i = 0; i < 12; ++i) {
+            eng::Object* o = s.create("Box");
+            o->set_position({0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)});
+            o->set_euler_angles({10.0f * float(i), 20, 0});
+            o->add<eng::RigidBody>();
+            o->add<eng::BoxCollider>()->size = Vec3(0.5f);
+            boxes.push_back(o);
+        }
+        run_seconds(*engine, 3);
+        std::vector<float> out;
+        for (eng::Object* b : boxes)
+            for (float v : {b->position().x, b->position().y, b->position().z}) out.push_back(v);
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(PhysicsRuns, SceneLoadEmptiesTheWorld) {
+    auto engine = make_test_engine();
+    engine->scenes.add(7, "boxes", [](eng::Scene& s, const std::shared_ptr<void>&) {
+        for (int i = 0; i < 5; ++i) {
+            eng::Object* o = s.create("Box");
+            o->set_position({float(i), 0, 0});
+            o->add<eng::RigidBody>();
+            o->add<eng::BoxCollider>();
+        }
+    });
+    engine->scenes.add(8, "empty", [](eng::Scene&, const std::shared_ptr<void>&) {});
+    ASSERT_TRUE(engine->scenes.load_now(engine->scene, 7));
+    run_frames(*engine, 2);
+    EXPECT_EQ(engine->physics->object_count(), 5);
+    ASSERT_TRUE(engine->scenes.load_now(engine->scene, 8));
+    EXPECT_EQ(engine->physics->object_count(), 0);
+    run_frames(*engine, 2);
+    EXPECT_EQ(engine->physics->contact_count(), 0u);
+}
+
+TEST_F(PhysicsTest, ShapeTurnedIntoATriggerStopsHolding) {
+    floor();
+    eng::Object* b = box("Box", {0, 2, 0});
+    seconds(1.5);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+    scene().find("Floor")->get<eng::BoxCollider>()->set_trigger(true);
+    seconds(1);
+    EXPECT_LT(b->position().y, -1.0f);
+}
+
 }  // namespace

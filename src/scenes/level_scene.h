@@ -1,5 +1,15 @@
 // Scenes 2 and 3: a chapter's level scene, built from
 // assets/scenes/<chapter>.json and one file per level under assets/levels/.
+//
+// A level file holds (every field may be left out):
+//   "name", "spawn": {"position": [x, y, z], "yaw": degrees},
+//   "targets": {"plantcount": 3, ...}        Level_Manger's target fields,
+//   "room": {"size": [width, wall height, depth], "floor_color", "wall_color"},
+//   "props": [{"name", "shape": "box"|"cylinder", "size", "position", "yaw",
+//              "pitch", "color", "obstacle": true|false}, ...],
+//   "breakables": [{"kind": "plant"|"Rubik Cube"|..., "position", "yaw",
+//                   "score"}, ...].
+// Positions are bottom centres; colours are [r, g, b] from 0 to 1.
 #pragma once
 
 #include <map>
