@@ -9,6 +9,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/driver.h"
+#include "engine/physics/colliders.h"
+#include "level/booster.h"
+#include "level/eat_trigger.h"
+#include "level/gameplay_handler.h"
+#include "support/test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,6 +114,55 @@ TEST(Autoplay, MenuIsLeftAlone) {
     const Outcome r = play({}, 1, 3, "menu");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.ints.count("XP"), 0u);
+}
+
+// The bot in process, in house level 1 stored as a level with no objectives
+// (7): with nothing to break it stands still, so whatever it does comes from
+// its other habits.
+class BotHabits : public testing::Test {
+  protected:
+    std::unique_ptr<eng::Engine> e = make_game_test_engine(
+        {{"chapter", int_value(0)}, {"Levelselected", int_value(7)}, {"dog", int_value(0)}});
+    std::unique_ptr<Driver> bot = make_autoplay_driver();
+    Gameplay_Handler* gh = nullptr;
+    eng::Object* dog = nullptr;
+    void SetUp() override {
+        ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
+        run_frames(*e, 1);
+        gh = Gameplay_Handler::_instance.get();
+        for (auto& d : gh->Dog)
+            if (d && d->active_in_hierarchy()) dog = d.get();
+        ASSERT_NE(dog, nullptr);
+    }
+    void play(double seconds) {
+        for (int i = 0; i < int(seconds * 60) && !bot->finished(); ++i) {
+            bot->before_frame(*e);
+            e->frame(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST_F(BotHabits, EatsWhenItsHealthRunsLow) {
+    gh->playerHealth = 20;
+    gh->decreasePerMinute = 1;  // time to walk to the bowl
+    play(25);
+    EXPECT_GT(gh->playerHealth, 25) << "at least one meal";
+}
+
+TEST_F(BotHabits, StandsStillWhenNotHungryAndNoBoosterIsNear) {
+    const eng::Vec3 start = dog->position();
+    play(5);
+    EXPECT_LT(glm::distance(dog->position(), start), 0.5f);
+}
+
+TEST_F(BotHabits, TakesABoosterItPasses) {
+    booster* near = e->scene.find_all<booster>().at(0);
+    const eng::Vec3 at = near->object()->position();
+    dog->set_position(at + eng::Vec3(1.8f, 0, 0));
+    play(4);
+    EXPECT_TRUE(booster::booster_check);
+    booster::booster_check = false;
+    EXPECT_FALSE(near->object()->get<eng::BoxCollider>()->enabled()) << "spent by the dog";
 }
 
 }  // namespace

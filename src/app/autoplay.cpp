@@ -3,7 +3,8 @@
 // objectives still need, switches running on with the run button, jumps
 // with the jump button when it is stuck on something low, and lets the
 // dog's attack volume do the breaking by running into things. It sees the
-// level through rays, as a player sees the screen.
+// level through rays, as a player sees the screen. On the way it eats when
+// its health runs low and takes any booster it passes.
 #include <cmath>
 #include <map>
 
@@ -14,6 +15,8 @@
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
+#include "level/booster.h"
+#include "level/eat_trigger.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
 #include "level/object_breaking_detection.h"
@@ -27,6 +30,8 @@ using eng::Vec2;
 using eng::Vec3;
 
 constexpr float kGiveUp = 12;  // seconds on one target before trying another
+constexpr float kHungry = 30;  // health below which the next stop is the food
+constexpr float kPassing = 3;  // a booster this near is worth the detour
 
 class Autoplay : public Driver {
   public:
@@ -36,6 +41,7 @@ class Autoplay : public Driver {
 
   private:
     eng::Object* pick_target(eng::Engine& e, eng::Object* dog);
+    eng::Object* detour(eng::Engine& e, const Gameplay_Handler& gh, eng::Object* dog);
     Vec2 steer(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 want);
     void click(eng::Engine& e, const char* button);
 
@@ -99,6 +105,38 @@ eng::Object* Autoplay::pick_target(eng::Engine& e, eng::Object* dog) {
     return best;
 }
 
+// Food when hungry, else an unspent booster close by, else nothing. A meal
+// counts once the dog stands at the bowl: it then walks off to come back for
+// the next one.
+eng::Object* Autoplay::detour(eng::Engine& e, const Gameplay_Handler& gh, eng::Object* dog) {
+    const double now = e.time.real_time;
+    auto nearest = [&](const std::vector<eng::Object*>& candidates, float within) {
+        eng::Object* best = nullptr;
+        float best_d = within;
+        for (eng::Object* o : candidates) {
+            if (!o->active_in_hierarchy()) continue;
+            if (auto it = skipped_.find(o); it != skipped_.end() && it->second > now) continue;
+            const float d = glm::length(planar(o->position() - dog->position()));
+            if (d < best_d) best_d = d, best = o;
+        }
+        return best;
+    };
+    if (gh.playerHealth < kHungry) {
+        std::vector<eng::Object*> food;
+        for (Eat_Trigger* f : e.scene.find_all<Eat_Trigger>()) food.push_back(f->object());
+        if (eng::Object* meal = nearest(food, 1e9f)) {
+            if (glm::length(planar(meal->position() - dog->position())) < 0.6f)
+                skipped_[meal] = now + 4;
+            return meal;
+        }
+    }
+    std::vector<eng::Object*> unspent;
+    for (booster* b : e.scene.find_all<booster>())
+        if (auto* box = b->object()->get<eng::BoxCollider>(); box && box->enabled())
+            unspent.push_back(b->object());
+    return nearest(unspent, kPassing);
+}
+
 // Whether the dog's body can go `len` along `dir` at knee and chest height,
 // with a ray down each side; hitting the target itself is fine.
 bool clear(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 dir, float len) {
@@ -153,7 +191,8 @@ void Autoplay::before_frame(eng::Engine& e) {
     if (auto* c = dog->get<eng::AnimalController>(); c && !c->running()) click(e, "RunButton");
 
     const double now = e.time.real_time;
-    eng::Object* target = pick_target(e, dog);
+    eng::Object* target = detour(e, *gh, dog);
+    if (!target) target = pick_target(e, dog);
     if (target != target_.get()) {
         target_ = target;
         target_since_ = now;
