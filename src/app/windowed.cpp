@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/platform/desktop_input.h"
 #include "engine/platform/window.h"
+#include "engine/render/frame_pacer.h"
 #include "engine/render/pose_history.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -57,6 +58,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     eng::Renderer renderer;
     eng::UiPainter ui(window->sdl());
     eng::PoseHistory poses;
+    eng::FramePacer pacer;
     eng::DesktopInput desktop;
 
     const bool keep_last = !o.screenshot.empty();
@@ -73,6 +75,8 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     const bool fixed_frames = driver && !o.script.empty();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    const auto started = last;
+    long frames = 0;
     while (!e.quitting()) {
         if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
         desktop.begin_frame(e.input);
@@ -98,6 +102,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        renderer.set_scale(pacer.frame(dt));
         if (fixed_frames) dt = 1.0f / 60.0f;
         dt = std::clamp(dt, 0.0f, 0.25f);
         e.frame(dt);
@@ -111,8 +116,16 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
             for (const std::string& f : shots) eng::write_png(f, last_w, last_h, last_frame);
         }
         window->swap();
+        ++frames;
     }
     if (keep_last) eng::write_png(o.screenshot, last_w, last_h, last_frame);
+    const double wall = std::chrono::duration<double>(clock::now() - started).count();
+    if (wall > 0)
+        eng::log("window: " + std::to_string(frames) + " frames in " +
+                 std::to_string(int(wall * 10) / 10.0).substr(0, 5) + " s (" +
+                 std::to_string(int(frames / wall)) + " fps, 3D drawn at " +
+                 std::to_string(int(renderer.scale() * 100)) + "%)");
+
     e.render = nullptr;
     return driver ? driver->exit_code() : 0;
 }

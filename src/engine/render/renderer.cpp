@@ -59,7 +59,6 @@ uniform vec3 u_eye;
 uniform vec3 u_fog;
 uniform float u_fog_near;
 uniform float u_fog_far;
-uniform float u_texel;
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_nrm);
@@ -67,15 +66,9 @@ void main() {
     float ndl = max(dot(n, u_sun), 0.0);
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     float lit = 1.0;
-    if (ndl > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
-        float bias = 0.0015 + 0.003 * (1.0 - ndl);
-        lit = 0.0;
-        lit += texture(u_shadow, vec3(p.xy + vec2(-0.5, -0.5) * u_texel, p.z - bias));
-        lit += texture(u_shadow, vec3(p.xy + vec2(0.5, -0.5) * u_texel, p.z - bias));
-        lit += texture(u_shadow, vec3(p.xy + vec2(-0.5, 0.5) * u_texel, p.z - bias));
-        lit += texture(u_shadow, vec3(p.xy + vec2(0.5, 0.5) * u_texel, p.z - bias));
-        lit *= 0.25;
-    }
+    // One filtered look-up: the hardware blends the four nearest comparisons.
+    if (ndl > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
+        lit = texture(u_shadow, vec3(p.xy, p.z - 0.0015 - 0.003 * (1.0 - ndl)));
     vec3 sky = vec3(0.62, 0.72, 0.88);
     vec3 ground = vec3(0.42, 0.36, 0.30);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.55;
@@ -83,7 +76,9 @@ void main() {
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_world.y));
     vec3 view = normalize(u_eye - v_world);
     float spec = pow(max(dot(n, normalize(u_sun + view)), 0.0), 24.0) * 0.18 * lit;
-    float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
+    float edge = 1.0 - max(dot(n, view), 0.0);
+    float rim = edge * edge * edge * 0.12;
+
     vec3 c = v_color.rgb * (ambient * contact + vec3(1.0, 0.95, 0.86) * ndl * lit * 0.8);
     c += vec3(spec + rim);
     float d = length(u_eye - v_world);
@@ -237,6 +232,44 @@ struct Renderer::Impl {
     std::vector<Particle> particles;
     std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
     std::mt19937 rng{7};
+    float scale = 1;
+    GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
+    int scaled_w = 0, scaled_h = 0;
+
+    // The framebuffer a scaled-down picture is drawn into, made at this size.
+    GLuint scaled_target(int w, int h) {
+        if (scaled_fbo && scaled_w == w && scaled_h == h) return scaled_fbo;
+        release_scaled();
+        glGenFramebuffers(1, &scaled_fbo);
+        glGenRenderbuffers(1, &scaled_color);
+        glGenRenderbuffers(1, &scaled_depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaled_color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaled_depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled_fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  scaled_color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  scaled_depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("renderer: cannot draw at a reduced size; drawing at full size");
+            release_scaled();
+            scale = 1;
+            return 0;
+        }
+        scaled_w = w;
+        scaled_h = h;
+        return scaled_fbo;
+    }
+
+    void release_scaled() {
+        if (scaled_fbo) glDeleteFramebuffers(1, &scaled_fbo);
+        if (scaled_color) glDeleteRenderbuffers(1, &scaled_color);
+        if (scaled_depth) glDeleteRenderbuffers(1, &scaled_depth);
+        scaled_fbo = scaled_color = scaled_depth = 0;
+        scaled_w = scaled_h = 0;
+    }
     unsigned long long frame = 0;
 
     Impl() {
@@ -292,6 +325,8 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &empty_vao);
         glDeleteVertexArrays(1, &particle_vao);
         glDeleteFramebuffers(1, &shadow_fbo);
+        release_scaled();
+
         glDeleteTextures(1, &shadow_tex);
     }
 
@@ -539,12 +574,16 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     if (r.frame % 300 == 0) r.collect_garbage();
     const Camera* cam = find_camera(s);
     const Vec4 bg = cam ? cam->background : Vec4(0.16f, 0.2f, 0.3f, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    r.update_particles(s, real_dt);
+    const bool scaled = cam && r.scale < 0.999f && w > 0 && h > 0;
+    const int vw = scaled ? std::max(1, int(float(w) * r.scale)) : w;
+    const int vh = scaled ? std::max(1, int(float(h) * r.scale)) : h;
+    const GLuint target = scaled ? r.scaled_target(vw, vh) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, vw, vh);
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.update_particles(s, real_dt);
     if (!cam || w <= 0 || h <= 0) return;
 
     const Mat4 cam_world = poses ? poses->world(*cam->object()) : cam->object()->world_matrix();
@@ -586,8 +625,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
                        glm::value_ptr(light_vp));
     r.draw_batches(r.opaque_batches);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, vw, vh);
 
     // Sky: a gradient from the camera's background colour to a paler horizon.
     glDepthMask(GL_FALSE);
@@ -614,7 +653,6 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glUniform3fv(glGetUniformLocation(p, "u_fog"), 1, glm::value_ptr(bottom));
     glUniform1f(glGetUniformLocation(p, "u_fog_near"), cam->far_clip * 0.35f);
     glUniform1f(glGetUniformLocation(p, "u_fog_far"), cam->far_clip);
-    glUniform1f(glGetUniformLocation(p, "u_texel"), 1.0f / float(kShadowSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
@@ -629,10 +667,20 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     }
 
     r.draw_lines(s, view_proj, eye);
-    r.draw_particles(view_proj, float(h) / (2 * std::tan(glm::radians(cam->field_of_view) / 2)));
-
+    r.draw_particles(view_proj, float(vh) / (2 * std::tan(glm::radians(cam->field_of_view) / 2)));
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+    if (scaled) {
+        // Up to the window's size; the UI is then drawn sharp over it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    }
 }
+
+void Renderer::set_scale(float s) { impl_->scale = std::clamp(s, 0.25f, 1.0f); }
+float Renderer::scale() const { return impl_->scale; }
 
 }  // namespace eng

@@ -30,6 +30,10 @@ class Renderer {
     void draw(const Scene& s, int pixel_width, int pixel_height, float real_dt,
               const PoseHistory* poses);
     RenderStats stats() const;
+    // The 3D picture may be drawn smaller and stretched to the window, to
+    // keep the frame rate on slow (software) renderers; 1 is full size.
+    void set_scale(float s);
+    float scale() const;
 
   private:
     struct Impl;

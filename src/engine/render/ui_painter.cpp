@@ -1,6 +1,5 @@
 #include "engine/render/ui_painter.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/desktop_input.h"
+#include "engine/render/imgui_gl.h"
 #include "engine/render/sprite_styles.h"
 #include "engine/render/ui_space.h"
 #include "engine/scene.h"
@@ -84,6 +84,7 @@ std::vector<Layer> layers_of(const Scene& s) {
 }  // namespace
 
 struct UiPainter::Impl {
+    std::unique_ptr<ImGuiGl> gl;
     ImFont* font = nullptr;
     Ref<Object> pressed;  // the control the pointer went down on
     Ref<Object> hovered;
@@ -259,11 +260,11 @@ UiPainter::UiPainter(SDL_Window*) : impl_(std::make_unique<Impl>()) {
         if (impl_->font) break;
     }
     if (!impl_->font) log("ui: no DejaVu font found (fonts-dejavu-core); using the built-in one");
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    impl_->gl = std::make_unique<ImGuiGl>();
 }
 
 UiPainter::~UiPainter() {
-    ImGui_ImplOpenGL3_Shutdown();
+    impl_->gl.reset();
     ImGui::DestroyContext();
 }
 
@@ -326,13 +327,13 @@ void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
     io.DisplayFramebufferScale =
         ImVec2(w > 0 ? float(pw) / float(w) : 1.0f, h > 0 ? float(ph) / float(h) : 1.0f);
     io.DeltaTime = std::max(eng::time().unscaled_delta, 1e-4f);
-    ImGui_ImplOpenGL3_NewFrame();
+
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     for (const Layer& l : layers_of(s)) m.element(dl, ScreenFit(l.reference, m.window), *l.root);
     m.ads_overlay(dl);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    m.gl->draw(*ImGui::GetDrawData());
 }
 
 }  // namespace eng
