@@ -1,5 +1,6 @@
 #include "scenes/level_extras.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -193,9 +194,12 @@ const CreatureLook& look_of(const std::string& kind) {
 
 // A roaming creature: tagged for the pick-up volume, on the layer that
 // opens gates, a kinematic body that its agent walks over the level's ground.
-void build_creature(eng::Scene& s, eng::Object* parent, const CreatureData& c, int n) {
+// `n` counts the level's creatures, `k` those of this kind ("Rat2").
+void build_creature(eng::Scene& s, eng::Object* parent, const CreatureData& c, int n, int k) {
     const CreatureLook& look = look_of(c.kind);
-    eng::Object* o = placed(s, parent, c.kind + std::to_string(n + 1), c.position, float(n) * 67);
+    std::string name = c.kind + std::to_string(k);
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    eng::Object* o = placed(s, parent, name, c.position, float(n) * 67);
     o->tag = creature_tags().at(c.kind);
     o->layer = front_door::kOpenerLayer;
     if (c.kind == "dog") {
@@ -299,8 +303,9 @@ void build_level_extras(eng::Scene& s, eng::Object* level, const LevelExtras& x,
         area->rects.push_back({-half, half});
     }
     eng::Object* creatures = s.create("Creatures", level);
+    std::map<std::string, int> of_kind;
     for (size_t i = 0; i < x.creatures.size(); ++i)
-        build_creature(s, creatures, x.creatures[i], int(i));
+        build_creature(s, creatures, x.creatures[i], int(i), ++of_kind[x.creatures[i].kind]);
 
     eng::Object* actors = s.create("Actors", level);
     for (size_t i = 0; i < x.turntables.size(); ++i) {
