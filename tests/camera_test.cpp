@@ -150,3 +150,32 @@ TEST(FollowCameraShared, AnotherControlsTurnOfTheRigIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StickAxes, UpOnScreenIsAwayFromTheCameraWhicheverWayItLooks) {
+    auto e = make_test_engine();
+    eng::Object* cam = e->scene.create("Cam");
+    cam->add<eng::Camera>();
+    run_frames(*e, 1);
+    struct Case {
+        float yaw;
+        eng::Vec2 up, right;  // world (x, z) of screen up and screen right
+    };
+    const Case cases[] = {{0, {0, 1}, {-1, 0}}, {90, {1, 0}, {0, 1}}, {180, {0, -1}, {1, 0}}};
+    for (const Case& c : cases) {
+        cam->set_euler_angles({25, c.yaw, 0});  // tipped down: only the heading counts
+        const eng::Vec2 up = eng::stick_from_screen(e->scene, {0, 1});
+        const eng::Vec2 right = eng::stick_from_screen(e->scene, {1, 0});
+        EXPECT_NEAR(up.x, c.up.x, 1e-4f) << c.yaw;
+        EXPECT_NEAR(up.y, c.up.y, 1e-4f) << c.yaw;
+        EXPECT_NEAR(right.x, c.right.x, 1e-4f) << c.yaw;
+        EXPECT_NEAR(right.y, c.right.y, 1e-4f) << c.yaw;
+        const eng::Vec2 back =
+            eng::stick_to_screen(e->scene, eng::stick_from_screen(e->scene, {0.3f, -0.6f}));
+        EXPECT_NEAR(back.x, 0.3f, 1e-4f);
+        EXPECT_NEAR(back.y, -0.6f, 1e-4f);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/animal/joystick.h"
 #include "engine/object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "support/test_support.h"
 
@@ -75,7 +76,9 @@ TEST_F(Stick, AxesTiltItAndLetItGo) {
     engine->input.set_axis("Horizontal", 1);
     engine->input.set_axis("Vertical", 0);
     frames(1);
-    EXPECT_FLOAT_EQ(stick->axis().x, 1);
+    // No camera: the view looks along +z, so the screen's right is world -x.
+    EXPECT_FLOAT_EQ(stick->axis().x, -1);
+
     engine->input.set_axis("Horizontal", 0);
     frames(1);
     EXPECT_EQ(stick->axis(), eng::Vec2(0));
@@ -95,6 +98,20 @@ TEST_F(Stick, RestingAxesLeaveAFingerAlone) {
     ASSERT_NE(held, eng::Vec2(0));
     frames(5);
     EXPECT_EQ(stick->axis(), held);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stick, UpPushesAwayFromTheCamera) {
+    eng::Object* cam = scene().create("Cam");
+    cam->add<eng::Camera>();
+    cam->set_euler_angles({20, 90, 0});  // looking along world +x
+    engine->input.set_axis("Vertical", 1);
+    frames(1);
+    EXPECT_NEAR(stick->axis().x, 1, 1e-4f);
+    EXPECT_NEAR(stick->axis().y, 0, 1e-4f);
 }
 
 }  // namespace

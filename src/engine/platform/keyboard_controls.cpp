@@ -3,6 +3,7 @@
 #include "engine/animal/joystick.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ void AxisStick::on_update() {
     if (!j) return;
     const Vec2 v(input().axis(horizontal), input().axis(vertical));
     if (v != Vec2(0)) {
-        j->set_axis(v);
+        j->set_axis(stick_from_screen(*object()->scene(), v));
         pushing_ = true;
     } else if (pushing_) {
         j->release();

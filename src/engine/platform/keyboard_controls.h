@@ -23,6 +23,8 @@ class KeyShortcut : public ComponentOf<KeyShortcut> {
 
 // On a Joystick: tilts it by two named axes (the arrows and WASD, a gamepad's
 // left stick) while they are pushed, and lets it go when they are released.
+// Up pushes away from the camera, as on screen.
+
 // A finger on the joystick is not disturbed while the axes rest.
 class AxisStick : public ComponentOf<AxisStick> {
   public:

@@ -20,6 +20,28 @@ Camera* find_camera(const Scene& s) {
     return nullptr;
 }
 
+// The camera's heading as its ground-plane right and forward directions.
+static void heading(const Scene& s, Vec2& right, Vec2& ahead) {
+    Vec3 f(0, 0, 1);
+    if (const Camera* c = find_camera(s)) f = forward(c->object()->rotation());
+    Vec2 a(f.x, f.z);
+    ahead = glm::length(a) > 1e-4f ? glm::normalize(a) : Vec2(0, 1);
+    // Looking along +z with y up, the screen's right is world -x.
+    right = Vec2(-ahead.y, ahead.x);
+}
+
+Vec2 stick_from_screen(const Scene& s, Vec2 v) {
+    Vec2 right, ahead;
+    heading(s, right, ahead);
+    return right * v.x + ahead * v.y;
+}
+
+Vec2 stick_to_screen(const Scene& s, Vec2 v) {
+    Vec2 right, ahead;
+    heading(s, right, ahead);
+    return {glm::dot(v, right), glm::dot(v, ahead)};
+}
+
 void FollowCamera::on_start() { snap(); }
 
 Object* FollowCamera::pick() {

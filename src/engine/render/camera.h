@@ -25,6 +25,13 @@ class Camera : public ComponentOf<Camera> {
 // The camera the scene is seen through, or null.
 Camera* find_camera(const Scene& s);
 
+// On-screen sticks point where the player sees: up is away from the camera,
+// right is the screen's right. A locomotion stick works in world axes
+// (x along world +x, y along world +z); these turn one into the other by the
+// camera's heading.
+Vec2 stick_from_screen(const Scene& s, Vec2 screen);
+Vec2 stick_to_screen(const Scene& s, Vec2 stick);
+
 // Sits on a rig object whose child carries the Camera. The rig follows the
 // target's position; yaw turns with the look input, pitch stays in a band.
 // It moves only the rig and its camera, never anything the game reads.

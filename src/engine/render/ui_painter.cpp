@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/desktop_input.h"
+#include "engine/render/camera.h"
 #include "engine/render/imgui_gl.h"
 #include "engine/render/sprite_styles.h"
 #include "engine/render/ui_space.h"
@@ -175,7 +176,14 @@ struct UiPainter::Impl {
 
     void element(ImDrawList* dl, const ScreenFit& fit, const Object& o) {
         if (!o.active_self()) return;
-        const Box box = ui_box(o);
+        Box box = ui_box(o);
+        // A joystick's knob (its first child) sits where the stick points.
+        if (const Object* p = o.parent(); p && p->child(0) == &o)
+            if (const Joystick* j = p->get<Joystick>()) {
+                const Vec2 v = stick_to_screen(*o.scene(), j->axis()) * j->handle_range;
+                box.min += Vec2(v.x, -v.y);
+                box.max += Vec2(v.x, -v.y);
+            }
         const Vec2 a = fit.to_screen(box.min), b = fit.to_screen(box.max);
         const Button* btn = o.get<Button>();
         const Slider* sl = o.get<Slider>();
@@ -298,7 +306,11 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
             }
     if (Joystick* j = m.stick.get()) {
         if (p.held && j->active_and_enabled()) {
-            j->drag(at - ui_box(*j->object()).center());
+            // Canvas y points down; a stick's up is away from the camera.
+            const Vec2 off = at - ui_box(*j->object()).center();
+            const float range = j->handle_range > 0 ? j->handle_range : 1;
+            j->set_axis(stick_from_screen(s, Vec2(off.x, -off.y) / range));
+
         } else {
             j->release();
             m.stick = nullptr;
