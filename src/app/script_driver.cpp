@@ -5,7 +5,9 @@
 // Acting:   press OP | click NAME | key NAME | wait S | wait-scene N |
 //           slider NAME VALUE |
 //           ad complete | ad close | screenshot FILE | dump FILE |
-//           clock +HOURS (the wall clock jumps forward; HOURS may be a fraction)
+//           clock +HOURS (the wall clock jumps forward; HOURS may be a fraction) |
+//           autoplay S (the bot plays the level until its complete or failed
+//           panel shows; fails when neither comes within S seconds)
 // Checking: expect-active NAME | expect-inactive NAME | expect-text NAME TEXT |
 //           expect-setting KEY VALUE | expect-event NAME |
 //           expect-events NAME... (logged in this order) | expect-scene N
@@ -203,6 +205,17 @@ class ScriptDriver : public Driver {
             if (e.time.real_time < wait_until_ - 1e-9) return;
             wait_until_ = -1;
         }
+        if (bot_) {
+            bot_->before_frame(e);
+            if (!bot_->finished()) {
+                if (e.time.real_time < bot_until_) return;
+                std::cerr << "script " << file_ << ", line " << next_
+                          << ": the level did not end within the autoplay time\n";
+                finish(1);
+                return;
+            }
+            bot_.reset();
+        }
         if (wait_scene_ >= 0) {
             if (e.scenes.current() != wait_scene_) {
                 if (std::chrono::steady_clock::now() < wait_scene_deadline_) return;
@@ -258,6 +271,8 @@ class ScriptDriver : public Driver {
     bool done_ = false;
     int code_ = 0;
     double wait_until_ = -1;
+    std::unique_ptr<Driver> bot_;
+    double bot_until_ = 0;
     long long wait_scene_ = -1;
     std::chrono::steady_clock::time_point wait_scene_deadline_;
 };
@@ -319,6 +334,15 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!to_double(a, sec) || sec < 0 || sec > 86400)
             return fail("\"" + a + "\" is not a number of seconds");
         wait_until_ = e.time.real_time + sec;
+        return Step::Frames;
+    }
+    if (cmd == "autoplay") {
+        double sec = 0;
+        if (!w.word(a, "a number of seconds") || !w.end()) return bad();
+        if (!to_double(a, sec) || sec <= 0 || sec > 86400)
+            return fail("\"" + a + "\" is not a number of seconds");
+        bot_ = make_autoplay_driver();
+        bot_until_ = e.time.real_time + sec;
         return Step::Frames;
     }
     if (cmd == "wait-scene") {

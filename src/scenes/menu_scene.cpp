@@ -16,6 +16,7 @@
 #include "menu/menu_links.h"
 #include "menu/shop_screen.h"
 #include "rewards/coins_manager_script.h"
+#include "scenes/ad_placement_builder.h"
 #include "scenes/assets.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
@@ -294,6 +295,7 @@ void build_menu_scene(eng::Scene& s) {
     }
 
     build_menu_extras(s, ui);
+    place_ads(ui, "menu/ads.json");
 
     const auto& ops = menu_operations();
     ui.bind([&](const std::string& op, const std::string& arg, eng::Object* at) -> Call {
