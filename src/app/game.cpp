@@ -9,6 +9,7 @@
 #include "app/scene_dump.h"
 #include "app/windowed.h"
 #include "engine/log.h"
+#include "progress/save_check.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
 #include "services/mediation_settings.h"
@@ -44,6 +45,7 @@ std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool 
     eo.settings = std::move(settings);
     if (!headless) eo.audio = eng::open_openal_device();
     auto e = std::make_unique<eng::Engine>(std::move(eo));
+    check_saved_values(*e->settings);
     MediationSettings::load(asset_path("config/ads.json"));
     register_scenes(e->scenes);
     return e;

@@ -1,0 +1,106 @@
+#include "progress/save_check.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "progress/keys.h"
+
+namespace {
+
+using Type = eng::SettingValue::Type;
+
+// What the game stores under each key.
+struct Expected {
+    std::string key;
+    Type type;
+    double min = 0, max = 0;  // numbers only
+};
+
+std::vector<Expected> catalogue() {
+    return {
+        {keys::XP.name, Type::Int, 0, INT_MAX},
+        {keys::chapter.name, Type::Int, 0, 1},
+        {keys::Levelselected.name, Type::Int, 1, 5},
+        {keys::Levelselectedjoy.name, Type::Int, 1, 5},
+        {keys::levelonweropen.name, Type::Int, 0, 5},
+        {keys::leveljoyopen.name, Type::Int, 0, 5},
+        {keys::dog.name, Type::Int, 0, 3},
+        {keys::LastDateTime.name, Type::Text},
+        {keys::Day.name, Type::Int, 1, 8},
+        {keys::NotificationId.name, Type::Int, 0, INT_MAX},
+        {keys::PBGameSoundStore.name, Type::Float, 0, 1},
+        {keys::PBGameMusicStore.name, Type::Float, 0, 1},
+        {keys::FirstTimePlay.name, Type::Int, 0, 1},
+        {keys::MainMenuFTUCompleted.name, Type::Int, 0, 1},
+        {keys::AdsConsent.name, Type::Int, 0, 2},
+    };
+}
+
+// "unLockDog" and "unLockCar" followed by a number from 1.
+bool owned_flag(const std::string& key) {
+    for (const std::string prefix : {keys::unLockDog, keys::unLockCar}) {
+        if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
+        if (key.find_first_not_of("0123456789", prefix.size()) == std::string::npos) return true;
+    }
+    return false;
+}
+
+const char* type_name(Type t) {
+    return t == Type::Int ? "a whole number" : t == Type::Float ? "a number" : "a text";
+}
+
+std::string number(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
+std::string shown(const eng::SettingValue& v) {
+    switch (v.type) {
+        case Type::Int:
+            return std::to_string(v.i);
+        case Type::Float:
+            return number(v.f);
+        case Type::Text:
+            return "\"" + v.s + "\"";
+    }
+    return "";
+}
+
+// Empty when the value is one the game stores; otherwise why not.
+std::string problem(const Expected& want, const eng::SettingValue& v) {
+    if (v.type != want.type)
+        return std::string("holds ") + type_name(v.type) + " (" + shown(v) +
+               ") where the game keeps " + type_name(want.type) + "; it reads as if absent";
+    if (v.type == Type::Text) return "";
+    const double x = v.type == Type::Int ? double(v.i) : double(v.f);
+    if (std::isfinite(x) && x >= want.min && x <= want.max) return "";
+    const std::string range = want.max == INT_MAX ? number(want.min) + " or more"
+                                                  : number(want.min) + " to " + number(want.max);
+    return "holds " + shown(v) + " where the game keeps " + range;
+}
+
+}  // namespace
+
+int check_saved_values(const eng::Settings& s) {
+    int reported = 0;
+    auto report = [&](const std::string& key, const std::string& why) {
+        eng::log("save: \"" + key + "\" " + why);
+        ++reported;
+    };
+    for (const Expected& want : catalogue()) {
+        auto it = s.all().find(want.key);
+        if (it == s.all().end()) continue;
+        if (std::string why = problem(want, it->second); !why.empty()) report(want.key, why);
+    }
+    for (const auto& [key, value] : s.all())
+        if (owned_flag(key))
+            if (std::string why = problem({key, Type::Int, 0, 1}, value); !why.empty())
+                report(key, why);
+    return reported;
+}
