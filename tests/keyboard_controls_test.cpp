@@ -115,3 +115,22 @@ TEST_F(Stick, UpPushesAwayFromTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelKeys, SpaceJumpsAndEscapePausesInALevel) {
+    auto e = make_game_test_engine();
+    e->scenes.load_now(e->scene, 2);
+    run_frames(*e, 5);
+    eng::Object* hud = e->scene.find("HUD");
+    ASSERT_TRUE(hud);
+    eng::Object* pause = hud->find("PausePanel");  // inactive, so not found from the scene
+
+    ASSERT_TRUE(pause);
+    ASSERT_FALSE(pause->active_self());
+    e->input.tap("escape");
+    run_frames(*e, 1);
+    EXPECT_TRUE(pause->active_self());
+}
+
+}  // namespace

@@ -228,6 +228,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->decreasePerMinute = data.decrease_per_minute;
     gh->coin = coin;
     build_level_hud(s, *gh);
+    dress_level_hud(s.find("HUD"));
     wire_dogs(*gh, coinfx);
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");

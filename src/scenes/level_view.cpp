@@ -1,8 +1,10 @@
 #include "scenes/level_view.h"
 
 #include "engine/object.h"
+#include "engine/platform/keyboard_controls.h"
 #include "engine/render/camera.h"
 #include "level/camera_controls.h"
+#include "scenes/hud_layout.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs) {
     eng::Object* rig = s.create("CameraP");
@@ -18,4 +20,26 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     // Mouse zoom, turning and the middle-button reset; the follow keeps its turns.
     rig->add<test_mera_ch>();
     return rig;
+}
+
+void dress_level_hud(eng::Object* hud) {
+    if (!hud) return;
+    apply_ui_layout(hud, "ui/level_hud.json");
+    struct Key {
+        const char* button;
+        const char* key;
+        bool hold;
+    };
+    const Key keys[] = {{"Controls/JumpButton", "space", false},
+                        {"Controls/RunButton", "left shift", true},
+                        {"Controls/GrabButton", "e", false},
+                        {"Controls/BarkButton", "f", false},
+                        {"PauseButton", "escape", false}};
+    for (const Key& k : keys)
+        if (eng::Object* b = hud->find(k.button)) {
+            auto* shortcut = b->add<eng::KeyShortcut>();
+            shortcut->key = k.key;
+            shortcut->hold = k.hold;
+        }
+    if (eng::Object* stick = hud->find("Controls/Joystick")) stick->add<eng::AxisStick>();
 }

@@ -8,3 +8,8 @@
 #include "engine/scene.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs);
+
+// Lays out the HUD object `hud` (assets/ui/level_hud.json) and gives its
+// controls their desktop keys: WASD or the arrows tilt the joystick, Space
+// jumps, Shift runs while held, E grabs, F barks and Escape pauses.
+void dress_level_hud(eng::Object* hud);

@@ -5,14 +5,9 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "engine/physics/physics_world.h"
 #include "engine/scene.h"
 
 namespace eng {
-
-// How far the camera keeps from a wall it backs into, and how close it may come.
-constexpr float kClearance = 0.25f;
-constexpr float kNearest = 0.8f;
 
 Camera* find_camera(const Scene& s) {
     for (Camera* c : s.find_all<Camera>())
@@ -100,20 +95,12 @@ void FollowCamera::place(float blend) {
     }
     rig->set_rotation(euler({pitch, yaw, 0}));
     placed_yaw_ = to_euler(rig->rotation()).y;
-
-    // A wall between the dog and the camera: come in to just this side of it.
-    float d = distance;
-    if (PhysicsWorld* world = Engine::current().physics.get()) {
-        const Vec3 from = rig->position();
-        const Vec3 back = rig->rotation() * Vec3(0, 0, -1);
-        if (auto hit =
-                world->raycast(from, from + back * (distance + kClearance), ~0u, followed_.get()))
-            d = std::clamp(hit->distance - kClearance, kNearest, distance);
-    }
+    // Walls between the camera and the dog are left out of the picture by
+    // the renderer, so the camera keeps its distance.
     for (size_t i = 0; i < rig->child_count(); ++i) {
         Object* c = rig->child(i);
         if (!c->get<Camera>()) continue;
-        c->set_local_position({0, 0, -d});
+        c->set_local_position({0, 0, -distance});
         c->set_local_rotation(kIdentity);
     }
 }

@@ -34,7 +34,9 @@ Vec2 stick_to_screen(const Scene& s, Vec2 stick);
 
 // Sits on a rig object whose child carries the Camera. The rig follows the
 // target's position; yaw turns with the look input, pitch stays in a band.
-// It moves only the rig and its camera, never anything the game reads.
+// It moves only the rig and its camera, never anything the game reads. The
+// renderer leaves out what stands between the camera and its rig, so a wall
+// behind the dog never hides it.
 class FollowCamera : public ComponentOf<FollowCamera> {
   public:
     Ref<Object> target;

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/cutaway.h"
 #include "engine/render/line.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
@@ -225,9 +226,10 @@ struct Renderer::Impl {
         const GpuMesh* mesh;
         size_t first, count;
     };
-    std::unordered_map<const Mesh*, std::vector<Instance>> opaque, clear;
+    // Opaque meshes, those cut away (they still cast shadows), see-through ones.
+    std::unordered_map<const Mesh*, std::vector<Instance>> opaque, hidden, clear;
     std::vector<Instance> upload;
-    std::vector<Batch> opaque_batches, clear_batches;
+    std::vector<Batch> opaque_batches, hidden_batches, clear_batches;
 
     std::vector<Particle> particles;
     std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
@@ -392,18 +394,30 @@ struct Renderer::Impl {
         }
     }
 
-    void gather(const Scene& s, const PoseHistory* poses) {
-        for (auto& [k, v] : opaque) v.clear();
-        for (auto& [k, v] : clear) v.clear();
+    // `focus`, when given, is the point the camera follows: what stands
+    // between it and the eye is left out of the main picture.
+    void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus) {
+        for (auto* group : {&opaque, &hidden, &clear})
+            for (auto& [k, v] : *group) v.clear();
         for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
             if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
             const Object& o = *mr->object();
             Instance in{poses ? poses->world(o) : o.world_matrix(), mr->color};
-            (mr->color.a < 0.99f ? clear : opaque)[mr->mesh.get()].push_back(in);
+            auto* group = mr->color.a < 0.99f ? &clear : &opaque;
+            if (focus) {
+                Vec3 lo, hi;
+                world_bounds(in.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+                if (blocks_view(eye, *focus, lo, hi)) {
+                    if (group == &clear) continue;
+                    group = &hidden;
+                }
+            }
+            (*group)[mr->mesh.get()].push_back(in);
             gpu(mr->mesh);
         }
         upload.clear();
         opaque_batches.clear();
+        hidden_batches.clear();
         clear_batches.clear();
         auto pack = [&](auto& groups, std::vector<Batch>& out) {
             for (auto& [mesh, list] : groups) {
@@ -413,6 +427,7 @@ struct Renderer::Impl {
             }
         };
         pack(opaque, opaque_batches);
+        pack(hidden, hidden_batches);
         pack(clear, clear_batches);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         const size_t bytes = upload.size() * sizeof(Instance);
@@ -594,7 +609,12 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
                                        float(w) / float(h), cam->near_clip, cam->far_clip);
     const Mat4 view_proj = proj * view;
 
-    r.gather(s, poses);
+    // A camera on a follow rig looks at its rig: keep that line clear.
+    const Object* rig = cam->object()->parent();
+    const bool follows = rig && rig->get<FollowCamera>();
+    const Vec3 followed =
+        follows ? Vec3((poses ? poses->world(*rig) : rig->world_matrix())[3]) : eye;
+    r.gather(s, poses, eye, follows ? &followed : nullptr);
 
     // The sun's view, centred a little ahead of the camera and snapped to whole
     // shadow texels so that shadows do not crawl as the camera moves.
@@ -624,6 +644,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
                        glm::value_ptr(light_vp));
     r.draw_batches(r.opaque_batches);
+    r.draw_batches(r.hidden_batches);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, vw, vh);

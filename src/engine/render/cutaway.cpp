@@ -1,0 +1,38 @@
+#include "engine/render/cutaway.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void world_bounds(const Mat4& m, Vec3 lo, Vec3 hi, Vec3& min, Vec3& max) {
+    // The centre moves; the half size grows by the absolute rotation-scale.
+    const Vec3 c = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
+    const Vec3 h = (hi - lo) * 0.5f;
+    Vec3 e(0);
+    for (int col = 0; col < 3; ++col) e += glm::abs(Vec3(m[col])) * h[col];
+    min = c - e;
+    max = c + e;
+}
+
+bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin) {
+    const Vec3 d = focus - eye;
+    const float len = glm::length(d);
+    if (len <= margin) return false;
+    // Slab test over the part of the segment before the margin.
+    float t0 = 0, t1 = (len - margin) / len;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-6f) {
+            if (eye[k] < min[k] || eye[k] > max[k]) return false;
+            continue;
+        }
+        float a = (min[k] - eye[k]) / d[k], b = (max[k] - eye[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+// What the renderer leaves out so that a wall never hides the dog: anything
+// whose box crosses the line from the camera to the point it follows.
+#pragma once
+
+#include "engine/math.h"
+
+namespace eng {
+
+// The world box of `local` bounds placed by `world`.
+void world_bounds(const Mat4& world, Vec3 local_min, Vec3 local_max, Vec3& min, Vec3& max);
+// True when the segment from `eye` to `focus` passes through the box.
+// The last `margin` metres before the focus do not count, so the floor
+// under the dog and what it stands beside stay in the picture.
+bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin = 0.6f);
+
+}  // namespace eng
