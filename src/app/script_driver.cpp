@@ -109,6 +109,12 @@ struct Words {
     }
 };
 
+// A text as a JSON string. A script or a label may hold bytes that are not
+// UTF-8; they are shown as replacement characters rather than thrown on.
+std::string json_text(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool to_double(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -408,8 +414,8 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
             }
         if (!label) return fail("there is no label named " + a);
         if (label->text != b)
-            return fail(label->object()->path() + " reads " + nlohmann::json(label->text).dump() +
-                        ", not " + nlohmann::json(b).dump());
+            return fail(label->object()->path() + " reads " + json_text(label->text) + ", not " +
+                        json_text(b));
         return Step::Done;
     }
     if (cmd == "expect-setting") {
@@ -442,8 +448,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
                 break;
             case T::Text:
                 if (b != v.s)
-                    return fail(a + " " + stored + nlohmann::json(v.s).dump() + ", not " +
-                                nlohmann::json(b).dump());
+                    return fail(a + " " + stored + json_text(v.s) + ", not " + json_text(b));
                 break;
         }
         return Step::Done;
