@@ -61,14 +61,21 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     eng::FramePacer pacer;
     eng::DesktopInput desktop;
 
-    const bool keep_last = !o.screenshot.empty();
-    std::vector<uint8_t> last_frame;
-    int last_w = 0, last_h = 0;
-    e.render = [&] {
+    // `dt` moves the particles: a picture taken between frames passes 0.
+    auto draw = [&](float dt) {
         const eng::WindowSize ws = window->size();
-        renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, e.time.unscaled_delta, &poses);
+        renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
         ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
     };
+    e.render = [&] { draw(e.time.unscaled_delta); };
+    // A picture shows the game as it stands when it is asked for, even in
+    // the middle of a script's run of commands.
+    eng::set_screenshot_taker([&](const std::string& file) {
+        draw(0);
+        int w = 0, h = 0;
+        const std::vector<uint8_t> pixels = window->read_pixels(w, h);
+        return eng::write_png(file, w, h, pixels);
+    });
 
     // A script plays the same whatever the machine's speed: its frames are
     // always 1/60 s. A player gets the real time between frames.
@@ -107,18 +114,12 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         dt = std::clamp(dt, 0.0f, 0.25f);
         e.frame(dt);
         window->apply(e.cursor);
-
         poses.end_frame(e.time.delta, e.time.fixed_delta, e.max_fixed_steps);
 
-        const auto shots = eng::take_screenshot_requests();
-        if (keep_last || !shots.empty()) {
-            last_frame = window->read_pixels(last_w, last_h);
-            for (const std::string& f : shots) eng::write_png(f, last_w, last_h, last_frame);
-        }
         window->swap();
         ++frames;
     }
-    if (keep_last) eng::write_png(o.screenshot, last_w, last_h, last_frame);
+    if (!o.screenshot.empty()) eng::request_screenshot(o.screenshot);
     const double wall = std::chrono::duration<double>(clock::now() - started).count();
     if (wall > 0)
         eng::log("window: " + std::to_string(frames) + " frames in " +
@@ -126,6 +127,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
                  std::to_string(int(frames / wall)) + " fps, 3D drawn at " +
                  std::to_string(int(renderer.scale() * 100)) + "%)");
 
+    eng::set_screenshot_taker(nullptr);
     e.render = nullptr;
     return driver ? driver->exit_code() : 0;
 }

@@ -2,28 +2,23 @@
 
 #include <stb_image_write.h>
 
-#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace eng {
 
-static std::vector<std::string>& pending() {
-    static std::vector<std::string> files;
-    return files;
+static ScreenshotTaker& taker() {
+    static ScreenshotTaker t;
+    return t;
 }
 
-void request_screenshot(const std::string& png_file) {
-    if (Engine::current().headless) {
+void set_screenshot_taker(ScreenshotTaker t) { taker() = std::move(t); }
+
+bool request_screenshot(const std::string& png_file) {
+    if (!taker()) {
         log("screenshot " + png_file + ": a headless run draws nothing to take");
-        return;
+        return false;
     }
-    pending().push_back(png_file);
-}
-
-std::vector<std::string> take_screenshot_requests() {
-    std::vector<std::string> out;
-    out.swap(pending());
-    return out;
+    return taker()(png_file);
 }
 
 bool write_png(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {

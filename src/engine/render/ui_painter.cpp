@@ -135,9 +135,13 @@ struct UiPainter::Impl {
             constexpr int kBands = 16;
 
             for (int i = 0; i < kBands; ++i) {
-                const float y0 = a.y + (b.y - a.y) * float(i) / kBands;
-                const float y1 = a.y + (b.y - a.y) * float(i + 1) / kBands;
-                dl->PushClipRect(ImVec2(a.x, y0), ImVec2(b.x, y1 + 0.5f), true);
+                // Whole-pixel bands that meet exactly: see-through looks
+                // would show a line wherever two overlapped.
+                const float y0 = std::floor(a.y + (b.y - a.y) * float(i) / kBands);
+                const float y1 = std::floor(a.y + (b.y - a.y) * float(i + 1) / kBands);
+                if (y1 <= y0) continue;
+                dl->PushClipRect(ImVec2(a.x, y0), ImVec2(b.x, y1), true);
+
                 dl->AddRectFilled(im(a), im(b),
                                   rgba(glm::mix(top, bottom, (float(i) + 0.5f) / kBands)), round);
                 dl->PopClipRect();

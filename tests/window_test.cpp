@@ -1,0 +1,217 @@
+// The game in a real window under Xvfb, on Mesa's software renderer: a
+// script plays from the menu into a level and to its end, and the pictures
+// it takes are checked. Skipped where Xvfb is not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const fs::path& file) {
+        int n = 0;
+        unsigned char* p = stbi_load(file.c_str(), &w, &h, &n, 4);
+        if (!p) return false;
+        rgba.assign(p, p + size_t(w) * size_t(h) * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    // The share of pixels in the box (fractions of the picture) that pass `test`.
+    double share(float x0, float y0, float x1, float y1,
+                 const std::function<bool(int, int, int)>& test) const {
+        int hits = 0, all = 0;
+        for (int y = int(y0 * float(h)); y < int(y1 * float(h)); ++y)
+            for (int x = int(x0 * float(w)); x < int(x1 * float(w)); ++x) {
+                const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                hits += test(p[0], p[1], p[2]) ? 1 : 0;
+                ++all;
+            }
+        return all ? double(hits) / all : 0;
+    }
+    size_t colours() const {
+        std::set<unsigned> seen;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4 * 7)
+            seen.insert(unsigned(rgba[i]) << 16 | unsigned(rgba[i + 1]) << 8 | rgba[i + 2]);
+        return seen.size();
+    }
+};
+
+bool near(int r, int g, int b, unsigned hex, int tolerance) {
+    return std::abs(r - int(hex >> 16 & 0xff)) <= tolerance &&
+           std::abs(g - int(hex >> 8 & 0xff)) <= tolerance &&
+           std::abs(b - int(hex & 0xff)) <= tolerance;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    pid_t xvfb = 0;
+    int display = 0;
+    fs::path dir;
+
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("pawmont-window-" + std::to_string(getpid()) + "-" + test->name());
+
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        // A player who has had the first-run tour and today's daily reward, so
+        // the menu comes up bare. (A stored date ahead of the clock offers none.)
+        const std::string set = std::string(PAWMONT_BIN) + " settings set ";
+        const std::string data = " --data-dir '" + (dir / "data").string() + "'";
+        ASSERT_EQ(std::system((set + "MainMenuFTUCompleted int 1" + data).c_str()), 0);
+        ASSERT_EQ(std::system((set + "LastDateTime text '12/31/2099 00:00:00'" + data).c_str()), 0);
+
+        // A display number no other run holds.
+        for (display = 100 + getpid() % 500;; ++display)
+            if (!fs::exists("/tmp/.X" + std::to_string(display) + "-lock") &&
+                !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)))
+                break;
+        const std::string name = ":" + std::to_string(display);
+        char* argv[] = {const_cast<char*>("Xvfb"),        const_cast<char*>(name.c_str()),
+                        const_cast<char*>("-screen"),     const_cast<char*>("0"),
+                        const_cast<char*>("1280x720x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),         nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&xvfb, "/usr/bin/Xvfb", &quiet, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (rc != 0) GTEST_SKIP() << "Xvfb does not start";
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fs::exists(socket)) GTEST_SKIP() << "Xvfb did not come up";
+    }
+
+    void TearDown() override {
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+        }
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+    }
+
+    // Runs pawmont in the window from `dir`; returns its exit status.
+    int play(const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && DISPLAY=:" + std::to_string(display) +
+                                " LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null " + PAWMONT_BIN +
+                                " --data-dir data " + args + " > run.log 2>&1";
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+
+    std::string run_log() const {
+        std::ifstream in(dir / "run.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    Picture picture(const std::string& name) {
+        Picture p;
+        EXPECT_TRUE(p.load(dir / name)) << name << " was not written\n" << run_log();
+        return p;
+    }
+};
+
+TEST_F(WindowTest, AScriptPlaysFromTheMenuThroughALevelAndPhotographsEachStep) {
+    ASSERT_EQ(
+        play("--scene 1 --script " + std::string(PAWMONT_TESTS_DIR) + "/scripts/window_tour.txt"),
+        0)
+        << run_log();
+
+    // The menu: its sky-to-grass background and the orange Play button.
+    const Picture menu = picture("menu.png");
+    ASSERT_EQ(menu.w, 1280);
+    ASSERT_EQ(menu.h, 720);
+    EXPECT_GT(menu.colours(), 50u) << "a flat picture";
+    EXPECT_GT(
+        menu.share(0.15f, 0, 0.3f, 0.08f, [](int r, int, int b) { return b > r + 40 && b > 120; }),
+        0.8)
+        << "no sky-blue background at the top";
+    EXPECT_GT(
+        menu.share(0.42f, 0.35f, 0.58f, 0.44f,
+                   [](int r, int g, int b) { return r > 200 && g > 90 && g < 200 && b < 90; }),
+        0.4)
+        << "no orange Play button in the middle";
+
+    // The level: the 3D room, the dog in the middle, the HUD's health bar and objectives.
+    const Picture level = picture("level.png");
+    EXPECT_GT(level.colours(), 200u);
+    EXPECT_GT(level.share(0.035f, 0.115f, 0.28f, 0.14f,
+                          [](int r, int g, int b) { return g > r + 60 && g > b + 60; }),
+              0.6)
+        << "no green health bar";
+    EXPECT_GT(level.share(0.02f, 0.16f, 0.35f, 0.32f,
+                          [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }),
+              0.02)
+        << "no objective lines";
+    EXPECT_GT(level.share(0.4f, 0.45f, 0.6f, 0.75f,
+                          [](int r, int g, int b) {
+                              return near(r, g, b, 0xc8843e, 60) || near(r, g, b, 0x2a2420, 30);
+                          }),
+              0.02)
+        << "no beagle in the middle of the view";
+    EXPECT_GT(level.share(0.05f, 0.63f, 0.22f, 0.92f,
+                          [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
+              0.05)
+        << "no joystick at the bottom left";
+
+    // The end: the level-complete dialog over the level.
+    const Picture done = picture("complete.png");
+    EXPECT_GT(done.share(0.26f, 0.16f, 0.74f, 0.82f,
+                         [](int r, int g, int b) { return b > r + 25 && b > g + 10 && b < 200; }),
+              0.4)
+        << "no level-complete dialog";
+    EXPECT_NE(run_log().find("screenshot complete.png"), std::string::npos);
+}
+
+TEST_F(WindowTest, ScreenshotOptionWritesTheLastFrame) {
+    ASSERT_EQ(play("--scene 1 --seconds 1 --screenshot last.png"), 0) << run_log();
+    const Picture p = picture("last.png");
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_GT(p.colours(), 50u);
+    EXPECT_NE(run_log().find("fps"), std::string::npos) << "no frame rate in the log";
+}
+
+TEST(NoDisplay, SaysSoInOneLineAndOffersTheHeadlessDemo) {
+    const fs::path log =
+        fs::temp_directory_path() / ("pawmont-nodisplay-" + std::to_string(getpid()));
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PAWMONT_BIN) +
+                            " --data-dir " + (log.string() + "-data") + " > " + log.string() +
+                            " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::ifstream in(log);
+    std::string line, all;
+    int lines = 0;
+    while (std::getline(in, line)) ++lines, all += line;
+    EXPECT_EQ(lines, 1) << all;
+    EXPECT_NE(all.find("--headless --autoplay"), std::string::npos) << all;
+    fs::remove(log);
+    fs::remove_all(log.string() + "-data");
+}
+
+}  // namespace
