@@ -97,7 +97,7 @@ TEST_F(Models, ModelsOnlyAddMeshesAndLeaveTheHolderAlone) {
     eng::Object* h = holder();
     h->set_position({3, 0, 4});
     add_dog_model(scene(), h, 0);
-    add_breakable_model(scene(), h, "gift");
+    add_owner_model(scene(), h, 2);
     EXPECT_EQ(h->tag, "Animal");
     EXPECT_EQ(h->position(), eng::Vec3(3, 0, 4));
     EXPECT_TRUE(h->components().empty());
@@ -110,45 +110,10 @@ TEST_F(Models, ModelsOnlyAddMeshesAndLeaveTheHolderAlone) {
 TEST_F(Models, SharedShapesKeepTheMeshCountSmall) {
     eng::Object* h = holder();
     for (int i = 0; i < 4; ++i) add_dog_model(scene(), h, i);
-    add_house_room(scene(), h, 0);
+    add_room_dressing(scene(), h, true, 0, {20, 16});
     std::set<const eng::Mesh*> meshes;
     for (auto* mr : h->get_all_in_children<eng::MeshRenderer>()) meshes.insert(mr->mesh.get());
     EXPECT_LE(meshes.size(), 5u);
-}
-
-const char* kKinds[] = {"plant",  "cube",    "vasel", "gift",       "watermelon", "box",
-                        "barrel", "crystal", "deer",  "helicopter", "pumpkin"};
-
-TEST_F(Models, EveryBreakableKindHasItsOwnLookAndFitsInAMetre) {
-    std::set<std::set<std::tuple<float, float, float>>> looks;
-    for (const char* kind : kKinds) {
-        eng::Object* h = holder();
-        add_breakable_model(scene(), h, kind);
-        const Bounds b = bounds_of(*h);
-        EXPECT_NEAR(b.min.y, 0, 0.02f) << kind;
-        EXPECT_LT(std::max(b.size().x, b.size().z), 1.3f) << kind;
-        EXPECT_LT(b.size().y, 1.3f) << kind;
-        looks.insert(colours(*h));
-    }
-    EXPECT_EQ(looks.size(), std::size(kKinds));
-}
-
-TEST_F(Models, UnknownBreakableKindIsACrate) {
-    eng::Object* a = holder();
-    eng::Object* b = holder();
-    add_breakable_model(scene(), a, "box");
-    add_breakable_model(scene(), b, "spaceship");
-    EXPECT_EQ(colours(*a), colours(*b));
-}
-
-TEST_F(Models, PiecesAreSmallAndTakeTheirKindsColour) {
-    eng::Object* h = holder();
-    for (int i = 0; i < 6; ++i) {
-        eng::Object* p = add_piece_model(scene(), h, "pumpkin", i);
-        EXPECT_LT(glm::length(bounds_of(*p).size()), 0.4f);
-    }
-    EXPECT_EQ(add_piece_model(scene(), h, "pumpkin", 0)->get<eng::MeshRenderer>()->color,
-              add_piece_model(scene(), h, "pumpkin", 2)->get<eng::MeshRenderer>()->color);
 }
 
 TEST_F(Models, EffectsCarryTheirStyle) {
@@ -165,29 +130,63 @@ TEST_F(Models, EffectsCarryTheirStyle) {
     EXPECT_GT(eat_effect().rate, 0);
 }
 
-class Scenery : public EngineTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+struct DressingCase {
+    bool park;
+    int level;
+    eng::Vec2 size;
+};
 
-TEST_P(Scenery, FloorAtZeroAndTheMiddleClearForPlay) {
-    const auto [park, level] = GetParam();
-    eng::Object* h = scene().create("Level");
-    eng::Object* place = park ? add_park(scene(), h, level) : add_house_room(scene(), h, level);
-    ASSERT_EQ(place->parent(), h);
+class Dressing : public EngineTest, public ::testing::WithParamInterface<DressingCase> {};
+
+// Dressing is only looks: nothing to bump into inside the room, nothing solid
+// anywhere, and everything tall stands outside the walls.
+TEST_P(Dressing, LeavesTheRoomToItsDataAndStandsOutsideIt) {
+    const DressingCase c = GetParam();
+    eng::Object* level = scene().create("Level");
+    eng::Object* d = add_room_dressing(scene(), level, c.park, c.level, c.size);
+    ASSERT_EQ(d->parent(), level);
     int pieces = 0;
-    for (auto* mr : h->get_all_in_children<eng::MeshRenderer>()) {
-        const Bounds b = bounds_of(*mr->object());
+    for (auto* mr : level->get_all_in_children<eng::MeshRenderer>()) {
         ++pieces;
-        const bool in_middle = b.max.x > -8 && b.min.x < 8 && b.max.z > -8 && b.min.z < 8;
-        if (in_middle) {
-            EXPECT_LT(b.max.y, 0.05f) << mr->object()->path() << " stands in the way";
+        EXPECT_EQ(mr->object()->components().size(), 1u) << mr->object()->path();
+        const Bounds b = bounds_of(*mr->object());
+        const bool inside = b.max.x > -c.size.x / 2 && b.min.x < c.size.x / 2 &&
+                            b.max.z > -c.size.y / 2 && b.min.z < c.size.y / 2;
+        if (inside) {
+            EXPECT_LT(b.max.y, 0.03f) << mr->object()->path() << " stands in the room";
         }
     }
     EXPECT_GT(pieces, 20);
-    const Bounds all = bounds_of(*h);
-    EXPECT_LT(all.min.y, -0.05f);  // the floor has some depth below 0
-    EXPECT_GT(all.size().x, 20);
+    EXPECT_LT(bounds_of(*level).min.y, -0.1f) << "no ground under the room";
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, Scenery,
-                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, 5)));
+INSTANTIATE_TEST_SUITE_P(Rooms, Dressing,
+                         ::testing::Values(DressingCase{false, 0, {14, 10}},
+                                           DressingCase{false, 3, {16, 12}},
+                                           DressingCase{true, 0, {20, 16}},
+                                           DressingCase{true, 1, {20, 16}},
+                                           DressingCase{true, 6, {12, 20}}));
+
+}  // namespace
+
+namespace {
+
+TEST(LevelEffects, EveryDogSparksOnlyWhileTheBoostGlowIsOn) {
+    auto e = make_game_test_engine();
+    e->scenes.load_now(e->scene, 2);
+    run_frames(*e, 1);
+    eng::Object* hud = e->scene.find("HUD");
+    ASSERT_TRUE(hud);
+    eng::Object* glow = hud->find("BoostEffect");
+    ASSERT_TRUE(glow);
+    int dogs = 0;
+    for (eng::ParticleEmitter* em : e->scene.find_all<eng::ParticleEmitter>(true))
+        if (em->object()->name == "BoostSparks") {
+            ++dogs;
+            EXPECT_EQ(em->while_active.get(), glow);
+            EXPECT_EQ(em->object()->parent()->tag, "Animal");
+        }
+    EXPECT_EQ(dogs, 4);
+}
 
 }  // namespace

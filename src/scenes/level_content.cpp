@@ -7,6 +7,7 @@
 #include "level/score_of_breaking_object.h"
 #include "scenes/breakable_builder.h"
 #include "scenes/level_extras.h"
+#include "scenes/models.h"
 
 using eng::Vec3;
 
@@ -77,6 +78,8 @@ eng::Object* build_coin_template(eng::Scene& s, eng::Object* parent) {
     score->name = "Coin";
     score->score = 5;
     make_coin_pickup(*coin, score->score);  // the dog collects it by running into it
+    add_effect(s, coin, "Sparkle", coin_sparkle());
+
     return coin;
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
 #include "scenes/level_view.h"
+#include "scenes/scenery.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
         lm->player_spawn = spawn;
         for (auto& [field, count] : ld.targets) lm->*target_field(field) = count;
         build_level_content(s, lv, ld);
+        add_room_dressing(s, lv, data.chapter == 1, int(i), ld.room.size);
         build_level_extras(s, lv, ld.extras, ld.room.size);
         level_objects.push_back(lv);
     }
@@ -228,7 +230,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->decreasePerMinute = data.decrease_per_minute;
     gh->coin = coin;
     build_level_hud(s, *gh);
-    dress_level_hud(s.find("HUD"));
+    dress_level_hud(s.find("HUD"), dog_models);
     wire_dogs(*gh, coinfx);
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");

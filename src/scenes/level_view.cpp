@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "level/camera_controls.h"
 #include "scenes/hud_layout.h"
+#include "scenes/models.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs) {
     eng::Object* rig = s.create("CameraP");
@@ -22,8 +23,16 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     return rig;
 }
 
-void dress_level_hud(eng::Object* hud) {
+void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>& dogs) {
     if (!hud) return;
+    if (eng::Object* glow = hud->find("BoostEffect"))
+        for (auto& d : dogs)
+            if (d) {
+                eng::Object* sparks =
+                    add_effect(*d->scene(), d.get(), "BoostSparks", booster_effect());
+                sparks->set_local_position({0, 0.4f, 0});
+                sparks->get<eng::ParticleEmitter>()->while_active = glow;
+            }
     apply_ui_layout(hud, "ui/level_hud.json");
     struct Key {
         const char* button;

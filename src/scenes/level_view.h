@@ -11,5 +11,6 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
 
 // Lays out the HUD object `hud` (assets/ui/level_hud.json) and gives its
 // controls their desktop keys: WASD or the arrows tilt the joystick, Space
-// jumps, Shift runs while held, E grabs, F barks and Escape pauses.
-void dress_level_hud(eng::Object* hud);
+// jumps, Shift runs while held, E grabs, F barks and Escape pauses. Each dog
+// gets sparks that fly while the HUD's boost glow is on.
+void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>& dogs);

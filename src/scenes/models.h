@@ -15,14 +15,6 @@ eng::Object* add_dog_model(eng::Scene& s, eng::Object* parent, int dog);
 // The four owners in shop order: 0 Emma, 1 Oliver, 2 Grandpa Joe, 3 Mia.
 eng::Object* add_owner_model(eng::Scene& s, eng::Object* parent, int owner);
 
-// A breakable object of a kind named as the scoring names them ("plant",
-// "cube", "vasel", "gift", "watermelon", "box", "barrel", "crystal", "deer",
-// "helicopter", "pumpkin"); an unknown kind is a plain crate.
-eng::Object* add_breakable_model(eng::Scene& s, eng::Object* parent, const std::string& kind);
-// One broken piece of that kind, `index` picking among a few shapes.
-eng::Object* add_piece_model(eng::Scene& s, eng::Object* parent, const std::string& kind,
-                             int index);
-
 // Pickups and level furniture.
 eng::Object* add_coin_model(eng::Scene& s, eng::Object* parent);
 eng::Object* add_bone_model(eng::Scene& s, eng::Object* parent);

@@ -1,12 +1,14 @@
-// The places the levels are played in, built from simple shapes under
-// `parent`: five rooms of the house and five corners of the amusement park.
-// Each keeps the middle (within about 9 m of the origin) clear for play;
-// walls and rides stand round the edge.
+// Dressing for a level's room, built from simple shapes under `parent`: only
+// what the dog cannot reach or bump into, so the level's play stays as its
+// data makes it. Every room gets ground all round; a house room gets a rug
+// and a garden with trees and a fence outside its walls; a park corner gets
+// a paved plaza and, beyond its fence, a big wheel, a carousel, stalls, an
+// entrance arch, balloons, lamps and pines. `size` is the room's floor (x by
+// z, centred on the origin); the outside turns with `level`.
 #pragma once
 
+#include "engine/math.h"
 #include "engine/scene.h"
 
-// 0 living room, 1 kitchen, 2 bedroom, 3 playroom, 4 garden; others wrap round.
-eng::Object* add_house_room(eng::Scene& s, eng::Object* parent, int level);
-// 0 entrance, 1 carousel, 2 big wheel, 3 games alley, 4 lake; others wrap round.
-eng::Object* add_park(eng::Scene& s, eng::Object* parent, int level);
+eng::Object* add_room_dressing(eng::Scene& s, eng::Object* parent, bool park, int level,
+                               eng::Vec2 size);

@@ -6,8 +6,11 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ref.h"
 
 namespace eng {
+
+class Object;
 
 struct ParticleStyle {
     Vec4 color{1, 1, 1, 1};
@@ -25,6 +28,9 @@ struct ParticleStyle {
 class ParticleEmitter : public ComponentOf<ParticleEmitter> {
   public:
     ParticleStyle style;
+    // When set, it also sprays only while that object is active (a dog's boost
+    // sparks follow the HUD's boost glow).
+    Ref<Object> while_active;
 };
 
 }  // namespace eng

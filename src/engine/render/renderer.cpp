@@ -483,7 +483,9 @@ struct Renderer::Impl {
         for (ParticleEmitter* em : s.find_all<ParticleEmitter>(true)) {
             EmitterState& st = emitters[em];
             if (st.ref.get() != em) st = EmitterState{em};
-            const bool active = em->active_and_enabled();
+            const bool active = em->active_and_enabled() &&
+                                (!em->while_active || em->while_active->active_in_hierarchy());
+
             const Vec3 at = em->object()->position();
             if (active && !st.was_active) spawn(em->style, at, em->style.burst);
             if (active && em->style.rate > 0) {
