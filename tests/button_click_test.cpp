@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_support.h"
 
 namespace {
@@ -40,7 +42,7 @@ TEST_F(ShowcaseTest, EachButtonPlaysItsStateOnAllFourDogs) {
                       {&ButtonClick::Barking, "Barking"}, {&ButtonClick::Play, "Play"},
                       {&ButtonClick::Jump, "Jump"}};
     for (const Op& op : ops) {
-        (show->*op.fn)();
+        std::invoke(op.fn, *show);
         frames(1);
         for (eng::Animator* a : dogs) {
             const int layer = a->state(1) == op.state ? 1 : 0;

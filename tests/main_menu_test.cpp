@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/log.h"
 #include "menu/ingame_app.h"
@@ -50,7 +51,7 @@ struct OpCase {
 class MenuButtons : public MainMenuTest, public ::testing::WithParamInterface<OpCase> {};
 
 TEST_P(MenuButtons, LogTheirEventAndStoreOnlyTheChapter) {
-    (menu->*GetParam().op)();
+    std::invoke(GetParam().op, *menu);
     EXPECT_THAT(logged_events(*engine), ElementsAre(GetParam().event));
     if (GetParam().chapter < 0) {
         EXPECT_TRUE(engine->settings->all().empty());
