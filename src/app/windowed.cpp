@@ -39,7 +39,8 @@ bool display_available() {
     return false;
 }
 
-static const char* kDemo = "; the headless demo runs without one: pawmont --headless --autoplay\n";
+static const char* kDemo =
+    "; the headless demo runs without one: ./play --demo (pawmont --headless --autoplay)\n";
 
 int report_no_display() {
     std::cerr << "pawmont: no display found (neither $DISPLAY nor $WAYLAND_DISPLAY is set)"
