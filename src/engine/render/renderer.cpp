@@ -76,12 +76,12 @@ void main() {
     // Contact shading: things darken a little where they meet the floor.
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_world.y));
     vec3 view = normalize(u_eye - v_world);
-    float spec = pow(max(dot(n, normalize(u_sun + view)), 0.0), 24.0) * 0.18 * lit;
+    float shine = pow(max(dot(n, normalize(u_sun + view)), 0.0), 24.0) * 0.18 * lit;
     float edge = 1.0 - max(dot(n, view), 0.0);
     float rim = edge * edge * edge * 0.12;
 
     vec3 c = v_color.rgb * (ambient * contact + vec3(1.0, 0.95, 0.86) * ndl * lit * 0.8);
-    c += vec3(spec + rim);
+    c += vec3(shine + rim);
     float d = length(u_eye - v_world);
     c = mix(c, u_fog, clamp((d - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0));
     o_color = vec4(c, v_color.a);
