@@ -51,3 +51,16 @@ TEST(Cutaway, ACameraAtItsFocusHidesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cutaway, ALowWallThatHidesOnlyTheDogsFeetIsFoundFromTheFeet) {
+    // The line to the point above the dog clears a 1.2 m wall; the line to
+    // its feet does not, and the wall would hide the dog's body.
+    const eng::Vec3 eye{0, 3, -6}, above{0, 1, 0}, feet{0, 0.15f, 0};
+    const eng::Vec3 lo{-7, 0, -2.2f}, hi{7, 1.2f, -1.9f};
+    EXPECT_FALSE(eng::blocks_view(eye, above, lo, hi));
+    EXPECT_TRUE(eng::blocks_view(eye, feet, lo, hi));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <random>
@@ -31,8 +32,7 @@ const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
-layout(location = 2) in mat4 i_model;
-layout(location = 6) in vec4 i_color;
+layout(location = 2) in vec4 a_color;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 out vec3 v_nrm;
@@ -40,12 +40,11 @@ out vec3 v_world;
 out vec4 v_color;
 out vec4 v_light;
 void main() {
-    vec4 w = i_model * vec4(a_pos, 1.0);
-    v_world = w.xyz;
-    v_nrm = transpose(inverse(mat3(i_model))) * a_nrm;
-    v_color = i_color;
-    v_light = u_light_vp * w;
-    gl_Position = u_view_proj * w;
+    v_world = a_pos;
+    v_nrm = a_nrm;
+    v_color = a_color;
+    v_light = u_light_vp * vec4(a_pos, 1.0);
+    gl_Position = u_view_proj * vec4(a_pos, 1.0);
 }
 )";
 
@@ -76,7 +75,11 @@ void main() {
     // Contact shading: things darken a little where they meet the floor.
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_world.y));
     vec3 view = normalize(u_eye - v_world);
-    float shine = pow(max(dot(n, normalize(u_sun + view)), 0.0), 24.0) * 0.18 * lit;
+    // x to the 24th by squaring: pow() is dear on a software renderer.
+    float h = max(dot(n, normalize(u_sun + view)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.18 * lit;
+
     float edge = 1.0 - max(dot(n, view), 0.0);
     float rim = edge * edge * edge * 0.12;
 
@@ -90,9 +93,8 @@ void main() {
 
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
-layout(location = 2) in mat4 i_model;
 uniform mat4 u_light_vp;
-void main() { gl_Position = u_light_vp * i_model * vec4(a_pos, 1.0); }
+void main() { gl_Position = u_light_vp * vec4(a_pos, 1.0); }
 )";
 
 const char* kDepthFs = R"(#version 330 core
@@ -186,15 +188,11 @@ GLuint program(const char* vs, const char* fs, const char* what) {
     return p;
 }
 
-struct Instance {
-    Mat4 model;
-    Vec4 color;
-};
-
-struct GpuMesh {
-    std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
+// A vertex of the frame's merged geometry: placed in the world, coloured.
+struct Vertex {
+    float pos[3];
+    float nrm[3];
+    uint8_t color[4];
 };
 
 struct Particle {
@@ -214,22 +212,18 @@ struct EmitterState {
 
 struct Renderer::Impl {
     GLuint mesh_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0, line_prog = 0;
-    GLuint instance_vbo = 0;
-    size_t instance_capacity = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     GLuint empty_vao = 0, particle_vao = 0, particle_vbo = 0;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint scene_vao = 0, scene_vbo = 0, scene_ibo = 0;
     RenderStats stats;
 
-    // One batch per mesh, opaque and see-through kept apart.
-    struct Batch {
-        const GpuMesh* mesh;
-        size_t first, count;
-    };
-    // Opaque meshes, those cut away (they still cast shadows), see-through ones.
-    std::unordered_map<const Mesh*, std::vector<Instance>> opaque, hidden, clear;
-    std::vector<Instance> upload;
-    std::vector<Batch> opaque_batches, hidden_batches, clear_batches;
+    // Every mesh of the frame, placed in the world on the CPU and drawn in a
+    // few calls: a software renderer pays more per draw call than for the few
+    // tens of thousands of vertices the levels have. Indices run opaque, then
+    // cut away (shadows only), then see-through.
+    std::vector<Vertex> verts;
+    std::vector<uint32_t> indices;
+    GLsizei opaque_count = 0, hidden_count = 0, clear_count = 0;
 
     std::vector<Particle> particles;
     std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
@@ -280,8 +274,23 @@ struct Renderer::Impl {
         sky_prog = program(kSkyVs, kSkyFs, "sky");
         particle_prog = program(kParticleVs, kParticleFs, "particle");
         line_prog = program(kLineVs, kLineFs, "line");
-        glGenBuffers(1, &instance_vbo);
         glGenVertexArrays(1, &empty_vao);
+        glGenVertexArrays(1, &scene_vao);
+        glGenBuffers(1, &scene_vbo);
+        glGenBuffers(1, &scene_ibo);
+        glBindVertexArray(scene_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, scene_vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene_ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, nrm)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glBindVertexArray(0);
 
         glGenTextures(1, &shadow_tex);
         glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -319,10 +328,11 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
-        for (auto& [k, m] : meshes) release(m);
         GLuint progs[] = {mesh_prog, depth_prog, sky_prog, particle_prog, line_prog};
         for (GLuint p : progs) glDeleteProgram(p);
-        glDeleteBuffers(1, &instance_vbo);
+        glDeleteBuffers(1, &scene_vbo);
+        glDeleteBuffers(1, &scene_ibo);
+        glDeleteVertexArrays(1, &scene_vao);
         glDeleteBuffers(1, &particle_vbo);
         glDeleteVertexArrays(1, &empty_vao);
         glDeleteVertexArrays(1, &particle_vao);
@@ -332,127 +342,84 @@ struct Renderer::Impl {
         glDeleteTextures(1, &shadow_tex);
     }
 
-    static void release(GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+    // Appends one mesh placed by `model`, in one colour.
+    void append(const Mesh& m, const Mat4& model, Vec4 color) {
+        const uint32_t base = uint32_t(verts.size());
+        const glm::mat3 turn(model);
+        const auto byte = [](float v) {
+            return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        const uint8_t c[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            const Vec3 p = Vec3(model * Vec4(m.positions[i], 1));
+            Vec3 n = turn * (i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0));
+            const float len = glm::length(n);
+            n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
+            verts.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c[0], c[1], c[2], c[3]}});
+        }
+        for (uint32_t i : m.indices) indices.push_back(base + i);
     }
 
-    const GpuMesh& gpu(const MeshPtr& mesh) {
-        auto it = meshes.find(mesh.get());
-        // The same address may come back for a new mesh once the old one is gone.
-        if (it != meshes.end() && it->second.source.lock() == mesh) return it->second;
-        if (it != meshes.end()) {
-            release(it->second);
-            meshes.erase(it);
-        }
-        GpuMesh g;
-        g.source = mesh;
-        std::vector<float> verts;
-        verts.reserve(mesh->positions.size() * 6);
-        for (size_t i = 0; i < mesh->positions.size(); ++i) {
-            const Vec3 p = mesh->positions[i];
-            const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
-            verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6,
-                              reinterpret_cast<void*>(sizeof(float) * 3));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(GLuint(2 + c));
-            glVertexAttribDivisor(GLuint(2 + c), 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribDivisor(6, 1);
-        glBindVertexArray(0);
-        g.count = GLsizei(mesh->indices.size());
-        return meshes[mesh.get()] = g;
-    }
-
-    // Drops the GPU copies of meshes nobody holds any more.
-    void collect_garbage() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.source.expired()) {
-                release(it->second);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    // `focus`, when given, is the point the camera follows: what stands
-    // between it and the eye is left out of the main picture.
+    // `focus`, when given, is two points the camera follows (above the dog and
+    // at its feet): what stands between them and the eye is left out of the main
+    // picture.
     void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus) {
-        for (auto* group : {&opaque, &hidden, &clear})
-            for (auto& [k, v] : *group) v.clear();
+        struct Item {
+            const MeshRenderer* mr;
+            Mat4 model;
+        };
+        std::vector<Item> opaque, hidden, clear;
         for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
             if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
             const Object& o = *mr->object();
-            Instance in{poses ? poses->world(o) : o.world_matrix(), mr->color};
+            Item it{mr, poses ? poses->world(o) : o.world_matrix()};
             auto* group = mr->color.a < 0.99f ? &clear : &opaque;
             if (focus) {
                 Vec3 lo, hi;
-                world_bounds(in.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
-                if (blocks_view(eye, *focus, lo, hi)) {
+                world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+                if (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi)) {
                     if (group == &clear) continue;
                     group = &hidden;
                 }
             }
-            (*group)[mr->mesh.get()].push_back(in);
-            gpu(mr->mesh);
+            group->push_back(it);
         }
-        upload.clear();
-        opaque_batches.clear();
-        hidden_batches.clear();
-        clear_batches.clear();
-        auto pack = [&](auto& groups, std::vector<Batch>& out) {
-            for (auto& [mesh, list] : groups) {
-                if (list.empty()) continue;
-                out.push_back({&meshes.at(mesh), upload.size(), list.size()});
-                upload.insert(upload.end(), list.begin(), list.end());
-            }
+        // Near things first, so the depth test spares the shading of what they hide.
+        const auto nearer = [&](const Item& a, const Item& b) {
+            return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
         };
-        pack(opaque, opaque_batches);
-        pack(hidden, hidden_batches);
-        pack(clear, clear_batches);
-        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-        const size_t bytes = upload.size() * sizeof(Instance);
-        if (bytes > instance_capacity) {
-            instance_capacity = std::max(bytes, instance_capacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instance_capacity), nullptr, GL_STREAM_DRAW);
-        }
-        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), upload.data());
-        stats.instances = int(upload.size());
+        std::sort(opaque.begin(), opaque.end(), nearer);
+        verts.clear();
+        indices.clear();
+
+        size_t mark = 0;
+        auto put = [&](const std::vector<Item>& items) {
+            for (const Item& it : items) append(*it.mr->mesh, it.model, it.mr->color);
+            const GLsizei n = GLsizei(indices.size() - mark);
+            mark = indices.size();
+            return n;
+        };
+        opaque_count = put(opaque);
+        hidden_count = put(hidden);
+        clear_count = put(clear);
+        // Fresh storage every frame: writing into the last frame's would wait
+        // until the (software) renderer has finished drawing with it.
+        glBindBuffer(GL_ARRAY_BUFFER, scene_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+        stats.instances = int(opaque.size() + hidden.size() + clear.size());
     }
 
-    void draw_batches(const std::vector<Batch>& batches) {
-        for (const Batch& b : batches) {
-            glBindVertexArray(b.mesh->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-            const size_t base = b.first * sizeof(Instance);
-            for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(base + sizeof(Vec4) * size_t(c)));
-            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(base + sizeof(Mat4)));
-            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(b.count));
-            ++stats.draw_calls;
-        }
+    // Draws `count` indices of the merged geometry from index `first`.
+    void draw_range(GLsizei first, GLsizei count) {
+        if (count <= 0) return;
+        glBindVertexArray(scene_vao);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+        ++stats.draw_calls;
     }
 
     float uniform01() { return std::uniform_real_distribution<float>(0, 1)(rng); }
@@ -588,7 +555,7 @@ RenderStats Renderer::stats() const { return impl_->stats; }
 void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHistory* poses) {
     Impl& r = *impl_;
     r.stats = {};
-    if (r.frame % 300 == 0) r.collect_garbage();
+
     const Camera* cam = find_camera(s);
     const Vec4 bg = cam ? cam->background : Vec4(0.16f, 0.2f, 0.3f, 1);
     r.update_particles(s, real_dt);
@@ -611,12 +578,16 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
                                        float(w) / float(h), cam->near_clip, cam->far_clip);
     const Mat4 view_proj = proj * view;
 
-    // A camera on a follow rig looks at its rig: keep that line clear.
+    // A camera on a follow rig looks at its rig, above the dog: keep the lines
+    // to that point and to the dog's feet clear.
     const Object* rig = cam->object()->parent();
-    const bool follows = rig && rig->get<FollowCamera>();
-    const Vec3 followed =
-        follows ? Vec3((poses ? poses->world(*rig) : rig->world_matrix())[3]) : eye;
-    r.gather(s, poses, eye, follows ? &followed : nullptr);
+    const FollowCamera* follow = rig ? rig->get<FollowCamera>() : nullptr;
+    Vec3 followed[2] = {eye, eye};
+    if (follow) {
+        followed[0] = Vec3((poses ? poses->world(*rig) : rig->world_matrix())[3]);
+        followed[1] = followed[0] - Vec3(0, std::max(0.0f, follow->height - 0.15f), 0);
+    }
+    r.gather(s, poses, eye, follow ? followed : nullptr);
 
     // The sun's view, centred a little ahead of the camera and snapped to whole
     // shadow texels so that shadows do not crawl as the camera moves.
@@ -645,24 +616,12 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glUseProgram(r.depth_prog);
     glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
                        glm::value_ptr(light_vp));
-    r.draw_batches(r.opaque_batches);
-    r.draw_batches(r.hidden_batches);
+    r.draw_range(0, r.opaque_count + r.hidden_count);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, vw, vh);
 
-    // Sky: a gradient from the camera's background colour to a paler horizon.
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(r.sky_prog);
     const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
-    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
-    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
-    glBindVertexArray(r.empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++r.stats.draw_calls;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
 
     // Meshes.
     const GLuint p = r.mesh_prog;
@@ -679,12 +638,25 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
-    r.draw_batches(r.opaque_batches);
-    if (!r.clear_batches.empty()) {
+    r.draw_range(0, r.opaque_count);
+    // Sky: a gradient from the camera's background colour to a paler horizon,
+    // drawn after the solid meshes and only where none stands (depth still 1).
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(r.sky_prog);
+    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
+    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
+    glBindVertexArray(r.empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++r.stats.draw_calls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+
+    if (r.clear_count > 0) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.draw_batches(r.clear_batches);
+        r.draw_range(r.opaque_count + r.hidden_count, r.clear_count);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

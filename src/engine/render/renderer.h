@@ -1,7 +1,9 @@
 // Draws the scene through its camera with OpenGL 3.3: a sky, lit and shaded
 // meshes with one sun and its shadow map, soft contact shading near the
-// floor, fog, then the particles. Meshes that share a Mesh are drawn with one
-// instanced call, so a room of boxes costs a handful of draw calls.
+// floor, fog, then the particles. All meshes of a frame are placed in the
+// world on the CPU and drawn together, so a level costs a handful of draw
+// calls whatever it holds.
+
 // Needs a current GL context; never changes the scene.
 #pragma once
 

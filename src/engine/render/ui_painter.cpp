@@ -1,6 +1,7 @@
 #include "engine/render/ui_painter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -106,8 +107,9 @@ struct UiPainter::Impl {
         const ImVec2 at(c.x - ext.x / 2, c.y - ext.y / 2);
         const ImU32 shade = rgba({0, 0, 0, 0.75f}, color.a);
         const float o = std::max(1.0f, size / 16);
-        for (ImVec2 d : {ImVec2(o, o), ImVec2(-o, o), ImVec2(o, -o), ImVec2(-o, -o)})
-            dl->AddText(f(), size, ImVec2(at.x + d.x, at.y + d.y), shade, s.c_str(), nullptr, wrap);
+        // A drop shadow down and to the right reads over any scene, at a fifth
+        // of the cost of a full outline.
+        dl->AddText(f(), size, ImVec2(at.x + o, at.y + o), shade, s.c_str(), nullptr, wrap);
         dl->AddText(f(), size, at, rgba(color), s.c_str(), nullptr, wrap);
     }
 
@@ -128,24 +130,13 @@ struct UiPainter::Impl {
         const float round = std::min(b.y - a.y, b.x - a.x) * std::clamp(st.rounding, 0.0f, 0.5f);
         if (top == bottom) {
             dl->AddRectFilled(im(a), im(b), rgba(top), round);
-        } else if (round < 0.5f) {
-            dl->AddRectFilledMultiColor(im(a), im(b), rgba(top), rgba(top), rgba(bottom),
-                                        rgba(bottom));
         } else {
-            constexpr int kBands = 16;
-
-            for (int i = 0; i < kBands; ++i) {
-                // Whole-pixel bands that meet exactly: see-through looks
-                // would show a line wherever two overlapped.
-                const float y0 = std::floor(a.y + (b.y - a.y) * float(i) / kBands);
-                const float y1 = std::floor(a.y + (b.y - a.y) * float(i + 1) / kBands);
-                if (y1 <= y0) continue;
-                dl->PushClipRect(ImVec2(a.x, y0), ImVec2(b.x, y1), true);
-
-                dl->AddRectFilled(im(a), im(b),
-                                  rgba(glm::mix(top, bottom, (float(i) + 0.5f) / kBands)), round);
-                dl->PopClipRect();
-            }
+            // One rounded shape, its colours laid on by height afterwards, so
+            // the corners stay round and it costs one draw.
+            const int first = dl->VtxBuffer.Size;
+            dl->AddRectFilled(im(a), im(b), rgba(glm::mix(top, bottom, 0.5f)), round);
+            ImGui::ShadeVertsLinearColorGradientKeepAlpha(
+                dl, first, dl->VtxBuffer.Size, im(a), ImVec2(a.x, b.y), rgba(top), rgba(bottom));
         }
         if (bw > 0 && border.a > 0)
             dl->AddRect(ImVec2(a.x + bw / 2, a.y + bw / 2), ImVec2(b.x - bw / 2, b.y - bw / 2),
