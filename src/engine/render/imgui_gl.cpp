@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/render/gl_program.h"
 
 namespace eng {
 namespace {
@@ -33,26 +33,10 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_tex, v_uv); }
 )";
 
-GLuint stage(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) log("ui: the UI shader does not compile");
-    return s;
-}
-
 }  // namespace
 
 ImGuiGl::ImGuiGl() {
-    const GLuint v = stage(GL_VERTEX_SHADER, kVs), f = stage(GL_FRAGMENT_SHADER, kFs);
-    program_ = glCreateProgram();
-    glAttachShader(program_, v);
-    glAttachShader(program_, f);
-    glLinkProgram(program_);
-    glDeleteShader(v);
-    glDeleteShader(f);
+    program_ = gl_program(kVs, kFs, "UI");
     proj_ = glGetUniformLocation(program_, "u_proj");
     tex_ = glGetUniformLocation(program_, "u_tex");
 

@@ -16,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/cutaway.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/line.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
@@ -160,34 +161,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src, const char* what) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char msg[1024] = {};
-        glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
-        log(std::string("renderer: the ") + what + " shader does not compile: " + msg);
-    }
-    return s;
-}
-
-GLuint program(const char* vs, const char* fs, const char* what) {
-    GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) log(std::string("renderer: the ") + what + " shader does not link");
-    return p;
-}
-
 // A vertex of the frame's merged geometry: placed in the world, coloured.
 struct Vertex {
     float pos[3];
@@ -269,11 +242,11 @@ struct Renderer::Impl {
     unsigned long long frame = 0;
 
     Impl() {
-        mesh_prog = program(kMeshVs, kMeshFs, "mesh");
-        depth_prog = program(kDepthVs, kDepthFs, "shadow");
-        sky_prog = program(kSkyVs, kSkyFs, "sky");
-        particle_prog = program(kParticleVs, kParticleFs, "particle");
-        line_prog = program(kLineVs, kLineFs, "line");
+        mesh_prog = gl_program(kMeshVs, kMeshFs, "mesh");
+        depth_prog = gl_program(kDepthVs, kDepthFs, "shadow");
+        sky_prog = gl_program(kSkyVs, kSkyFs, "sky");
+        particle_prog = gl_program(kParticleVs, kParticleFs, "particle");
+        line_prog = gl_program(kLineVs, kLineFs, "line");
         glGenVertexArrays(1, &empty_vao);
         glGenVertexArrays(1, &scene_vao);
         glGenBuffers(1, &scene_vbo);
