@@ -1,8 +1,8 @@
 // The cost of drawing one frame of each level in a 1280 by 720 window, at
-// full size (the frame pacer off): the 3D picture with its shadow map, then
-// the HUD. The bot plays, so the view moves as in a game. Needs a display;
-// on a machine without one, run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1
-// to measure Mesa's software renderer.
+// full size: the 3D picture with its shadow map, then the HUD; and again
+// without the shadow map, the frame pacer's first step on a slow machine. The bot plays, so the
+// view moves as in a game. Needs a display; on a machine without one, run it under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -25,7 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 60;
 constexpr int kFrames = 300;
 
-void draw_frame(benchmark::State& state, LevelId l) {
+void draw_frame(benchmark::State& state, LevelId l, bool shadows) {
     std::string error;
     auto window = eng::Window::open("Pawmont Simulator (benchmark)", 1280, 720, error);
     if (!window) {
@@ -37,6 +37,7 @@ void draw_frame(benchmark::State& state, LevelId l) {
     e->scenes.load_now(e->scene, l.scene());
     load_sprite_looks();
     eng::Renderer renderer;
+    renderer.set_shadows(shadows);
     eng::UiPainter ui(window->sdl());
     auto bot = make_autoplay_driver();
     const eng::WindowSize ws = window->size();
@@ -60,9 +61,12 @@ void draw_frame(benchmark::State& state, LevelId l) {
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
-    for (const LevelId& l : all_levels())
-        benchmark::RegisterBenchmark(("draw frame ms " + l.label()).c_str(), draw_frame, l)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kFrames);
+    for (bool shadows : {true, false})
+        for (const LevelId& l : all_levels())
+            benchmark::RegisterBenchmark(
+                ("draw frame ms " + l.label() + (shadows ? "" : " no shadows")).c_str(), draw_frame,
+                l, shadows)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(kFrames);
     return run_figures(argc, argv);
 }

@@ -64,3 +64,42 @@ TEST(Cutaway, ALowWallThatHidesOnlyTheDogsFeetIsFoundFromTheFeet) {
 }
 
 }  // namespace
+
+namespace {
+
+struct VolumeCase {
+    const char* name;
+    eng::Vec3 min, max;
+    bool excluded;
+};
+
+class InView : public ::testing::TestWithParam<VolumeCase> {};
+
+// A 60 degree camera at the origin looking down +z, seeing 0.1 to 50 m, and
+// a sun's box 20 m across looking straight down at the origin.
+TEST_P(InView, LeavesOutOnlyWhatLiesWhollyOutside) {
+    const VolumeCase& c = GetParam();
+    const eng::Mat4 cam = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 50.0f) *
+                          glm::lookAt(eng::Vec3(0), eng::Vec3(0, 0, 1), eng::Vec3(0, 1, 0));
+    const eng::Mat4 sun = glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, 1.0f, 90.0f) *
+                          glm::lookAt(eng::Vec3(0, 40, 0), eng::Vec3(0), eng::Vec3(0, 0, 1));
+    const bool by_sun = std::string(c.name).starts_with("sun_");
+    EXPECT_EQ(eng::ViewVolume(by_sun ? sun : cam).excludes(c.min, c.max), c.excluded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, InView,
+    ::testing::Values(VolumeCase{"ahead", {-1, -1, 4}, {1, 1, 6}, false},
+                      VolumeCase{"behind", {-1, -1, -6}, {1, 1, -4}, true},
+                      VolumeCase{"round_the_camera", {-1, -1, -1}, {1, 1, 1}, false},
+                      VolumeCase{"far_left", {30, -1, 10}, {31, 1, 11}, true},
+                      VolumeCase{"just_inside_the_left_edge", {9, -1, 10}, {11, 1, 11}, false},
+                      VolumeCase{"beyond_the_far_plane", {-1, -1, 51}, {1, 1, 52}, true},
+                      VolumeCase{"a_long_wall_across_the_view", {-40, 0, 20}, {40, 3, 21}, false},
+                      VolumeCase{"sun_on_the_ground_inside", {-2, 0, -2}, {2, 1, 2}, false},
+                      VolumeCase{"sun_beside_the_box", {12, 0, -2}, {14, 1, 2}, true},
+                      VolumeCase{"sun_tall_post_at_the_edge", {9.5f, 0, 0}, {10.5f, 30, 1}, false},
+                      VolumeCase{"sun_above_the_light", {-1, 45, -1}, {1, 46, 1}, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -4,36 +4,64 @@
 
 namespace {
 
-float run(eng::FramePacer& p, float seconds, int frames) {
-    float s = p.scale();
-    for (int i = 0; i < frames; ++i) s = p.frame(seconds);
-    return s;
+eng::DrawQuality run(eng::FramePacer& p, float seconds, int frames) {
+    eng::DrawQuality q = p.quality();
+    for (int i = 0; i < frames; ++i) q = p.frame(seconds);
+    return q;
 }
 
-TEST(FramePacer, VsyncedFramesKeepFullSize) {
+TEST(FramePacer, VsyncedFramesKeepEverything) {
     eng::FramePacer p;
-    EXPECT_FLOAT_EQ(run(p, 1.0f / 60, 600), 1);
+    const eng::DrawQuality q = run(p, 1.0f / 60, 600);
+    EXPECT_TRUE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-TEST(FramePacer, SlowFramesStepDownToHalfAndNoFurther) {
+TEST(FramePacer, SlowFramesLoseTheShadowsFirstThenShrinkToHalfAndNoFurther) {
     eng::FramePacer p;
-    const float after_a_second = run(p, 1.0f / 20, 60);
-    EXPECT_LT(after_a_second, 1);
-    EXPECT_GT(after_a_second, 0.5f);  // one step at a time, not all at once
-    EXPECT_FLOAT_EQ(run(p, 1.0f / 20, 3000), 0.5f);
+    // The first step only turns the shadows off.
+    eng::DrawQuality q = run(p, 1.0f / 20, 30);
+    EXPECT_FALSE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 1);
+    // Then smaller, one step at a time rather than all at once.
+    q = run(p, 1.0f / 20, 30);
+    EXPECT_LT(q.scale, 1);
+    EXPECT_GT(q.scale, 0.5f);
+    q = run(p, 1.0f / 20, 3000);
+    EXPECT_FALSE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 0.5f);
 }
 
-TEST(FramePacer, QuickFramesStepBackUpToFull) {
+TEST(FramePacer, QuickFramesClimbBackToEverything) {
     eng::FramePacer p;
     run(p, 1.0f / 20, 600);
-    EXPECT_FLOAT_EQ(run(p, 1.0f / 200, 3000), 1);
+    const eng::DrawQuality q = run(p, 1.0f / 200, 3000);
+    EXPECT_TRUE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-TEST(FramePacer, OneLongPauseDoesNotShrinkThePicture) {
+// A machine that manages 80 fps without shadows and 50 with them must not
+// switch them on and off every half second.
+TEST(FramePacer, AClimbThatProvesTooSlowWaitsBeforeTheNextTry) {
+    eng::FramePacer p;
+    int changes = 0;
+    bool shadows = true;
+    for (int i = 0; i < 60 * 60; ++i) {
+        const eng::DrawQuality q = p.frame(shadows ? 1.0f / 50 : 1.0f / 80);
+        if (q.shadows != shadows) ++changes;
+        shadows = q.shadows;
+    }
+    EXPECT_LE(changes, 2 * 60 * 60 / 600 + 1);  // at most a try every ten seconds
+    EXPECT_GE(changes, 2);                      // but it does try again
+}
+
+TEST(FramePacer, OneLongPauseChangesNothing) {
     eng::FramePacer p;
     run(p, 1.0f / 60, 100);
     p.frame(5.0f);  // the window was dragged
-    EXPECT_FLOAT_EQ(run(p, 1.0f / 60, 29), 1);
+    const eng::DrawQuality q = run(p, 1.0f / 60, 29);
+    EXPECT_TRUE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
 }  // namespace

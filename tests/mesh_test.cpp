@@ -44,6 +44,9 @@ TEST_P(Shapes, BoundsAreTheShapesSize) {
 INSTANTIATE_TEST_SUITE_P(
     Meshes, Shapes,
     ::testing::Values(
+        Case{"box", eng::box_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}},
+        Case{"sphere", eng::sphere_mesh(0.5f), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        Case{"cylinder", eng::cylinder_mesh(0.5f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         Case{"cone", eng::cone_mesh(0.5f, 2, 12), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         Case{"wedge", eng::wedge_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}}),
     [](const auto& info) { return std::string(info.param.name); });

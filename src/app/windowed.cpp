@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,7 +69,16 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
         ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
     };
-    e.render = [&] { draw(e.time.unscaled_delta); };
+    // The last frame is shown only when the next one is about to be drawn:
+    // a software renderer finishes its pixels on other threads, and meanwhile
+    // this thread runs the next frame's game update instead of waiting.
+    bool shown = true;
+    e.render = [&] {
+        if (!shown) window->swap();
+        draw(e.time.unscaled_delta);
+        glFlush();  // start those threads on it now
+        shown = false;
+    };
     // A picture shows the game as it stands when it is asked for, even in
     // the middle of a script's run of commands.
     eng::set_screenshot_taker([&](const std::string& file) {
@@ -110,23 +120,26 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        renderer.set_scale(pacer.frame(dt));
+        const eng::DrawQuality q = pacer.frame(dt);
+        renderer.set_shadows(q.shadows);
+        renderer.set_scale(q.scale);
         if (fixed_frames) dt = 1.0f / 60.0f;
         dt = std::clamp(dt, 0.0f, 0.25f);
         e.frame(dt);
         window->apply(e.cursor);
         poses.end_frame(e.time.delta, e.time.fixed_delta, e.max_fixed_steps);
 
-        window->swap();
         ++frames;
     }
+    if (!shown) window->swap();
     if (!o.screenshot.empty()) eng::request_screenshot(o.screenshot);
     const double wall = std::chrono::duration<double>(clock::now() - started).count();
     if (wall > 0)
         eng::log("window: " + std::to_string(frames) + " frames in " +
                  std::to_string(int(wall * 10) / 10.0).substr(0, 5) + " s (" +
                  std::to_string(int(frames / wall)) + " fps, 3D drawn at " +
-                 std::to_string(int(renderer.scale() * 100)) + "%)");
+                 std::to_string(int(renderer.scale() * 100)) + "%, shadows " +
+                 (renderer.shadows() ? "on" : "off") + ")");
 
     eng::set_screenshot_taker(nullptr);
     e.render = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 
 namespace eng {
 
@@ -33,6 +34,25 @@ bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin) {
         if (t0 > t1) return false;
     }
     return true;
+}
+
+ViewVolume::ViewVolume(const Mat4& m) {
+    // Each plane is a sum or difference of the matrix's rows (clip space
+    // runs -w..w on every axis).
+    const Vec4 row[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    for (int k = 0; k < 3; ++k) {
+        planes[2 * k] = row[3] + row[k];
+        planes[2 * k + 1] = row[3] - row[k];
+    }
+}
+
+bool ViewVolume::excludes(Vec3 min, Vec3 max) const {
+    for (const Vec4& p : planes) {
+        // The box's corner furthest along the plane's normal.
+        const Vec3 far(p.x > 0 ? max.x : min.x, p.y > 0 ? max.y : min.y, p.z > 0 ? max.z : min.z);
+        if (glm::dot(Vec3(p), far) + p.w < 0) return true;
+    }
+    return false;
 }
 
 }  // namespace eng

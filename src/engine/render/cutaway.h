@@ -1,5 +1,6 @@
-// What the renderer leaves out so that a wall never hides the dog: anything
-// whose box crosses the line from the camera to the point it follows.
+// What the renderer leaves out: what lies outside a view, and, so that a wall
+// never hides the dog, anything whose box crosses the line from the camera to
+// the point it follows.
 #pragma once
 
 #include "engine/math.h"
@@ -12,5 +13,13 @@ void world_bounds(const Mat4& world, Vec3 local_min, Vec3 local_max, Vec3& min, 
 // The last `margin` metres before the focus do not count, so the floor
 // under the dog and what it stands beside stay in the picture.
 bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin = 0.6f);
+
+// The space a view-projection sees (perspective or orthographic).
+struct ViewVolume {
+    explicit ViewVolume(const Mat4& view_proj);
+    // True when the box lies wholly outside; a box near a corner may be kept.
+    bool excludes(Vec3 min, Vec3 max) const;
+    Vec4 planes[6];  // pointing inwards
+};
 
 }  // namespace eng

@@ -5,24 +5,34 @@
 namespace eng {
 
 namespace {
-constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw smaller
-constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw bigger
+constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
+constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
 constexpr int kEvery = 30;              // frames between changes, so each one shows
+constexpr int kHold = 600;              // frames after a step down before climbing
+constexpr int kLowest = 6;              // no shadows at half size
 }  // namespace
 
-float FramePacer::frame(float seconds) {
+DrawQuality FramePacer::quality() const {
+    if (step_ == 0) return {};
+    return {false, 1.0f - 0.1f * float(step_ - 1)};
+}
+
+DrawQuality FramePacer::frame(float seconds) {
     // Long pauses (a dragged window, a scene load) say nothing about drawing.
-    if (seconds > 0.25f) return scale_;
+    if (seconds > 0.25f) return quality();
     average_ += (seconds - average_) * 0.1f;
+    if (hold_ > 0) --hold_;
 
     if (++frames_ >= kEvery) {
         frames_ = 0;
-        if (average_ > kSlow)
-            scale_ = std::max(0.5f, scale_ - 0.1f);
-        else if (average_ < kQuick)
-            scale_ = std::min(1.0f, scale_ + 0.05f);
+        if (average_ > kSlow && step_ < kLowest) {
+            ++step_;
+            hold_ = kHold;
+        } else if (average_ < kQuick && step_ > 0 && hold_ == 0) {
+            --step_;
+        }
     }
-    return scale_;
+    return quality();
 }
 
 }  // namespace eng

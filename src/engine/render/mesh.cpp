@@ -48,7 +48,7 @@ MeshPtr sphere_mesh(float radius, int rings, int segments) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + uint32_t(segments) + 1;
-            m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            m->indices.insert(m->indices.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     m->compute_bounds();
     return m;

@@ -27,70 +27,79 @@ namespace eng {
 namespace {
 
 constexpr int kShadowSize = 1024;
-constexpr float kShadowReach = 18;                          // metres around the point looked at
+constexpr float kShadowReach = 9;                           // metres around the point looked at
 const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
 
+// Lighting is worked out per vertex: the meshes are low-poly solids with flat
+// faces, where it looks the same as per pixel, and a software renderer pays
+// for every instruction of the pixel shader a million times a frame. The pixel
+// shader is left with the shadow look-up, the contact darkening and the fog.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
-out vec3 v_nrm;
-out vec3 v_world;
-out vec4 v_color;
-out vec4 v_light;
+uniform vec3 u_sun;
+uniform vec3 u_eye;
+uniform float u_fog_near;
+uniform float u_fog_far;
+out vec4 v_ambient;  // what the sky and the ground light; the alpha
+out vec3 v_direct;   // what the sun lights, where nothing shades it
+out vec4 v_light;    // the point in the shadow map, its depth biased; w: how far
+                     // towards the map's edge, where shadows fade out
+out float v_height;
+out float v_fog;
 void main() {
-    v_world = a_pos;
-    v_nrm = a_nrm;
-    v_color = a_color;
-    v_light = u_light_vp * vec4(a_pos, 1.0);
+    vec3 n = normalize(a_nrm);
+    float ndl = max(dot(n, u_sun), 0.0);
+    vec3 sky = vec3(0.62, 0.72, 0.88);
+    vec3 ground = vec3(0.42, 0.36, 0.30);
+    vec3 view = normalize(u_eye - a_pos);
+    // x to the 24th by squaring: pow() is dear on a software renderer.
+    float h = max(dot(n, normalize(u_sun + view)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    float shine = h8 * h8 * h8 * 0.18;
+    float edge = 1.0 - max(dot(n, view), 0.0);
+    float rim = edge * edge * edge * 0.12;
+    v_ambient = vec4(a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim), a_color.a);
+    v_direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
+    // Faces turned from the sun are dark already: no shadow look-up needed.
+    vec4 l = u_light_vp * vec4(a_pos, 1.0);
+    v_light = vec4(l.xy * 0.5 + 0.5, min(l.z * 0.5 + 0.5, 1.0) - 0.0015 - 0.003 * (1.0 - ndl),
+                   smoothstep(0.7, 1.0, max(abs(l.x), abs(l.y))));
+    v_height = a_pos.y;
+    v_fog = clamp((length(u_eye - a_pos) - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0);
     gl_Position = u_view_proj * vec4(a_pos, 1.0);
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 v_nrm;
-in vec3 v_world;
-in vec4 v_color;
+// The pixel shader, with the shadow look-up when SHADOWS is defined.
+const char* kMeshFs = R"(
+in vec4 v_ambient;
+in vec3 v_direct;
 in vec4 v_light;
+in float v_height;
+in float v_fog;
 uniform sampler2DShadow u_shadow;
-uniform vec3 u_sun;
-uniform vec3 u_eye;
 uniform vec3 u_fog;
-uniform float u_fog_near;
-uniform float u_fog_far;
 out vec4 o_color;
 void main() {
-    vec3 n = normalize(v_nrm);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, u_sun), 0.0);
-    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+#ifdef SHADOWS
+    float lit = max(texture(u_shadow, v_light.xyz), v_light.w);
+#else
     float lit = 1.0;
-    // One filtered look-up: the hardware blends the four nearest comparisons.
-    if (ndl > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0))))
-        lit = texture(u_shadow, vec3(p.xy, p.z - 0.0015 - 0.003 * (1.0 - ndl)));
-    vec3 sky = vec3(0.62, 0.72, 0.88);
-    vec3 ground = vec3(0.42, 0.36, 0.30);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.55;
+#endif
     // Contact shading: things darken a little where they meet the floor.
-    float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_world.y));
-    vec3 view = normalize(u_eye - v_world);
-    // x to the 24th by squaring: pow() is dear on a software renderer.
-    float h = max(dot(n, normalize(u_sun + view)), 0.0);
-    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
-    float shine = h8 * h8 * h8 * 0.18 * lit;
-
-    float edge = 1.0 - max(dot(n, view), 0.0);
-    float rim = edge * edge * edge * 0.12;
-
-    vec3 c = v_color.rgb * (ambient * contact + vec3(1.0, 0.95, 0.86) * ndl * lit * 0.8);
-    c += vec3(shine + rim);
-    float d = length(u_eye - v_world);
-    c = mix(c, u_fog, clamp((d - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0));
-    o_color = vec4(c, v_color.a);
+    float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_height));
+    vec3 c = v_ambient.rgb * contact + v_direct * lit;
+    o_color = vec4(mix(c, u_fog, v_fog), v_ambient.a);
 }
 )";
+
+std::string mesh_fs(bool shadows) {
+    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") + kMeshFs;
+}
 
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
@@ -184,7 +193,8 @@ struct EmitterState {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint mesh_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0, line_prog = 0;
+    GLuint mesh_prog = 0, unshadowed_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0,
+           line_prog = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     GLuint empty_vao = 0, particle_vao = 0, particle_vbo = 0;
     GLuint scene_vao = 0, scene_vbo = 0, scene_ibo = 0;
@@ -192,16 +202,17 @@ struct Renderer::Impl {
 
     // Every mesh of the frame, placed in the world on the CPU and drawn in a
     // few calls: a software renderer pays more per draw call than for the few
-    // tens of thousands of vertices the levels have. Indices run opaque, then
-    // cut away (shadows only), then see-through.
+    // tens of thousands of vertices the levels have. See gather() for the
+    // order of the indices.
     std::vector<Vertex> verts;
     std::vector<uint32_t> indices;
-    GLsizei opaque_count = 0, hidden_count = 0, clear_count = 0;
+    GLsizei seen_count = 0, both_count = 0, shade_count = 0, clear_count = 0;
 
     std::vector<Particle> particles;
     std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
     std::mt19937 rng{7};
     float scale = 1;
+    bool shadows = true;
     GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
     int scaled_w = 0, scaled_h = 0;
 
@@ -242,7 +253,8 @@ struct Renderer::Impl {
     unsigned long long frame = 0;
 
     Impl() {
-        mesh_prog = gl_program(kMeshVs, kMeshFs, "mesh");
+        mesh_prog = gl_program(kMeshVs, mesh_fs(true).c_str(), "mesh");
+        unshadowed_prog = gl_program(kMeshVs, mesh_fs(false).c_str(), "mesh without shadows");
         depth_prog = gl_program(kDepthVs, kDepthFs, "shadow");
         sky_prog = gl_program(kSkyVs, kSkyFs, "sky");
         particle_prog = gl_program(kParticleVs, kParticleFs, "particle");
@@ -271,8 +283,10 @@ struct Renderer::Impl {
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float far_depth[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far_depth);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadow_fbo);
@@ -301,7 +315,8 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
-        GLuint progs[] = {mesh_prog, depth_prog, sky_prog, particle_prog, line_prog};
+        GLuint progs[] = {mesh_prog, unshadowed_prog, depth_prog,
+                          sky_prog,  particle_prog,   line_prog};
         for (GLuint p : progs) glDeleteProgram(p);
         glDeleteBuffers(1, &scene_vbo);
         glDeleteBuffers(1, &scene_ibo);
@@ -330,38 +345,57 @@ struct Renderer::Impl {
             n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
             verts.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c[0], c[1], c[2], c[3]}});
         }
-        for (uint32_t i : m.indices) indices.push_back(base + i);
+        // A mirroring placement turns the triangles inside out; back faces
+        // are culled, so wind them back.
+        if (glm::determinant(turn) < 0) {
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                indices.insert(indices.end(), {base + m.indices[i], base + m.indices[i + 2],
+                                               base + m.indices[i + 1]});
+        } else {
+            for (uint32_t i : m.indices) indices.push_back(base + i);
+        }
     }
 
-    // `focus`, when given, is two points the camera follows (above the dog and
-    // at its feet): what stands between them and the eye is left out of the main
-    // picture.
-    void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus) {
+    // Puts the frame's meshes into one buffer, leaving out what neither the
+    // camera nor the sun's shadow box sees. `focus`, when given, is two points
+    // the camera follows (above the dog and at its feet): what stands between
+    // them and the eye is left out of the picture but still casts its shadow.
+    void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus,
+                const Mat4& view_proj, const Mat4& light_vp) {
         struct Item {
             const MeshRenderer* mr;
             Mat4 model;
         };
-        std::vector<Item> opaque, hidden, clear;
+        // seen: in the picture only; both: in the picture and casting a
+        // shadow into it; shade: casting only; clear: see-through, in the picture.
+        std::vector<Item> seen, both, shade, clear;
+        const ViewVolume view(view_proj), sun(light_vp);
         for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
             if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
             const Object& o = *mr->object();
             Item it{mr, poses ? poses->world(o) : o.world_matrix()};
-            auto* group = mr->color.a < 0.99f ? &clear : &opaque;
-            if (focus) {
-                Vec3 lo, hi;
-                world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
-                if (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi)) {
-                    if (group == &clear) continue;
-                    group = &hidden;
-                }
+            Vec3 lo, hi;
+            world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+            bool in_view = !view.excludes(lo, hi);
+            if (in_view && focus &&
+                (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi)))
+                in_view = false;
+            if (mr->color.a < 0.99f) {
+                if (in_view) clear.push_back(it);
+                continue;
             }
-            group->push_back(it);
+            const bool casts = shadows && !sun.excludes(lo, hi);
+            if (in_view)
+                (casts ? both : seen).push_back(it);
+            else if (casts)
+                shade.push_back(it);
         }
         // Near things first, so the depth test spares the shading of what they hide.
         const auto nearer = [&](const Item& a, const Item& b) {
             return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
         };
-        std::sort(opaque.begin(), opaque.end(), nearer);
+        std::sort(seen.begin(), seen.end(), nearer);
+        std::sort(both.begin(), both.end(), nearer);
         verts.clear();
         indices.clear();
 
@@ -372,8 +406,11 @@ struct Renderer::Impl {
             mark = indices.size();
             return n;
         };
-        opaque_count = put(opaque);
-        hidden_count = put(hidden);
+        // In this order the picture's meshes and the shadow's casters each
+        // make one run of indices.
+        seen_count = put(seen);
+        both_count = put(both);
+        shade_count = put(shade);
         clear_count = put(clear);
         // Fresh storage every frame: writing into the last frame's would wait
         // until the (software) renderer has finished drawing with it.
@@ -383,7 +420,8 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene_ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STREAM_DRAW);
-        stats.instances = int(opaque.size() + hidden.size() + clear.size());
+        stats.instances = int(seen.size() + both.size() + clear.size());
+        stats.casters = int(both.size() + shade.size());
     }
 
     // Draws `count` indices of the merged geometry from index `first`.
@@ -420,7 +458,7 @@ struct Renderer::Impl {
 
     void update_particles(const Scene& s, float dt) {
         ++frame;
-        for (ParticleEmitter* em : s.find_all<ParticleEmitter>(true)) {
+        for (ParticleEmitter* em : s.find_all<ParticleEmitter>()) {
             EmitterState& st = emitters[em];
             if (st.ref.get() != em) st = EmitterState{em};
             const bool active = em->active_and_enabled() &&
@@ -560,7 +598,6 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         followed[0] = Vec3((poses ? poses->world(*rig) : rig->world_matrix())[3]);
         followed[1] = followed[0] - Vec3(0, std::max(0.0f, follow->height - 0.15f), 0);
     }
-    r.gather(s, poses, eye, follow ? followed : nullptr);
 
     // The sun's view, centred a little ahead of the camera and snapped to whole
     // shadow texels so that shadows do not crawl as the camera moves.
@@ -575,29 +612,34 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     const Mat4 sun_proj =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 90.0f);
     const Mat4 light_vp = sun_proj * sun_view;
+    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp);
 
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    // Every mesh is a closed solid wound outwards: its back faces are hidden.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
     // Shadow map.
-    glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(r.depth_prog);
-    glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
-                       glm::value_ptr(light_vp));
-    r.draw_range(0, r.opaque_count + r.hidden_count);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, vw, vh);
+    if (r.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(r.depth_prog);
+        glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
+                           glm::value_ptr(light_vp));
+        r.draw_range(r.seen_count, r.both_count + r.shade_count);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, vw, vh);
+    }
 
     const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
 
     // Meshes.
-    const GLuint p = r.mesh_prog;
+    const GLuint p = r.shadows ? r.mesh_prog : r.unshadowed_prog;
     glUseProgram(p);
     glUniformMatrix4fv(glGetUniformLocation(p, "u_view_proj"), 1, GL_FALSE,
                        glm::value_ptr(view_proj));
@@ -611,7 +653,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
-    r.draw_range(0, r.opaque_count);
+    r.draw_range(0, r.seen_count + r.both_count);
     // Sky: a gradient from the camera's background colour to a paler horizon,
     // drawn after the solid meshes and only where none stands (depth still 1).
     glDepthMask(GL_FALSE);
@@ -629,11 +671,12 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.draw_range(r.opaque_count + r.hidden_count, r.clear_count);
+        r.draw_range(r.seen_count + r.both_count + r.shade_count, r.clear_count);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 
+    glDisable(GL_CULL_FACE);  // a line's ribbon may face either way
     r.draw_lines(s, view_proj, eye);
     r.draw_particles(view_proj, float(vh) / (2 * std::tan(glm::radians(cam->field_of_view) / 2)));
     glBindVertexArray(0);
@@ -650,5 +693,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
 
 void Renderer::set_scale(float s) { impl_->scale = std::clamp(s, 0.25f, 1.0f); }
 float Renderer::scale() const { return impl_->scale; }
+void Renderer::set_shadows(bool on) { impl_->shadows = on; }
+bool Renderer::shadows() const { return impl_->shadows; }
 
 }  // namespace eng

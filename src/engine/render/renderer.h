@@ -2,7 +2,8 @@
 // meshes with one sun and its shadow map, soft contact shading near the
 // floor, fog, then the particles. All meshes of a frame are placed in the
 // world on the CPU and drawn together, so a level costs a handful of draw
-// calls whatever it holds.
+// calls whatever it holds; what neither the camera nor the sun's shadow box
+// sees is left out.
 
 // Needs a current GL context; never changes the scene.
 #pragma once
@@ -16,7 +17,8 @@ class PoseHistory;
 
 struct RenderStats {
     int draw_calls = 0;
-    int instances = 0;
+    int instances = 0;  // meshes in the picture
+    int casters = 0;    // meshes drawn into the shadow map
     int particles = 0;
 };
 
@@ -36,6 +38,10 @@ class Renderer {
     // keep the frame rate on slow (software) renderers; 1 is full size.
     void set_scale(float s);
     float scale() const;
+    // The shadow map costs most on a software renderer; without it things
+    // keep their contact shading.
+    void set_shadows(bool on);
+    bool shadows() const;
 
   private:
     struct Impl;

@@ -90,7 +90,14 @@ MeshPtr merge_meshes(const std::vector<MeshPart>& parts) {
             const Vec3 n = i < part.mesh->normals.size() ? part.mesh->normals[i] : Vec3(0, 1, 0);
             m->normals.push_back(glm::normalize(part.rotation * (n / part.scale)));
         }
-        for (uint32_t idx : part.mesh->indices) m->indices.push_back(base + idx);
+        // A mirroring scale turns the triangles inside out: wind them back.
+        const bool mirrored = part.scale.x * part.scale.y * part.scale.z < 0;
+        const auto& ix = part.mesh->indices;
+        for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+            m->indices.push_back(base + ix[i]);
+            m->indices.push_back(base + ix[mirrored ? i + 2 : i + 1]);
+            m->indices.push_back(base + ix[mirrored ? i + 1 : i + 2]);
+        }
     }
     m->compute_bounds();
     return m;

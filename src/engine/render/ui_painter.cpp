@@ -64,10 +64,14 @@ struct Layer {
     int order;
 };
 
+// Only what is switched on counts: a level holds thousands of inactive
+// pieces waiting for their object to break.
 bool has_ui(const Object& o) {
     if (o.get<Text>() || o.get<Image>() || o.get<Button>() || o.get<Slider>()) return true;
-    for (size_t i = 0; i < o.child_count(); ++i)
-        if (!o.child(i)->get<Canvas>() && has_ui(*o.child(i))) return true;
+    for (size_t i = 0; i < o.child_count(); ++i) {
+        const Object& c = *o.child(i);
+        if (c.active_self() && !c.get<Canvas>() && has_ui(c)) return true;
+    }
     return false;
 }
 
