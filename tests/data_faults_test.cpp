@@ -74,6 +74,12 @@ class DataFaultsTest : public ::testing::Test {
         if (intact) {
             EXPECT_LT(Gameplay_Handler::_instance->playerHealth, 100)
                 << "the level is being played";
+        } else {
+            // An empty room must not count as finished: no pay, no next level.
+            EXPECT_EQ(e->settings->get_int(keys::XP.name, 0), 0) << "paid for a broken level";
+            EXPECT_EQ(e->settings->get_int(keys::Levelselected.name, 0), level)
+                << "a broken level opened the next one";
+            EXPECT_FALSE(Gameplay_Handler::_instance->completed());
         }
     }
 };
@@ -116,9 +122,10 @@ TEST_P(BrokenLevelTest, IsReportedAndPlaysAsAnEmptyRoomWhileTheOthersStayWhole) 
     const auto data = load_level_scene_data(0);
     const std::string line = logged_line(asset_path(file));
     EXPECT_NE(line.find(GetParam().why), std::string::npos) << all_logged();
-    EXPECT_NE(line.find("that level is an empty room"), std::string::npos) << line;
+    EXPECT_NE(line.find("that level is an empty room that cannot be won"), std::string::npos)
+        << line;
     ASSERT_EQ(data->levels.size(), 5u);
-    EXPECT_TRUE(data->levels[1].targets.empty());
+    EXPECT_TRUE(data->levels[1].breakables.empty());
     EXPECT_EQ(data->levels[0].targets, intact.targets) << "the other levels are untouched";
     EXPECT_FALSE(data->levels[2].targets.empty());
 
@@ -136,7 +143,7 @@ TEST_F(DataFaultsTest, AMissingLevelFileIsReportedAndPlaysAsAnEmptyRoom) {
     EXPECT_NE(logged_line(asset_path("levels/house_4.json")).find("cannot be read"),
               std::string::npos)
         << all_logged();
-    EXPECT_TRUE(data->levels[3].targets.empty());
+    EXPECT_TRUE(data->levels[3].breakables.empty());
     expect_level_plays(4, false);
 }
 

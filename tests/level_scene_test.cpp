@@ -164,6 +164,8 @@ TEST(LevelSceneData, BrokenLevelIsLoggedAndPlaysAsAnEmptyRoom) {
     ASSERT_EQ(data->levels.size(), 5u);
     EXPECT_FALSE(data->levels[0].breakables.empty());
     EXPECT_TRUE(data->levels[1].breakables.empty());
+    EXPECT_FALSE(data->levels[1].targets.empty()) << "with no targets it would win at once";
+    EXPECT_FALSE(data->levels[4].targets.empty()) << "nor may a level with no file";
     EXPECT_THAT(eng::log_lines(), testing::Contains(testing::AllOf(
                                       testing::HasSubstr("broken_room.json"),
                                       testing::HasSubstr("props[0]"), testing::HasSubstr("size"))));

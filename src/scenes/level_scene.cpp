@@ -1,5 +1,7 @@
 #include "scenes/level_scene.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
@@ -16,22 +18,39 @@
 
 namespace {
 
+const std::pair<const char*, int Level_Manger::*> kTargets[] = {
+    {"plantcount", &Level_Manger::plantcount},
+    {"boxcount", &Level_Manger::boxcount},
+    {"giftcount", &Level_Manger::giftcount},
+    {"watermeloncount", &Level_Manger::watermeloncount},
+    {"vasselcount", &Level_Manger::vasselcount},
+    {"rubiakcount", &Level_Manger::rubiakcount},
+    {"barrelcount", &Level_Manger::barrelcount},
+    {"crystalcount", &Level_Manger::crystalcount},
+    {"deercount", &Level_Manger::deercount},
+    {"pumpkincount", &Level_Manger::pumpkincount},
+    {"helicoptercount", &Level_Manger::helicoptercount},
+};
+
+}  // namespace
+
 int Level_Manger::*target_field(const std::string& name) {
-    static const std::map<std::string, int Level_Manger::*> fields = {
-        {"plantcount", &Level_Manger::plantcount},
-        {"boxcount", &Level_Manger::boxcount},
-        {"giftcount", &Level_Manger::giftcount},
-        {"watermeloncount", &Level_Manger::watermeloncount},
-        {"vasselcount", &Level_Manger::vasselcount},
-        {"rubiakcount", &Level_Manger::rubiakcount},
-        {"barrelcount", &Level_Manger::barrelcount},
-        {"crystalcount", &Level_Manger::crystalcount},
-        {"deercount", &Level_Manger::deercount},
-        {"pumpkincount", &Level_Manger::pumpkincount},
-        {"helicoptercount", &Level_Manger::helicoptercount},
-    };
-    auto it = fields.find(name);
-    return it == fields.end() ? nullptr : it->second;
+    for (const auto& [n, field] : kTargets)
+        if (name == n) return field;
+    return nullptr;
+}
+
+namespace {
+
+// A level whose file cannot be read: an empty room. With nothing to break
+// and no targets it would count as finished in its first second and pay a
+// completion, so it asks for one of every kind, which the room cannot give.
+LevelData unwinnable_level(std::string file, size_t index) {
+    LevelData l;
+    l.file = std::move(file);
+    l.name = "Level " + std::to_string(index + 1);
+    for (const auto& [name, field] : kTargets) l.targets[name] = 1;
+    return l;
 }
 
 // A field reader for one element of a list: its errors name the element.
@@ -174,18 +193,13 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
         try {
             data->levels.push_back(parse_level(level_files[i]));
         } catch (const DataError& e) {
-            eng::log(std::string("level data: ") + e.what() + "; that level is an empty room");
-            LevelData empty;
-            empty.file = level_files[i];
-            empty.name = "Level " + std::to_string(i + 1);
-            data->levels.push_back(std::move(empty));
+            eng::log(std::string("level data: ") + e.what() +
+                     "; that level is an empty room that cannot be won");
+            data->levels.push_back(unwinnable_level(level_files[i], i));
         }
     }
-    while (data->levels.size() < 5) {
-        LevelData empty;
-        empty.name = "Level " + std::to_string(data->levels.size() + 1);
-        data->levels.push_back(std::move(empty));
-    }
+    while (data->levels.size() < 5)
+        data->levels.push_back(unwinnable_level("", data->levels.size()));
     return data;
 }
 

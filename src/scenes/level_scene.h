@@ -21,6 +21,8 @@
 #include "engine/scene.h"
 #include "scenes/level_extras.h"
 
+class Level_Manger;
+
 // The room a level is played in: a floor, four walls, and what stands in it.
 struct RoomData {
     eng::Vec2 size{16, 12};  // x by z
@@ -70,8 +72,11 @@ struct LevelSceneData {
 };
 
 // Reads the chapter's data files. A file that is malformed is reported with
-// its name and field, and that level falls back to an empty room.
+// its name and field, and that level falls back to an empty room that cannot
+// be won (it asks for one thing of every kind and holds none).
 std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter);
+// The Level_Manger target that a "targets" key names, or null.
+int Level_Manger::*target_field(const std::string& name);
 // Parses one level file (throws DataError).
 LevelData parse_level(const std::string& relative);
 

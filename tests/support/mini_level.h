@@ -22,6 +22,7 @@
 #include "scenes/dog_builder.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
+#include "scenes/level_scene.h"
 #include "support/test_support.h"
 
 class MiniLevel : public EngineTest {
@@ -82,20 +83,9 @@ class MiniLevel : public EngineTest {
     }
 
     void set_target(const std::string& field, int n) {
-        static const std::map<std::string, int Level_Manger::*> fields = {
-            {"plantcount", &Level_Manger::plantcount},
-            {"boxcount", &Level_Manger::boxcount},
-            {"giftcount", &Level_Manger::giftcount},
-            {"watermeloncount", &Level_Manger::watermeloncount},
-            {"vasselcount", &Level_Manger::vasselcount},
-            {"rubiakcount", &Level_Manger::rubiakcount},
-            {"barrelcount", &Level_Manger::barrelcount},
-            {"crystalcount", &Level_Manger::crystalcount},
-            {"deercount", &Level_Manger::deercount},
-            {"pumpkincount", &Level_Manger::pumpkincount},
-            {"helicoptercount", &Level_Manger::helicoptercount},
-        };
-        lm->*fields.at(field) = n;
+        int Level_Manger::*f = target_field(field);
+        ASSERT_NE(f, nullptr) << field << " is no target";
+        lm->*f = n;
     }
 
     // A breakable of the game's own making, standing in the level.
