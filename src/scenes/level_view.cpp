@@ -18,8 +18,11 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     follow->distance = 5.5f;
     follow->height = 1.0f;
     follow->pitch = 22;
-    // Mouse zoom, turning and the middle-button reset; the follow keeps its turns.
+    // Mouse zoom, turning and the middle-button reset; the follow keeps its
+    // turns, so its own mouse turn is off (both would turn the view at once).
+    // The right stick still turns and tips the view through the follow.
     rig->add<test_mera_ch>();
+    follow->mouse_speed = 0;
     return rig;
 }
 
