@@ -55,6 +55,17 @@ TEST(FramePacer, AClimbThatProvesTooSlowWaitsBeforeTheNextTry) {
     EXPECT_GE(changes, 2);                      // but it does try again
 }
 
+// Shaders are compiled the first time they draw: a new level starts with a
+// few slow frames, which must not cost the shadows.
+TEST(FramePacer, AFewSlowFramesAmongQuickOnesChangeNothing) {
+    eng::FramePacer p;
+    for (int i = 0; i < 600; ++i) {
+        const eng::DrawQuality q = p.frame(i % 30 < 10 ? 0.2f : 1.0f / 70);
+        ASSERT_TRUE(q.shadows) << "frame " << i;
+        ASSERT_FLOAT_EQ(q.scale, 1) << "frame " << i;
+    }
+}
+
 TEST(FramePacer, OneLongPauseChangesNothing) {
     eng::FramePacer p;
     run(p, 1.0f / 60, 100);

@@ -7,7 +7,6 @@ namespace eng {
 namespace {
 constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
-constexpr int kEvery = 30;              // frames between changes, so each one shows
 constexpr int kHold = 600;              // frames after a step down before climbing
 constexpr int kLowest = 6;              // no shadows at half size
 }  // namespace
@@ -20,17 +19,18 @@ DrawQuality FramePacer::quality() const {
 DrawQuality FramePacer::frame(float seconds) {
     // Long pauses (a dragged window, a scene load) say nothing about drawing.
     if (seconds > 0.25f) return quality();
-    average_ += (seconds - average_) * 0.1f;
     if (hold_ > 0) --hold_;
+    times_[frames_++] = seconds;
+    if (frames_ < kEvery) return quality();
 
-    if (++frames_ >= kEvery) {
-        frames_ = 0;
-        if (average_ > kSlow && step_ < kLowest) {
-            ++step_;
-            hold_ = kHold;
-        } else if (average_ < kQuick && step_ > 0 && hold_ == 0) {
-            --step_;
-        }
+    frames_ = 0;
+    float* middle = times_ + kEvery / 2;
+    std::nth_element(times_, middle, times_ + kEvery);
+    if (*middle > kSlow && step_ < kLowest) {
+        ++step_;
+        hold_ = kHold;
+    } else if (*middle < kQuick && step_ > 0 && hold_ == 0) {
+        --step_;
     }
     return quality();
 }

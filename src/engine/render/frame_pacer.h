@@ -1,10 +1,11 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
 // frames take longer than a 55 fps frame it first turns the shadows off, then
 // draws the 3D picture smaller, a step at a time down to half size; when they
-// are quick again it climbs back the same way. After a step down it waits ten
-// seconds before climbing, so a machine on the edge does not flicker between
-// two steps. Under vsync on a 60 Hz display frames take 16.7 ms and nothing
-// changes.
+// are quick again it climbs back the same way. Each half second is judged by
+// its middle frame, so a few slow ones (a shader being compiled, a load)
+// change nothing. After a step down it waits ten seconds before climbing, so
+// a machine on the edge does not flicker between two steps. Under vsync on a
+// 60 Hz display frames take 16.7 ms and nothing changes.
 #pragma once
 
 namespace eng {
@@ -21,9 +22,10 @@ class FramePacer {
     DrawQuality quality() const;
 
   private:
-    float average_ = 1.0f / 60.0f;
+    static constexpr int kEvery = 30;  // frames judged together
+    float times_[kEvery] = {};
+    int frames_ = 0;  // of them so far
     int step_ = 0;    // 0: everything; 1: no shadows; then smaller
-    int frames_ = 0;  // since the last look at the average
     int hold_ = 0;    // frames left before climbing is allowed
 };
 
