@@ -17,16 +17,16 @@ TEST(FramePacer, VsyncedFramesKeepEverything) {
     EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-TEST(FramePacer, SlowFramesLoseTheShadowsFirstThenShrinkToHalfAndNoFurther) {
+TEST(FramePacer, SlowFramesLoseTheShadowsFirstThenHalfTheSizeAndNoMore) {
     eng::FramePacer p;
     // The first step only turns the shadows off.
     eng::DrawQuality q = run(p, 1.0f / 20, 30);
     EXPECT_FALSE(q.shadows);
     EXPECT_FLOAT_EQ(q.scale, 1);
-    // Then smaller, one step at a time rather than all at once.
+    // Half a second later, half size.
     q = run(p, 1.0f / 20, 30);
-    EXPECT_LT(q.scale, 1);
-    EXPECT_GT(q.scale, 0.5f);
+    EXPECT_FALSE(q.shadows);
+    EXPECT_FLOAT_EQ(q.scale, 0.5f);
     q = run(p, 1.0f / 20, 3000);
     EXPECT_FALSE(q.shadows);
     EXPECT_FLOAT_EQ(q.scale, 0.5f);

@@ -8,12 +8,12 @@ namespace {
 constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
 constexpr int kHold = 600;              // frames after a step down before climbing
-constexpr int kLowest = 6;              // no shadows at half size
+constexpr int kLowest = 2;              // no shadows at half size
 }  // namespace
 
 DrawQuality FramePacer::quality() const {
-    if (step_ == 0) return {};
-    return {false, 1.0f - 0.1f * float(step_ - 1)};
+    const DrawQuality steps[kLowest + 1] = {{true, 1}, {false, 1}, {false, 0.5f}};
+    return steps[step_];
 }
 
 DrawQuality FramePacer::frame(float seconds) {

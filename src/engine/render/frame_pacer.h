@@ -1,7 +1,8 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
 // frames take longer than a 55 fps frame it first turns the shadows off, then
-// draws the 3D picture smaller, a step at a time down to half size; when they
-// are quick again it climbs back the same way. Each half second is judged by
+// draws the 3D picture at half size (on a software renderer the sizes between
+// cost more than full size: stretching them up costs more than they save);
+// when frames are quick again it climbs back the same way. Each half second is judged by
 // its middle frame, so a few slow ones (a shader being compiled, a load)
 // change nothing. After a step down it waits ten seconds before climbing, so
 // a machine on the edge does not flicker between two steps. Under vsync on a
@@ -25,7 +26,7 @@ class FramePacer {
     static constexpr int kEvery = 30;  // frames judged together
     float times_[kEvery] = {};
     int frames_ = 0;  // of them so far
-    int step_ = 0;    // 0: everything; 1: no shadows; then smaller
+    int step_ = 0;    // 0: everything; 1: no shadows; 2: and half size
     int hold_ = 0;    // frames left before climbing is allowed
 };
 
