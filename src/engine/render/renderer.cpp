@@ -64,7 +64,8 @@ void main() {
     float rim = edge * edge * edge * 0.12;
     v_ambient = vec4(a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim), a_color.a);
     v_direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
-    // Faces turned from the sun are dark already: no shadow look-up needed.
+    // The bias grows on faces slanting away from the sun, where a face would
+    // otherwise shade itself in stripes.
     vec4 l = u_light_vp * vec4(a_pos, 1.0);
     v_light = vec4(l.xy * 0.5 + 0.5, min(l.z * 0.5 + 0.5, 1.0) - 0.0015 - 0.003 * (1.0 - ndl),
                    smoothstep(0.7, 1.0, max(abs(l.x), abs(l.y))));
