@@ -75,12 +75,7 @@ TEST(CliTest, BadArgumentsAreRefusedWithAReason) {
 class PawmontBinaryTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pawmont-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { dir = fresh_test_dir("cli"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     int run(const std::string& args, std::string* out = nullptr) {
         int status = 0;

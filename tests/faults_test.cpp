@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "support/start_up.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -32,12 +33,7 @@ class SaveFaultsTest : public ::testing::Test {
     void SetUp() override {
         eng::set_log_quiet(true);
         eng::clear_log_lines();
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '-');  // parameterised names
-        dir = fs::temp_directory_path() /
-              ("pawmont-faults-" + std::to_string(::getpid()) + "-" + test);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fresh_test_dir("faults");
         path = (dir / "settings.db").string();
     }
     void TearDown() override { fs::remove_all(dir); }

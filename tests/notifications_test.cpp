@@ -26,11 +26,7 @@ class NotificationsTest : public ::testing::Test {
         eng::set_log_quiet(true);
         eng::clear_log_lines();
         clock.set(*eng::parse_local("2026-12-31T23:50:00", "%Y-%m-%dT%H:%M:%S"));
-        dir = fs::temp_directory_path() /
-              ("pawmont-notifications-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fresh_test_dir("notifications");
     }
     void TearDown() override { fs::remove_all(dir); }
     int reminder(eng::Notifications& n, double delay = 86400) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,7 @@ class SqliteSettingsTest : public ::testing::Test {
     void SetUp() override {
         eng::set_log_quiet(true);
         eng::clear_log_lines();
-        dir = fs::temp_directory_path() /
-              ("pawmont-settings-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fresh_test_dir("settings");
         path = (dir / "settings.db").string();
     }
     void TearDown() override { fs::remove_all(dir); }

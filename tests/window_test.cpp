@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/test_support.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -69,11 +71,7 @@ class WindowTest : public ::testing::Test {
 
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("pawmont-window-" + std::to_string(getpid()) + "-" + test->name());
-
-        fs::remove_all(dir);
+        dir = fresh_test_dir("window");
         fs::create_directories(dir / "data");
         // A player who has had the first-run tour and today's daily reward, so
         // the menu comes up bare. (A stored date ahead of the clock offers none.)

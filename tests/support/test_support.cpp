@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/game.h"
@@ -41,6 +43,17 @@ eng::SettingValue int_value(int v) { return {eng::SettingValue::Type::Int, v, 0,
 eng::SettingValue float_value(float v) { return {eng::SettingValue::Type::Float, 0, v, {}}; }
 eng::SettingValue text_value(const std::string& v) {
     return {eng::SettingValue::Type::Text, 0, 0, v};
+}
+
+std::filesystem::path fresh_test_dir(const std::string& what) {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');  // parameterised names
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("pawmont-" + what + "-" + std::to_string(::getpid()) + "-" + test);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 std::string run_pawmont(const std::string& args, const std::string& dir, int* status) {

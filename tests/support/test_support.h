@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ std::unique_ptr<eng::Engine> make_game_test_engine(
 eng::SettingValue int_value(int v);
 eng::SettingValue float_value(float v);
 eng::SettingValue text_value(const std::string& v);
+
+// An empty directory of the running test's own under the system's temporary
+// one, "pawmont-<what>-<pid>-<test name>"; whatever stood there is removed.
+std::filesystem::path fresh_test_dir(const std::string& what);
 
 // Runs the real pawmont binary with `args` and `--data-dir dir`, stderr
 // dropped; returns what it printed, and its exit status in `status`.
