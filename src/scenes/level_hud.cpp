@@ -124,23 +124,31 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     home(pause);
     restart(pause, "Restart");
 
-    eng::Object* complete = panel("LevelCompletePanel");
-    gh.Levelcomplete = complete;
-    make_label(s, complete, "Title", "Level Complete");
-    gh.completecointext = make_label(s, complete, "Coins", "");
-    gh.completesoretxt = make_label(s, complete, "Score", "");
-    home(complete);
-    restart(complete, "Replay");
-    button(s, complete, "SkipButton", "Skip")
-        ->add_action("Gameplay_Handler.skip_btn_event", on_gh(&Gameplay_Handler::skip_btn_event));
-
-    eng::Object* failed = panel("LevelFailedPanel");
-    gh.Levelfailed = failed;
-    make_label(s, failed, "Title", "Level Failed");
-    gh.failedcointext = make_label(s, failed, "Coins", "");
-    gh.failedscoretxt = make_label(s, failed, "Score", "");
-    home(failed);
-    restart(failed, "Retry");
-    button(s, failed, "SkipButton", "Skip")
-        ->add_action("Gameplay_Handler.skip_btn_event", on_gh(&Gameplay_Handler::skip_btn_event));
+    // The complete and failed panels differ only in their names and texts.
+    struct EndPanel {
+        const char* name;
+        const char* title;
+        const char* again;  // the restart button's label
+        eng::Ref<eng::Object>& panel;
+        eng::Ref<eng::Text>& coins;
+        eng::Ref<eng::Text>& score;
+    };
+    const EndPanel ends[] = {
+        {"LevelCompletePanel", "Level Complete", "Replay", gh.Levelcomplete, gh.completecointext,
+         gh.completesoretxt},
+        {"LevelFailedPanel", "Level Failed", "Retry", gh.Levelfailed, gh.failedcointext,
+         gh.failedscoretxt},
+    };
+    for (const EndPanel& e : ends) {
+        eng::Object* p = panel(e.name);
+        e.panel = p;
+        make_label(s, p, "Title", e.title);
+        e.coins = make_label(s, p, "Coins", "");
+        e.score = make_label(s, p, "Score", "");
+        home(p);
+        restart(p, e.again);
+        button(s, p, "SkipButton", "Skip")
+            ->add_action("Gameplay_Handler.skip_btn_event",
+                         on_gh(&Gameplay_Handler::skip_btn_event));
+    }
 }
