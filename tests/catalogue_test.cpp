@@ -22,11 +22,7 @@ class CatalogueTest : public ::testing::Test {
   protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("pawmont_catalogue_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fresh_test_dir("catalogue");
         // Past the first-run tour: the walks are about ads and events.
         pawmont("settings set MainMenuFTUCompleted int 1");
     }

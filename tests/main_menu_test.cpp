@@ -153,15 +153,17 @@ TEST(MainMenuBack, ReloadsTheMenuScene) {
 // built-in links stay for whatever could not be used.
 class LinksConfig : public ::testing::Test {
   protected:
-    std::string path = ::testing::TempDir() + "links_test.json";
+    // Each test has its own file: the tests run side by side as processes.
+    std::string path;
     void SetUp() override {
+        path = (fresh_test_dir("links") / "links.json").string();
         MenuLinks::reset();
         eng::clear_log_lines();
         eng::set_log_quiet(true);
     }
     void TearDown() override {
         MenuLinks::reset();
-        std::filesystem::remove(path);
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
     }
     void write(const std::string& text) { std::ofstream(path) << text; }
     std::string last_log() const { return eng::log_lines().empty() ? "" : eng::log_lines().back(); }

@@ -150,9 +150,7 @@ class ExtrasScriptTest : public ::testing::Test {
   protected:
     fs::path dir;
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("pawmont_extras_" + std::string(info->name()));
-        fs::remove_all(dir);
+        dir = fresh_test_dir("menu-extras");
         fs::create_directories(dir / "data");
     }
     void TearDown() override { fs::remove_all(dir); }
