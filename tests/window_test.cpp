@@ -3,6 +3,7 @@
 // it takes are checked. Skipped where Xvfb is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stb_image.h>
@@ -80,27 +81,40 @@ class WindowTest : public ::testing::Test {
         ASSERT_EQ(std::system((set + "MainMenuFTUCompleted int 1" + data).c_str()), 0);
         ASSERT_EQ(std::system((set + "LastDateTime text '12/31/2099 00:00:00'" + data).c_str()), 0);
 
-        // A display number no other run holds.
-        for (display = 100 + getpid() % 500;; ++display)
-            if (!fs::exists("/tmp/.X" + std::to_string(display) + "-lock") &&
-                !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)))
-                break;
-        const std::string name = ":" + std::to_string(display);
-        char* argv[] = {const_cast<char*>("Xvfb"),        const_cast<char*>(name.c_str()),
-                        const_cast<char*>("-screen"),     const_cast<char*>("0"),
-                        const_cast<char*>("1280x720x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"),         nullptr};
+        // Xvfb picks a free display itself and writes its number to the
+        // pipe once it is ready: the tests run side by side.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        char* argv[] = {const_cast<char*>("Xvfb"),
+                        const_cast<char*>("-displayfd"),
+                        const_cast<char*>("3"),
+                        const_cast<char*>("-screen"),
+                        const_cast<char*>("0"),
+                        const_cast<char*>("1280x720x24"),
+                        const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),
+                        nullptr};
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&quiet, ready[0]);  // before the dup: it may be 3
+        posix_spawn_file_actions_adddup2(&quiet, ready[1], 3);
         const int rc = posix_spawn(&xvfb, "/usr/bin/Xvfb", &quiet, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&quiet);
-        if (rc != 0) GTEST_SKIP() << "Xvfb does not start";
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!fs::exists(socket)) GTEST_SKIP() << "Xvfb did not come up";
+        close(ready[1]);
+        if (rc != 0) {
+            close(ready[0]);
+            GTEST_SKIP() << "Xvfb does not start";
+        }
+        std::string number;
+        pollfd wait_for{ready[0], POLLIN, 0};
+        char c;
+        while (poll(&wait_for, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (number.empty()) GTEST_SKIP() << "Xvfb did not come up";
+        display = std::stoi(number);
     }
 
     void TearDown() override {
