@@ -59,4 +59,27 @@ TEST(Wedge, IsFullHeightAtTheBackAndFlatAtTheFront) {
         }
 }
 
+// A mesh with a coarse stand-in draws the stand-in only while it is small on
+// screen; one without is always drawn as it is.
+TEST(CoarseStandIn, IsDrawnOnlyWhileSmallOnScreen) {
+    const eng::MeshPtr fine = eng::cylinder_mesh(0.5f, 1, 14);
+    const eng::MeshPtr coarse = eng::cylinder_mesh(0.5f, 1, 8);
+    const eng::MeshPtr both = eng::with_coarse(fine, coarse);
+    EXPECT_EQ(both->indices, fine->indices);
+    // Fourteen sides fall short of the radius where eight reach it: the box
+    // holds both, so culling by it keeps the stand-in whole.
+    EXPECT_LT(fine->bounds_max.z, 0.499f);
+    EXPECT_FLOAT_EQ(both->bounds_max.z, 0.5f);
+    EXPECT_FLOAT_EQ(both->bounds_min.z, -0.5f);
+    struct Case {
+        float pixels;
+        bool coarse;
+    };
+    for (const Case c : {Case{0, true}, Case{8, true}, Case{200, false}, Case{4000, false}}) {
+        EXPECT_EQ(&both->for_size(c.pixels) == coarse.get(), c.coarse) << c.pixels << " px";
+        EXPECT_EQ(&fine->for_size(c.pixels), fine.get()) << c.pixels << " px";
+    }
+    EXPECT_EQ(eng::with_coarse(nullptr, coarse), nullptr);
+}
+
 }  // namespace

@@ -4,9 +4,13 @@
 #include "engine/render/mesh_renderer.h"
 
 eng::MeshPtr unit_mesh(Shape s) {
+    // The round shapes bring a coarser copy for when they are small on screen:
+    // a dog is some thirty of them.
     static const eng::MeshPtr meshes[] = {
-        eng::box_mesh({1, 1, 1}),        eng::sphere_mesh(0.5f, 10, 14),
-        eng::cylinder_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 14),
+        eng::box_mesh({1, 1, 1}),
+        eng::with_coarse(eng::sphere_mesh(0.5f, 10, 14), eng::sphere_mesh(0.5f, 6, 10)),
+        eng::with_coarse(eng::cylinder_mesh(0.5f, 1, 14), eng::cylinder_mesh(0.5f, 1, 8)),
+        eng::with_coarse(eng::cone_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 8)),
         eng::wedge_mesh({1, 1, 1}),
     };
     return meshes[int(s)];

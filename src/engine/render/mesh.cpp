@@ -124,6 +124,25 @@ MeshPtr cone_mesh(float radius, float height, int segments) {
     return m;
 }
 
+// Below this size on screen the coarse stand-in's facets do not show.
+constexpr float kCoarseBelowPixels = 40;
+
+const Mesh& Mesh::for_size(float pixels) const {
+    return coarse && pixels < kCoarseBelowPixels ? *coarse : *this;
+}
+
+MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse) {
+    if (!fine) return fine;
+    auto m = std::make_shared<Mesh>(*fine);
+    // The box is what the renderer culls by: it holds both.
+    if (coarse) {
+        m->bounds_min = glm::min(m->bounds_min, coarse->bounds_min);
+        m->bounds_max = glm::max(m->bounds_max, coarse->bounds_max);
+    }
+    m->coarse = std::move(coarse);
+    return m;
+}
+
 MeshPtr wedge_mesh(Vec3 size) {
     auto m = std::make_shared<Mesh>();
     const Vec3 h = size * 0.5f;

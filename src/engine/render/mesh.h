@@ -10,17 +10,26 @@
 
 namespace eng {
 
+struct Mesh;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
     Vec3 bounds_min{0}, bounds_max{0};
+    // The same shape in fewer triangles, drawn in its place when it covers only
+    // a few pixels. A software renderer pays for every triangle, seen or not.
+    MeshPtr coarse;
     void compute_bounds();
+    // What to draw for this mesh when its box's diagonal spans `pixels` on screen.
+    const Mesh& for_size(float pixels) const;
 };
-using MeshPtr = std::shared_ptr<const Mesh>;
 
 MeshPtr box_mesh(Vec3 size);
 MeshPtr sphere_mesh(float radius, int rings = 8, int segments = 12);
+// `fine` with `coarse` as its stand-in when it is small on screen.
+MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse);
 MeshPtr cylinder_mesh(float radius, float height, int segments = 12);
 // Point up, base centred on -height/2 like the cylinder's.
 MeshPtr cone_mesh(float radius, float height, int segments = 12);

@@ -32,9 +32,11 @@ const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
 
 // Lighting is worked out per vertex: the meshes are low-poly solids with flat
 // faces, where it looks the same as per pixel, and a software renderer pays
-// for every instruction of the pixel shader a million times a frame. The pixel
-// shader is left with the shadow look-up, the contact darkening and the fog.
-const char* kMeshVs = R"(#version 330 core
+// for every instruction of the pixel shader, and for every value it passes
+// to it, a million times a frame. The pixel shader is left with the shadow
+// look-up and the contact darkening; the fog is mixed in per vertex.
+// Both shaders are built with SHADOWS defined or not.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 a_color;
@@ -42,14 +44,19 @@ uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 uniform vec3 u_sun;
 uniform vec3 u_eye;
+uniform vec3 u_fog;
 uniform float u_fog_near;
 uniform float u_fog_far;
-out vec4 v_ambient;  // what the sky and the ground light; the alpha
-out vec3 v_direct;   // what the sun lights, where nothing shades it
+out vec4 v_ambient;  // what the sky and the ground light, faded by the fog; the alpha
+#ifdef SHADOWS
+out vec3 v_direct;   // what the sun lights, where nothing shades it, faded
+out vec3 v_fog;      // the fog's own colour, as much as it hides
 out vec4 v_light;    // the point in the shadow map, its depth biased; w: how far
                      // towards the map's edge, where shadows fade out
+#else
+out vec3 v_rest;     // the sun's light and the fog's colour together
+#endif
 out float v_height;
-out float v_fog;
 void main() {
     vec3 n = normalize(a_nrm);
     float ndl = max(dot(n, u_sun), 0.0);
@@ -62,44 +69,54 @@ void main() {
     float shine = h8 * h8 * h8 * 0.18;
     float edge = 1.0 - max(dot(n, view), 0.0);
     float rim = edge * edge * edge * 0.12;
-    v_ambient = vec4(a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim), a_color.a);
-    v_direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
+    float fog = clamp((length(u_eye - a_pos) - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0);
+    vec3 ambient = a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim);
+    vec3 direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
+    v_ambient = vec4(ambient * (1.0 - fog), a_color.a);
+#ifdef SHADOWS
+    v_direct = direct * (1.0 - fog);
+    v_fog = u_fog * fog;
     // The bias grows on faces slanting away from the sun, where a face would
     // otherwise shade itself in stripes.
     vec4 l = u_light_vp * vec4(a_pos, 1.0);
     v_light = vec4(l.xy * 0.5 + 0.5, min(l.z * 0.5 + 0.5, 1.0) - 0.0015 - 0.003 * (1.0 - ndl),
                    smoothstep(0.7, 1.0, max(abs(l.x), abs(l.y))));
+#else
+    v_rest = direct * (1.0 - fog) + u_fog * fog;
+#endif
     v_height = a_pos.y;
-    v_fog = clamp((length(u_eye - a_pos) - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0);
     gl_Position = u_view_proj * vec4(a_pos, 1.0);
 }
 )";
 
-// The pixel shader, with the shadow look-up when SHADOWS is defined.
 const char* kMeshFs = R"(
 in vec4 v_ambient;
+#ifdef SHADOWS
 in vec3 v_direct;
+in vec3 v_fog;
 in vec4 v_light;
-in float v_height;
-in float v_fog;
 uniform sampler2DShadow u_shadow;
-uniform vec3 u_fog;
+#else
+in vec3 v_rest;
+#endif
+in float v_height;
 out vec4 o_color;
 void main() {
-#ifdef SHADOWS
-    float lit = max(texture(u_shadow, v_light.xyz), v_light.w);
-#else
-    float lit = 1.0;
-#endif
     // Contact shading: things darken a little where they meet the floor.
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_height));
-    vec3 c = v_ambient.rgb * contact + v_direct * lit;
-    o_color = vec4(mix(c, u_fog, v_fog), v_ambient.a);
+#ifdef SHADOWS
+    float lit = max(texture(u_shadow, v_light.xyz), v_light.w);
+    vec3 c = v_ambient.rgb * contact + v_direct * lit + v_fog;
+#else
+    vec3 c = v_ambient.rgb * contact + v_rest;
+#endif
+    o_color = vec4(c, v_ambient.a);
 }
 )";
 
-std::string mesh_fs(bool shadows) {
-    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") + kMeshFs;
+// One of the mesh shaders' sources, with shadows or without.
+std::string mesh_source(const char* body, bool shadows) {
+    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") + body;
 }
 
 const char* kDepthVs = R"(#version 330 core
@@ -254,8 +271,10 @@ struct Renderer::Impl {
     unsigned long long frame = 0;
 
     Impl() {
-        mesh_prog = gl_program(kMeshVs, mesh_fs(true).c_str(), "mesh");
-        unshadowed_prog = gl_program(kMeshVs, mesh_fs(false).c_str(), "mesh without shadows");
+        mesh_prog = gl_program(mesh_source(kMeshVs, true).c_str(),
+                               mesh_source(kMeshFs, true).c_str(), "mesh");
+        unshadowed_prog = gl_program(mesh_source(kMeshVs, false).c_str(),
+                                     mesh_source(kMeshFs, false).c_str(), "mesh without shadows");
         depth_prog = gl_program(kDepthVs, kDepthFs, "shadow");
         sky_prog = gl_program(kSkyVs, kSkyFs, "sky");
         particle_prog = gl_program(kParticleVs, kParticleFs, "particle");
@@ -361,10 +380,13 @@ struct Renderer::Impl {
     // camera nor the sun's shadow box sees. `focus`, when given, is two points
     // the camera follows (above the dog and at its feet): what stands between
     // them and the eye is left out of the picture but still casts its shadow.
+    // `pixels_per_metre` is how many pixels a metre spans a metre from the
+    // eye; it picks the coarse stand-ins of what is small on screen.
     void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus,
-                const Mat4& view_proj, const Mat4& light_vp) {
+                const Mat4& view_proj, const Mat4& light_vp, float pixels_per_metre) {
         struct Item {
             const MeshRenderer* mr;
+            const Mesh* mesh;  // the renderer's mesh, or its stand-in when small on screen
             Mat4 model;
         };
         // seen: in the picture only; both: in the picture and casting a
@@ -374,9 +396,11 @@ struct Renderer::Impl {
         for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
             if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
             const Object& o = *mr->object();
-            Item it{mr, poses ? poses->world(o) : o.world_matrix()};
+            Item it{mr, mr->mesh.get(), poses ? poses->world(o) : o.world_matrix()};
             Vec3 lo, hi;
             world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+            const float away = std::max(glm::length((lo + hi) * 0.5f - eye), 0.01f);
+            it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
             if (in_view && focus &&
                 (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi)))
@@ -386,10 +410,12 @@ struct Renderer::Impl {
                 continue;
             }
             const bool casts = shadows && !sun.excludes(lo, hi);
-            if (in_view)
+            if (in_view) {
                 (casts ? both : seen).push_back(it);
-            else if (casts)
+            } else if (casts) {
+                it.mesh = &mr->mesh->for_size(0);  // only its shadow shows
                 shade.push_back(it);
+            }
         }
         // Near things first, so the depth test spares the shading of what they hide.
         const auto nearer = [&](const Item& a, const Item& b) {
@@ -402,7 +428,7 @@ struct Renderer::Impl {
 
         size_t mark = 0;
         auto put = [&](const std::vector<Item>& items) {
-            for (const Item& it : items) append(*it.mr->mesh, it.model, it.mr->color);
+            for (const Item& it : items) append(*it.mesh, it.model, it.mr->color);
             const GLsizei n = GLsizei(indices.size() - mark);
             mark = indices.size();
             return n;
@@ -586,8 +612,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     const Vec3 eye = Vec3(cam_world[3]);
     const Vec3 fwd = glm::normalize(Vec3(cam_world[2]));
     const Mat4 view = glm::lookAt(eye, eye + fwd, Vec3(0, 1, 0));
-    const Mat4 proj = glm::perspective(glm::radians(std::clamp(cam->field_of_view, 1.0f, 170.0f)),
-                                       float(w) / float(h), cam->near_clip, cam->far_clip);
+    const float fov = glm::radians(std::clamp(cam->field_of_view, 1.0f, 170.0f));
+    const Mat4 proj = glm::perspective(fov, float(w) / float(h), cam->near_clip, cam->far_clip);
     const Mat4 view_proj = proj * view;
 
     // A camera on a follow rig looks at its rig, above the dog: keep the lines
@@ -613,7 +639,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     const Mat4 sun_proj =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 90.0f);
     const Mat4 light_vp = sun_proj * sun_view;
-    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp);
+    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp,
+             float(vh) / (2 * std::tan(fov / 2)));
 
     glEnable(GL_DEPTH_TEST);
     // Every mesh is a closed solid wound outwards: its back faces are hidden.
