@@ -28,7 +28,29 @@ TEST_F(SpriteLooks, EverySpriteTheLayoutsNameHasALook) {
                              "level_button", "lock_overlay", "dialog", "bar_fill", "bar_back"})
         EXPECT_TRUE(eng::sprite_style(name)) << name;
     EXPECT_TRUE(eng::sprite_style("coin")->circle);
+    // The boost glow lies over the whole screen: only its edges are painted.
+    ASSERT_TRUE(eng::sprite_style("boost_glow"));
+    EXPECT_GT(eng::sprite_style("boost_glow")->edge, 0);
     EXPECT_FALSE(logged("sprite looks"));
+}
+
+TEST_F(SpriteLooks, AnEdgeGlowIsKeptWithinHalfTheBox) {
+    struct Case {
+        const char* edge;
+        float want;
+        bool logged;
+    };
+    for (const Case& c : {Case{"0.1", 0.1f, false}, Case{"0", 0, false}, Case{"-2", 0, true},
+                          Case{"0.9", 0.5f, true}}) {
+        eng::clear_sprite_styles();
+        eng::clear_log_lines();
+        load_sprite_looks(
+            nlohmann::json::parse(std::string(R"({"sprites": {"g": {"edge": )") + c.edge + "}}}"),
+            "test");
+        ASSERT_TRUE(eng::sprite_style("g")) << c.edge;
+        EXPECT_FLOAT_EQ(eng::sprite_style("g")->edge, c.want) << c.edge;
+        EXPECT_EQ(logged("sprites.g: \"edge\""), c.logged) << c.edge;
+    }
 }
 
 TEST_F(SpriteLooks, ColoursReadWithAndWithoutAlpha) {

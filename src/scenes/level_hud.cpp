@@ -86,7 +86,7 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     // built before the HUD), and a button that asks for a video; every
     // enabled booster answers a finished video, so any one can ask.
     eng::Object* glow = s.create("BoostEffect", hud);
-    glow->add<eng::Image>()->color = {1, 0.85f, 0.3f, 0.18f};
+    glow->add<eng::Image>();  // its look (ui/sprites.json) gives its colours
     glow->set_active(false);
     for (booster* b : s.find_all<booster>(true)) b->effect = glow;
     button(s, hud, "BoostVideoButton", "Boost")->add_action("booster.showreward", [] {

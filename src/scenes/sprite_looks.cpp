@@ -1,5 +1,7 @@
 #include "scenes/sprite_looks.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/render/sprite_styles.h"
 #include "scenes/assets.h"
@@ -34,6 +36,11 @@ void load_sprite_looks(const nlohmann::json& j, const std::string& source) {
             st.border_width = r.get_float(look, "border_width", 0);
             st.rounding = r.get_float(look, "rounding", st.rounding);
             st.circle = r.get_bool(look, "circle", false);
+            const float edge = r.get_float(look, "edge", 0);
+            st.edge = std::clamp(edge, 0.0f, 0.5f);
+            if (st.edge != edge)
+                eng::log("sprite looks: " + r.file + ": \"edge\" must be from 0 to 0.5; " +
+                         std::to_string(edge) + " is taken as " + std::to_string(st.edge));
             eng::set_sprite_style(name, st);
         } catch (const DataError& e) {
             eng::log(std::string("sprite looks: ") + e.what() + "; that sprite is left plain");

@@ -16,6 +16,10 @@ struct SpriteStyle {
     float border_width = 0;  // canvas units
     float rounding = 0.15f;  // corner radius, as a part of the shorter side (0.5 is a pill)
     bool circle = false;     // a disc in the middle of the box
+    // Above 0, only a glow along the box's edges is painted, this deep (a part
+    // of the shorter side), fading inwards. A glow over the whole screen this
+    // way leaves the middle of the picture alone, and undrawn.
+    float edge = 0;
 };
 
 void set_sprite_style(const std::string& name, const SpriteStyle& style);

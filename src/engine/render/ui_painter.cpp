@@ -123,6 +123,20 @@ struct UiPainter::Impl {
         const Vec4 top = st.top * tint, bottom = st.bottom * tint;
         const Vec4 border = st.border * Vec4(1, 1, 1, tint.a);
         const float bw = st.border_width * scale;
+        if (st.edge > 0) {
+            // Four bands from the edges inwards, the side ones between the
+            // top and bottom ones, each fading to nothing.
+            const float d = std::min(b.x - a.x, b.y - a.y) * st.edge;
+            const ImU32 t = rgba(top), bo = rgba(bottom);
+            const ImU32 t0 = rgba(Vec4(Vec3(top), 0)), b0 = rgba(Vec4(Vec3(bottom), 0));
+            dl->AddRectFilledMultiColor(im(a), ImVec2(b.x, a.y + d), t, t, t0, t0);
+            dl->AddRectFilledMultiColor(ImVec2(a.x, b.y - d), im(b), b0, b0, bo, bo);
+            dl->AddRectFilledMultiColor(ImVec2(a.x, a.y + d), ImVec2(a.x + d, b.y - d), t, t0, b0,
+                                        bo);
+            dl->AddRectFilledMultiColor(ImVec2(b.x - d, a.y + d), ImVec2(b.x, b.y - d), t0, t, bo,
+                                        b0);
+            return;
+        }
         if (st.circle) {
             const ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
             const float r = std::min(b.x - a.x, b.y - a.y) / 2;
