@@ -17,19 +17,28 @@ TEST(FramePacer, VsyncedFramesKeepEverything) {
     EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-TEST(FramePacer, SlowFramesLoseTheShadowsFirstThenHalfTheSizeAndNoMore) {
+TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
+    struct Step {
+        bool shadows;
+        float scale;
+        bool smooth;
+    };
+    const Step steps[] = {
+        {false, 1, true},      // the shadows go first
+        {false, 0.5f, true},   // then half the size
+        {false, 0.5f, false},  // then the smooth stretch
+        {false, 0.5f, false},  // and there it stays
+    };
     eng::FramePacer p;
-    // The first step only turns the shadows off.
-    eng::DrawQuality q = run(p, 1.0f / 20, 30);
-    EXPECT_FALSE(q.shadows);
-    EXPECT_FLOAT_EQ(q.scale, 1);
-    // Half a second later, half size.
-    q = run(p, 1.0f / 20, 30);
-    EXPECT_FALSE(q.shadows);
+    for (const Step& want : steps) {
+        const eng::DrawQuality q = run(p, 1.0f / 20, 30);
+        EXPECT_EQ(q.shadows, want.shadows);
+        EXPECT_FLOAT_EQ(q.scale, want.scale);
+        EXPECT_EQ(q.smooth, want.smooth);
+    }
+    const eng::DrawQuality q = run(p, 1.0f / 20, 3000);
     EXPECT_FLOAT_EQ(q.scale, 0.5f);
-    q = run(p, 1.0f / 20, 3000);
-    EXPECT_FALSE(q.shadows);
-    EXPECT_FLOAT_EQ(q.scale, 0.5f);
+    EXPECT_FALSE(q.smooth);
 }
 
 TEST(FramePacer, QuickFramesClimbBackToEverything) {
@@ -38,6 +47,7 @@ TEST(FramePacer, QuickFramesClimbBackToEverything) {
     const eng::DrawQuality q = run(p, 1.0f / 200, 3000);
     EXPECT_TRUE(q.shadows);
     EXPECT_FLOAT_EQ(q.scale, 1);
+    EXPECT_TRUE(q.smooth);
 }
 
 // A machine that manages 80 fps without shadows and 50 with them must not

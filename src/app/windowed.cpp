@@ -123,6 +123,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const eng::DrawQuality q = pacer.frame(dt);
         renderer.set_shadows(q.shadows);
         renderer.set_scale(q.scale);
+        renderer.set_smooth(q.smooth);
         if (fixed_frames) dt = 1.0f / 60.0f;
         dt = std::clamp(dt, 0.0f, 0.25f);
         e.frame(dt);
@@ -138,7 +139,8 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         eng::log("window: " + std::to_string(frames) + " frames in " +
                  std::to_string(int(wall * 10) / 10.0).substr(0, 5) + " s (" +
                  std::to_string(int(frames / wall)) + " fps, 3D drawn at " +
-                 std::to_string(int(renderer.scale() * 100)) + "%, shadows " +
+                 std::to_string(int(renderer.scale() * 100)) + "%" +
+                 (renderer.scale() < 1 && !renderer.smooth() ? " in blocks" : "") + ", shadows " +
                  (renderer.shadows() ? "on" : "off") + ")");
 
     eng::set_screenshot_taker(nullptr);

@@ -8,11 +8,12 @@ namespace {
 constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
 constexpr int kHold = 600;              // frames after a step down before climbing
-constexpr int kLowest = 2;              // no shadows at half size
+constexpr int kLowest = 3;              // no shadows, at half size, in blocks
 }  // namespace
 
 DrawQuality FramePacer::quality() const {
-    const DrawQuality steps[kLowest + 1] = {{true, 1}, {false, 1}, {false, 0.5f}};
+    const DrawQuality steps[kLowest + 1] = {
+        {true, 1, true}, {false, 1, true}, {false, 0.5f, true}, {false, 0.5f, false}};
     return steps[step_];
 }
 

@@ -1,7 +1,8 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
 // frames take longer than a 55 fps frame it first turns the shadows off, then
 // draws the 3D picture at half size (on a software renderer the sizes between
-// cost more than full size: stretching them up costs more than they save);
+// cost more than full size: stretching them up costs more than they save),
+// and last stretches that half-size picture in blocks instead of smoothly;
 // when frames are quick again it climbs back the same way. Each half second is judged by
 // its middle frame, so a few slow ones (a shader being compiled, a load)
 // change nothing. After a step down it waits ten seconds before climbing, so
@@ -13,7 +14,8 @@ namespace eng {
 
 struct DrawQuality {
     bool shadows = true;
-    float scale = 1;  // of the 3D picture's size
+    float scale = 1;     // of the 3D picture's size
+    bool smooth = true;  // a smaller picture is stretched smoothly, not in blocks
 };
 
 class FramePacer {
@@ -26,7 +28,7 @@ class FramePacer {
     static constexpr int kEvery = 30;  // frames judged together
     float times_[kEvery] = {};
     int frames_ = 0;  // of them so far
-    int step_ = 0;    // 0: everything; 1: no shadows; 2: and half size
+    int step_ = 0;    // 0: everything; 1: no shadows; 2: and half size; 3: in blocks
     int hold_ = 0;    // frames left before climbing is allowed
 };
 

@@ -230,6 +230,7 @@ struct Renderer::Impl {
     std::unordered_map<const ParticleEmitter*, EmitterState> emitters;
     std::mt19937 rng{7};
     float scale = 1;
+    bool smooth = true;
     bool shadows = true;
     GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
     int scaled_w = 0, scaled_h = 0;
@@ -713,7 +714,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         // Up to the window's size; the UI is then drawn sharp over it.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          r.smooth ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
     }
@@ -721,6 +723,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
 
 void Renderer::set_scale(float s) { impl_->scale = std::clamp(s, 0.25f, 1.0f); }
 float Renderer::scale() const { return impl_->scale; }
+void Renderer::set_smooth(bool on) { impl_->smooth = on; }
+bool Renderer::smooth() const { return impl_->smooth; }
 void Renderer::set_shadows(bool on) { impl_->shadows = on; }
 bool Renderer::shadows() const { return impl_->shadows; }
 

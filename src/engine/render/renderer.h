@@ -38,6 +38,10 @@ class Renderer {
     // keep the frame rate on slow (software) renderers; 1 is full size.
     void set_scale(float s);
     float scale() const;
+    // Smooth stretching costs a software renderer a pass over every pixel;
+    // off, the smaller picture is stretched in blocks.
+    void set_smooth(bool on);
+    bool smooth() const;
     // The shadow map costs most on a software renderer; without it things
     // keep their contact shading.
     void set_shadows(bool on);
