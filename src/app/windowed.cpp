@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/desktop_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/frame_times.h"
 #include "engine/render/pose_history.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -49,6 +51,9 @@ int report_no_display() {
     return 1;
 }
 
+// Seconds before frame times count for the exit log line.
+constexpr float kSettle = 3;
+
 int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     std::string error;
     auto window = eng::Window::open("Pawmont Simulator", 1280, 720, error);
@@ -61,6 +66,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     eng::UiPainter ui(window->sdl());
     eng::PoseHistory poses;
     eng::FramePacer pacer;
+    eng::FrameTimes times;  // after the first seconds: shaders compile, the pacer settles
     eng::DesktopInput desktop;
 
     // `dt` moves the particles: a picture taken between frames passes 0.
@@ -120,6 +126,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (std::chrono::duration<float>(now - started).count() > kSettle) times.add(dt);
         const eng::DrawQuality q = pacer.frame(dt);
         renderer.set_shadows(q.shadows);
         renderer.set_scale(q.scale);
@@ -135,13 +142,23 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     if (!shown) window->swap();
     if (!o.screenshot.empty()) eng::request_screenshot(o.screenshot);
     const double wall = std::chrono::duration<double>(clock::now() - started).count();
-    if (wall > 0)
-        eng::log("window: " + std::to_string(frames) + " frames in " +
-                 std::to_string(int(wall * 10) / 10.0).substr(0, 5) + " s (" +
-                 std::to_string(int(frames / wall)) + " fps, 3D drawn at " +
-                 std::to_string(int(renderer.scale() * 100)) + "%" +
-                 (renderer.scale() < 1 && !renderer.smooth() ? " in blocks" : "") + ", shadows " +
-                 (renderer.shadows() ? "on" : "off") + ")");
+    if (wall > 0) {
+        char line[256];
+        std::snprintf(line, sizeof line, "window: %ld frames in %.1f s (%d fps", frames, wall,
+                      int(frames / wall));
+        std::string text = line;
+        if (times.count() > 0) {
+            std::snprintf(line, sizeof line,
+                          "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms",
+                          double(kSettle), double(times.percentile_ms(0.5f)),
+                          double(times.percentile_ms(0.95f)));
+            text += line;
+        }
+        text += "; 3D drawn at " + std::to_string(int(renderer.scale() * 100)) + "%" +
+                (renderer.scale() < 1 && !renderer.smooth() ? " in blocks" : "") + ", shadows " +
+                (renderer.shadows() ? "on" : "off") + ")";
+        eng::log(text);
+    }
 
     eng::set_screenshot_taker(nullptr);
     e.render = nullptr;
