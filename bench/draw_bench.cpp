@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "engine/log.h"
 #include "engine/platform/window.h"
+#include "engine/render/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_painter.h"
 #include "scenes/sprite_looks.h"
@@ -25,7 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 60;
 constexpr int kFrames = 300;
 
-void draw_frame(benchmark::State& state, LevelId l, bool shadows) {
+void draw_frame(benchmark::State& state, LevelId l, eng::DrawQuality q) {
     std::string error;
     auto window = eng::Window::open("Pawmont Simulator (benchmark)", 1280, 720, error);
     if (!window) {
@@ -37,7 +38,9 @@ void draw_frame(benchmark::State& state, LevelId l, bool shadows) {
     e->scenes.load_now(e->scene, l.scene());
     load_sprite_looks();
     eng::Renderer renderer;
-    renderer.set_shadows(shadows);
+    renderer.set_shadows(q.shadows);
+    renderer.set_scale(q.scale);
+    renderer.set_smooth(q.smooth);
     eng::UiPainter ui(window->sdl());
     auto bot = make_autoplay_driver();
     const eng::WindowSize ws = window->size();
@@ -61,11 +64,17 @@ void draw_frame(benchmark::State& state, LevelId l, bool shadows) {
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
-    for (bool shadows : {true, false})
+    // The frame pacer's first, second and last steps.
+    const struct {
+        const char* suffix;
+        eng::DrawQuality quality;
+    } steps[] = {{"", {true, 1, true}},
+                 {" no shadows", {false, 1, true}},
+                 {" half size in blocks", {false, 0.5f, false}}};
+    for (const auto& step : steps)
         for (const LevelId& l : all_levels())
-            benchmark::RegisterBenchmark(
-                ("draw frame ms " + l.label() + (shadows ? "" : " no shadows")).c_str(), draw_frame,
-                l, shadows)
+            benchmark::RegisterBenchmark(("draw frame ms " + l.label() + step.suffix).c_str(),
+                                         draw_frame, l, step.quality)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(kFrames);
     return run_figures(argc, argv);
