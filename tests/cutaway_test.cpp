@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace {
@@ -101,5 +102,33 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{"sun_tall_post_at_the_edge", {9.5f, 0, 0}, {10.5f, 30, 1}, false},
                       VolumeCase{"sun_above_the_light", {-1, 45, -1}, {1, 46, 1}, true}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A 60 degree camera 2 m up, tipped down by `pitch` degrees and turned by
+// `yaw`: the horizon sits at tan(pitch) / tan(30 degrees) above the middle.
+TEST(Horizon, SitsWhereTheCamerasTiltPutsIt) {
+    struct Case {
+        float pitch, yaw, height;
+    };
+    const float t30 = std::tan(glm::radians(30.0f));
+    for (const Case c : {Case{0, 0, 0}, Case{22, 0, std::tan(glm::radians(22.0f)) / t30},
+                         Case{22, 90, std::tan(glm::radians(22.0f)) / t30},
+                         Case{-15, 200, -std::tan(glm::radians(15.0f)) / t30},
+                         Case{40, 0, 1},  // the horizon is above the top edge: no sky
+                         Case{-45, 0, -1}}) {
+        const float p = glm::radians(c.pitch), y = glm::radians(c.yaw);
+        const eng::Vec3 eye(0, 2, 0);
+        const eng::Vec3 fwd(std::cos(p) * std::sin(y), -std::sin(p), std::cos(p) * std::cos(y));
+        const eng::Mat4 vp = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 50.0f) *
+                             glm::lookAt(eye, eye + fwd, eng::Vec3(0, 1, 0));
+        EXPECT_NEAR(eng::horizon_height(vp, eye, fwd), c.height, 1e-4f)
+            << "pitch " << c.pitch << " yaw " << c.yaw;
+    }
+}
+
+TEST(Horizon, StraightDownOrUpNeedsNoProjection) {
+    const eng::Mat4 none(1);
+    EXPECT_EQ(eng::horizon_height(none, eng::Vec3(0, 5, 0), eng::Vec3(0, -1, 0)), 1);
+    EXPECT_EQ(eng::horizon_height(none, eng::Vec3(0, 5, 0), eng::Vec3(0, 1, 0)), -1);
+}
 
 }  // namespace

@@ -55,4 +55,13 @@ bool ViewVolume::excludes(Vec3 min, Vec3 max) const {
     return false;
 }
 
+float horizon_height(const Mat4& view_proj, Vec3 eye, Vec3 forward) {
+    const Vec3 level(forward.x, 0, forward.z);
+    if (glm::length(level) < 1e-4f) return forward.y < 0 ? 1.0f : -1.0f;
+    // Any point ahead at the eye's own height lies on the horizon.
+    const Vec4 c = view_proj * Vec4(eye + glm::normalize(level), 1);
+    if (c.w <= 1e-6f) return forward.y < 0 ? 1.0f : -1.0f;
+    return std::clamp(c.y / c.w, -1.0f, 1.0f);
+}
+
 }  // namespace eng

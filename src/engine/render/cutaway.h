@@ -1,6 +1,6 @@
 // What the renderer leaves out: what lies outside a view, and, so that a wall
 // never hides the dog, anything whose box crosses the line from the camera to
-// the point it follows.
+// the point it follows; and the sky below the horizon.
 #pragma once
 
 #include "engine/math.h"
@@ -21,5 +21,11 @@ struct ViewVolume {
     bool excludes(Vec3 min, Vec3 max) const;
     Vec4 planes[6];  // pointing inwards
 };
+
+// Where the horizon crosses the picture of a camera at `eye` looking along
+// `forward` (upright, no roll), in clip-space height: -1 is the bottom edge, 1
+// the top. Looking far enough down puts it at 1 (no sky to draw), far enough
+// up at -1.
+float horizon_height(const Mat4& view_proj, Vec3 eye, Vec3 forward);
 
 }  // namespace eng

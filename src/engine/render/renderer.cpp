@@ -129,12 +129,15 @@ const char* kDepthFs = R"(#version 330 core
 void main() {}
 )";
 
+// The sky: a band from the horizon (u_horizon, in clip space) to the top of
+// the picture, drawn as a strip of four corners.
 const char* kSkyVs = R"(#version 330 core
+uniform float u_horizon;
 out float v_y;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    v_y = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    float top = (gl_VertexID >= 2) ? 1.0 : 0.0;
+    v_y = top;
+    gl_Position = vec4((gl_VertexID % 2 == 0) ? -1.0 : 1.0, mix(u_horizon, 1.0, top), 1.0, 1.0);
 }
 )";
 
@@ -605,7 +608,12 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, vw, vh);
     glDepthMask(GL_TRUE);
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    // Below the horizon, where nothing stands, lies the sky's pale horizon colour.
+    const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
+    if (cam)
+        glClearColor(bottom.r, bottom.g, bottom.b, 1);
+    else
+        glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam || w <= 0 || h <= 0) return;
 
@@ -665,8 +673,6 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glViewport(0, 0, vw, vh);
     }
 
-    const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
-
     // Meshes.
     const GLuint p = r.shadows ? r.mesh_prog : r.unshadowed_prog;
     glUseProgram(p);
@@ -683,18 +689,24 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
     r.draw_range(0, r.seen_count + r.both_count);
-    // Sky: a gradient from the camera's background colour to a paler horizon,
+    // Sky: a gradient from a pale horizon up to the camera's background colour,
     // drawn after the solid meshes and only where none stands (depth still 1).
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glUseProgram(r.sky_prog);
-    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
-    glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
-    glBindVertexArray(r.empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++r.stats.draw_calls;
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
+    // Only above the horizon: a software renderer pays for every pixel a pass
+    // covers, even those the depth test then turns away.
+    const float horizon = horizon_height(view_proj, eye, fwd);
+    if (horizon < 1) {
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(r.sky_prog);
+        glUniform1f(glGetUniformLocation(r.sky_prog, "u_horizon"), horizon);
+        glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
+        glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
+        glBindVertexArray(r.empty_vao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++r.stats.draw_calls;
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+    }
 
     if (r.clear_count > 0) {
         glEnable(GL_BLEND);
