@@ -33,8 +33,10 @@ const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
 // Lighting is worked out per vertex: the meshes are low-poly solids with flat
 // faces, where it looks the same as per pixel, and a software renderer pays
 // for every instruction of the pixel shader, and for every value it passes
-// to it, a million times a frame. The pixel shader is left with the shadow
-// look-up and the contact darkening; the fog is mixed in per vertex.
+// to it, a million times a frame. With shadows, the pixel shader is left with
+// the shadow look-up and the contact darkening; without, with nothing: the
+// contact darkening is then worked out per vertex too, so on tall faces it
+// spreads over their whole height. The fog is mixed in per vertex.
 // Both shaders are built with SHADOWS defined or not.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
@@ -47,16 +49,18 @@ uniform vec3 u_eye;
 uniform vec3 u_fog;
 uniform float u_fog_near;
 uniform float u_fog_far;
-out vec4 v_ambient;  // what the sky and the ground light, faded by the fog; the alpha
 #ifdef SHADOWS
+out vec4 v_ambient;  // what the sky and the ground light, faded by the fog; the alpha
 out vec3 v_direct;   // what the sun lights, where nothing shades it, faded
 out vec3 v_fog;      // the fog's own colour, as much as it hides
 out vec4 v_light;    // the point in the shadow map, its depth biased; w: how far
                      // towards the map's edge, where shadows fade out
-#else
-out vec3 v_rest;     // the sun's light and the fog's colour together
-#endif
 out float v_height;
+#else
+out vec4 v_color;    // all of it
+#endif
+// Contact shading: things darken a little where they meet the floor.
+float contact(float height) { return mix(0.78, 1.0, smoothstep(0.0, 0.45, height)); }
 void main() {
     vec3 n = normalize(a_nrm);
     float ndl = max(dot(n, u_sun), 0.0);
@@ -72,8 +76,8 @@ void main() {
     float fog = clamp((length(u_eye - a_pos) - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0);
     vec3 ambient = a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim);
     vec3 direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
-    v_ambient = vec4(ambient * (1.0 - fog), a_color.a);
 #ifdef SHADOWS
+    v_ambient = vec4(ambient * (1.0 - fog), a_color.a);
     v_direct = direct * (1.0 - fog);
     v_fog = u_fog * fog;
     // The bias grows on faces slanting away from the sun, where a face would
@@ -81,36 +85,34 @@ void main() {
     vec4 l = u_light_vp * vec4(a_pos, 1.0);
     v_light = vec4(l.xy * 0.5 + 0.5, min(l.z * 0.5 + 0.5, 1.0) - 0.0015 - 0.003 * (1.0 - ndl),
                    smoothstep(0.7, 1.0, max(abs(l.x), abs(l.y))));
-#else
-    v_rest = direct * (1.0 - fog) + u_fog * fog;
-#endif
     v_height = a_pos.y;
+#else
+    v_color = vec4(mix(ambient * contact(a_pos.y) + direct, u_fog, fog), a_color.a);
+#endif
     gl_Position = u_view_proj * vec4(a_pos, 1.0);
 }
 )";
 
 const char* kMeshFs = R"(
-in vec4 v_ambient;
 #ifdef SHADOWS
+in vec4 v_ambient;
 in vec3 v_direct;
 in vec3 v_fog;
 in vec4 v_light;
+in float v_height;
 uniform sampler2DShadow u_shadow;
 #else
-in vec3 v_rest;
+in vec4 v_color;
 #endif
-in float v_height;
 out vec4 o_color;
 void main() {
-    // Contact shading: things darken a little where they meet the floor.
-    float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_height));
 #ifdef SHADOWS
+    float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_height));
     float lit = max(texture(u_shadow, v_light.xyz), v_light.w);
-    vec3 c = v_ambient.rgb * contact + v_direct * lit + v_fog;
+    o_color = vec4(v_ambient.rgb * contact + v_direct * lit + v_fog, v_ambient.a);
 #else
-    vec3 c = v_ambient.rgb * contact + v_rest;
+    o_color = v_color;
 #endif
-    o_color = vec4(c, v_ambient.a);
 }
 )";
 
