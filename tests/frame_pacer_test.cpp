@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 eng::DrawQuality run(eng::FramePacer& p, float seconds, int frames) {
@@ -63,6 +66,42 @@ TEST(FramePacer, AClimbThatProvesTooSlowWaitsBeforeTheNextTry) {
     }
     EXPECT_LE(changes, 2 * 60 * 60 / 600 + 1);  // at most a try every ten seconds
     EXPECT_GE(changes, 2);                      // but it does try again
+}
+
+// The same machine over half an hour: each try that fails makes the next one
+// wait twice as long, up to five minutes.
+TEST(FramePacer, EachFailedClimbWaitsTwiceAsLongUpToFiveMinutes) {
+    eng::FramePacer p;
+    std::vector<int> tries;  // frames at which the shadows came back on
+    bool shadows = true;
+    for (int i = 0; i < 60 * 60 * 30; ++i) {
+        const eng::DrawQuality q = p.frame(shadows ? 1.0f / 40 : 1.0f / 80);
+        if (q.shadows && !shadows) tries.push_back(i);
+        shadows = q.shadows;
+    }
+    ASSERT_GE(tries.size(), 6u);
+    for (size_t k = 1; k < tries.size(); ++k) {
+        const int gap = tries[k] - tries[k - 1];
+        const int wait = std::min(600 << k, 18000);
+        EXPECT_GE(gap, wait) << "try " << k;
+        EXPECT_LE(gap, wait + 120) << "try " << k;
+    }
+}
+
+// A climb that holds starts the waits afresh: a later slow spell costs ten
+// seconds again, not the long wait of the failures before it.
+TEST(FramePacer, AClimbThatHoldsStartsTheWaitsAfresh) {
+    eng::FramePacer p;
+    bool shadows = true;
+    for (int i = 0; i < 60 * 60 * 5; ++i) {  // five minutes on the edge
+        shadows = p.frame(shadows ? 1.0f / 40 : 1.0f / 80).shadows;
+    }
+    run(p, 1.0f / 200, 60 * 60 * 6);  // then quick, for longer than the longest wait
+    ASSERT_TRUE(p.quality().shadows);
+    run(p, 1.0f / 40, 30);  // one slow spell
+    ASSERT_FALSE(p.quality().shadows);
+    const eng::DrawQuality back = run(p, 1.0f / 200, 600 + 60);
+    EXPECT_TRUE(back.shadows);
 }
 
 // Shaders are compiled the first time they draw: a new level starts with a

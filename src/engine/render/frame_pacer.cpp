@@ -8,6 +8,7 @@ namespace {
 constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
 constexpr int kHold = 600;              // frames after a step down before climbing
+constexpr int kLongestHold = 18000;     // five minutes at 60 fps
 constexpr int kLowest = 3;              // no shadows, at half size, in blocks
 }  // namespace
 
@@ -21,6 +22,7 @@ DrawQuality FramePacer::frame(float seconds) {
     // Long pauses (a dragged window, a scene load) say nothing about drawing.
     if (seconds > 0.25f) return quality();
     if (hold_ > 0) --hold_;
+    if (since_climb_ < (1 << 30)) ++since_climb_;
     times_[frames_++] = seconds;
     if (frames_ < kEvery) return quality();
 
@@ -29,9 +31,13 @@ DrawQuality FramePacer::frame(float seconds) {
     std::nth_element(times_, middle, times_ + kEvery);
     if (*middle > kSlow && step_ < kLowest) {
         ++step_;
-        hold_ = kHold;
+        // Slow straight after a climb: that climb was a mistake; wait longer.
+        const bool failed_climb = since_climb_ <= 2 * kEvery;
+        wait_ = failed_climb ? std::min(std::max(wait_, kHold) * 2, kLongestHold) : kHold;
+        hold_ = wait_;
     } else if (*middle < kQuick && step_ > 0 && hold_ == 0) {
         --step_;
+        since_climb_ = 0;
     }
     return quality();
 }

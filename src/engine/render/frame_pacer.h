@@ -3,11 +3,13 @@
 // draws the 3D picture at half size (on a software renderer the sizes between
 // cost more than full size: stretching them up costs more than they save),
 // and last stretches that half-size picture in blocks instead of smoothly;
-// when frames are quick again it climbs back the same way. Each half second is judged by
-// its middle frame, so a few slow ones (a shader being compiled, a load)
-// change nothing. After a step down it waits ten seconds before climbing, so
-// a machine on the edge does not flicker between two steps. Under vsync on a
-// 60 Hz display frames take 16.7 ms and nothing changes.
+// when frames are quick again it climbs back the same way. Each 30 frames
+// (half a second at 60 fps) are judged by their middle one, so a few slow ones
+// (a shader being compiled, a load) change nothing. After a step down it waits
+// ten seconds before climbing, so a machine on the edge does not flicker
+// between two steps; when a climb at once proves too slow, the next wait is
+// twice as long, up to five minutes, so the stutter of trying grows rare.
+// Under vsync on a 60 Hz display frames take 16.7 ms and nothing changes.
 #pragma once
 
 namespace eng {
@@ -27,9 +29,11 @@ class FramePacer {
   private:
     static constexpr int kEvery = 30;  // frames judged together
     float times_[kEvery] = {};
-    int frames_ = 0;  // of them so far
-    int step_ = 0;    // 0: everything; 1: no shadows; 2: and half size; 3: in blocks
-    int hold_ = 0;    // frames left before climbing is allowed
+    int frames_ = 0;             // of them so far
+    int step_ = 0;               // 0: everything; 1: no shadows; 2: and half size; 3: in blocks
+    int hold_ = 0;               // frames left before climbing is allowed
+    int wait_ = 0;               // the hold after the last step down, in frames
+    int since_climb_ = 1 << 30;  // frames since the last climb
 };
 
 }  // namespace eng
