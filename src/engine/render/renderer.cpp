@@ -650,8 +650,9 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     const Mat4 sun_proj =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 90.0f);
     const Mat4 light_vp = sun_proj * sun_view;
-    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp,
-             float(vh) / (2 * std::tan(fov / 2)));
+    // How many pixels a metre spans a metre from the eye.
+    const float pixels_per_metre = float(vh) / (2 * std::tan(fov / 2));
+    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp, pixels_per_metre);
 
     glEnable(GL_DEPTH_TEST);
     // Every mesh is a closed solid wound outwards: its back faces are hidden.
@@ -721,7 +722,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
 
     glDisable(GL_CULL_FACE);  // a line's ribbon may face either way
     r.draw_lines(s, view_proj, eye);
-    r.draw_particles(view_proj, float(vh) / (2 * std::tan(glm::radians(cam->field_of_view) / 2)));
+    r.draw_particles(view_proj, pixels_per_metre);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     if (scaled) {
