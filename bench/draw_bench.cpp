@@ -1,8 +1,8 @@
-// The cost of drawing one frame of each level in a 1280 by 720 window, at
-// full size: the 3D picture with its shadow map, then the HUD; and again
-// without the shadow map, the frame pacer's first step on a slow machine. The bot plays, so the
-// view moves as in a game. Needs a display; on a machine without one, run it under xvfb-run with
-// LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
+// The cost of drawing one frame of each level in a 1280 by 720 window: the
+// 3D picture, then the HUD, at three of the frame pacer's steps (everything;
+// no shadows; half size in blocks, the least). The bot plays, so the view
+// moves as in a game. Needs a display; on a machine without one, run it under
+// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     const struct {
         const char* suffix;
         eng::DrawQuality quality;
-    } steps[] = {{"", {true, 1, true}},
-                 {" no shadows", {false, 1, true}},
-                 {" half size in blocks", {false, 0.5f, false}}};
+    } steps[] = {{"", eng::kDrawSteps[0]},
+                 {" no shadows", eng::kDrawSteps[1]},
+                 {" half size in blocks", eng::kDrawSteps[eng::kLowestDrawStep]}};
     for (const auto& step : steps)
         for (const LevelId& l : all_levels())
             benchmark::RegisterBenchmark(("draw frame ms " + l.label() + step.suffix).c_str(),

@@ -1,6 +1,7 @@
 #include "engine/render/frame_pacer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng {
 
@@ -9,14 +10,11 @@ constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
 constexpr int kHold = 600;              // frames after a step down before climbing
 constexpr int kLongestHold = 18000;     // five minutes at 60 fps
-constexpr int kLowest = 3;              // no shadows, at half size, in blocks
 }  // namespace
 
-DrawQuality FramePacer::quality() const {
-    const DrawQuality steps[kLowest + 1] = {
-        {true, 1, true}, {false, 1, true}, {false, 0.5f, true}, {false, 0.5f, false}};
-    return steps[step_];
-}
+static_assert(std::size(kDrawSteps) == kLowestDrawStep + 1);
+
+DrawQuality FramePacer::quality() const { return kDrawSteps[step_]; }
 
 DrawQuality FramePacer::frame(float seconds) {
     // Long pauses (a dragged window, a scene load) say nothing about drawing.
@@ -29,7 +27,7 @@ DrawQuality FramePacer::frame(float seconds) {
     frames_ = 0;
     float* middle = times_ + kEvery / 2;
     std::nth_element(times_, middle, times_ + kEvery);
-    if (*middle > kSlow && step_ < kLowest) {
+    if (*middle > kSlow && step_ < kLowestDrawStep) {
         ++step_;
         // Slow straight after a climb: that climb was a mistake; wait longer.
         const bool failed_climb = since_climb_ <= 2 * kEvery;

@@ -20,6 +20,11 @@ struct DrawQuality {
     bool smooth = true;  // a smaller picture is stretched smoothly, not in blocks
 };
 
+// The steps, from everything down to the least.
+inline constexpr DrawQuality kDrawSteps[] = {
+    {true, 1, true}, {false, 1, true}, {false, 0.5f, true}, {false, 0.5f, false}};
+inline constexpr int kLowestDrawStep = 3;
+
 class FramePacer {
   public:
     // One frame's wall time; returns what to draw the next one with.
@@ -30,7 +35,7 @@ class FramePacer {
     static constexpr int kEvery = 30;  // frames judged together
     float times_[kEvery] = {};
     int frames_ = 0;             // of them so far
-    int step_ = 0;               // 0: everything; 1: no shadows; 2: and half size; 3: in blocks
+    int step_ = 0;               // into kDrawSteps
     int hold_ = 0;               // frames left before climbing is allowed
     int wait_ = 0;               // the hold after the last step down, in frames
     int since_climb_ = 1 << 30;  // frames since the last climb
