@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/game.h"
 #include "engine/log.h"
 #include "progress/keys.h"
+#include "scenes/breakable_builder.h"
+#include "scenes/level_scene.h"
 #include "support/figures.h"
 #include "support/levels.h"
 #include "support/process.h"
@@ -45,6 +48,38 @@ void level_load(benchmark::State& state) {
     }
 }
 
+// A house level crowded with `range(0)` breakables of every kind in a square
+// grid, from the load call to the end of its first frame: loading must grow
+// with the count, not with its square.
+void level_load_crowded(benchmark::State& state) {
+    constexpr int kCrowdedScene = 90;  // a build index of this benchmark's own
+    auto e = make_game_engine("", true, 1, eng::memory_settings());
+    std::shared_ptr<LevelSceneData> data = load_level_scene_data(0);
+    LevelData& level = data->levels[0];
+    const auto& kinds = breakable_model_names();
+    const int count = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(float(count))));
+    level.room.size = {float(side) * 1.2f + 4, float(side) * 1.2f + 4};
+    level.breakables.clear();
+    for (int i = 0; i < count; ++i) {
+        BreakableData b;
+        b.kind = kinds[size_t(i) % kinds.size()];
+        b.position = {float(i % side - side / 2) * 1.2f, 0, float(i / side - side / 2) * 1.2f};
+        level.breakables.push_back(b);
+    }
+    e->scenes.add(
+        kCrowdedScene, "crowded",
+        [](eng::Scene& s, const std::shared_ptr<void>& d) {
+            build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(d));
+        },
+        [data] { return std::static_pointer_cast<void>(data); });
+    store_level_choice(*e->settings, {0, 1});
+    for (auto _ : state) {
+        e->scenes.load_now(e->scene, kCrowdedScene);
+        e->frame(1.0f / 60.0f);
+    }
+}
+
 // The largest peak resident memory of a headless process playing one level
 // with the bot for ten seconds of game time.
 void peak_memory(benchmark::State& state) {
@@ -77,6 +112,16 @@ BENCHMARK(cold_start)
     ->UseManualTime()
     ->Iterations(10);
 BENCHMARK(level_load)->Name("level load ms")->Unit(benchmark::kMillisecond);
+BENCHMARK(level_load_crowded)
+    ->Name("level load ms 1000 breakables")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(level_load_crowded)
+    ->Name("level load ms 5000 breakables")
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(peak_memory)->Name("peak memory MB")->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -208,6 +208,51 @@ TEST_F(PhysicsTest, ChildColliderMovesWithItsBodyAndReportsWithoutPushing) {
     EXPECT_NEAR(ball->position().z, 1.0f, 0.01f);
 }
 
+// Which body a shape belongs to follows the hierarchy as it changes: moved
+// to another parent, under a body that arrives, or left by a body that goes.
+TEST_F(PhysicsTest, AShapeBelongsToTheBodyAboveItAsTheHierarchyChanges) {
+    eng::Object* a = box("A", {0, 5, 0}, true);
+    eng::Object* b = box("B", {4, 5, 0}, true);
+    eng::Object* shell = scene().create("Shell", a);
+    auto* shape = shell->add<eng::BoxCollider>();
+    frames(1);
+    EXPECT_EQ(shape->attached_body(), a->get<eng::RigidBody>());
+
+    shell->set_parent(b);
+    EXPECT_EQ(shape->attached_body(), b->get<eng::RigidBody>()) << "moved under B";
+    shell->set_parent(nullptr);
+    EXPECT_EQ(shape->attached_body(), nullptr) << "a root of its own";
+    EXPECT_TRUE(shape->in_world());
+
+    shell->set_parent(a);
+    scene().destroy(a->get<eng::RigidBody>());
+    frames(1);
+    EXPECT_EQ(shape->attached_body(), nullptr) << "its body went";
+    EXPECT_TRUE(shape->in_world());
+    a->add<eng::RigidBody>()->set_kinematic(true);
+    EXPECT_EQ(shape->attached_body(), a->get<eng::RigidBody>()) << "a new body came";
+}
+
+// Many bodies made at once, then switched about, as a level's load does:
+// each body stands where it was put and holds its own shape.
+TEST_F(PhysicsTest, ManyBodiesAddedTogetherEachHoldTheirOwnShape) {
+    floor({40, 1, 40});
+    std::vector<eng::Object*> boxes;
+    scene().begin_build();
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(box("Box", {float(i % 8) * 2, 0.5f, float(i / 8) * 2}));
+    scene().end_build();
+    for (eng::Object* o : boxes) o->get<eng::RigidBody>()->set_kinematic(true);
+    for (size_t i = 0; i < boxes.size(); i += 2)
+        boxes[i]->get<eng::RigidBody>()->set_kinematic(false);
+    seconds(1);
+    for (eng::Object* o : boxes) {
+        EXPECT_EQ(o->get<eng::BoxCollider>()->attached_body(), o->get<eng::RigidBody>());
+        EXPECT_NEAR(o->position().y, 0.5f, 0.05f) << "resting on the floor, not sunk or flung";
+    }
+    EXPECT_EQ(eng::physics().object_count(), 41);
+}
+
 TEST_F(PhysicsTest, HandlerThatSwitchesTheOtherOffStopsItsCalls) {
     eng::Object* a = trigger("A", {0, 0, 0});
     eng::Object* b = box("B", {0, 0, 0});

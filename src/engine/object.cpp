@@ -111,6 +111,7 @@ void Object::set_parent(Object* p, bool keep_world) {
     } else {
         mark_dirty();
     }
+    scene_->parent_changed.emit(this);
     if (was != active_in_hierarchy()) scene_->on_active_changed(this, was);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 
 namespace eng {
 
@@ -65,6 +66,9 @@ class Scene {
     void stop_routines(Object* o);
     void cancel_invokes(Component* c);
     size_t routine_count() const;
+
+    // An object was moved to another parent (physics listens).
+    Signal<Object*> parent_changed;
 
     // Internal hooks for Object and Component.
     void on_attached(Component* c);

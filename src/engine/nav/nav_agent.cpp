@@ -23,7 +23,10 @@ float yaw_of(Quat q) {
 
 NavArea* NavAgent::nav_area() const {
     if (NavArea* a = area.get(); a && a->active_and_enabled()) return a;
-    return object()->scene() ? find_nav_area(*object()->scene()) : nullptr;
+    if (NavArea* a = found_.get(); a && a->active_and_enabled()) return a;
+    NavArea* a = object()->scene() ? find_nav_area(*object()->scene()) : nullptr;
+    found_ = a;
+    return a;
 }
 
 void NavAgent::set_destination(Vec3 world) {

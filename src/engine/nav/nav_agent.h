@@ -33,6 +33,9 @@ class NavAgent : public ComponentOf<NavAgent> {
     void on_update() override;
 
   private:
+    // The scene's area as last found: a search of the whole scene every
+    // frame costs as much as the scene is big.
+    mutable Ref<NavArea> found_;
     Vec3 destination_{0};
     bool has_destination_ = false;
 };

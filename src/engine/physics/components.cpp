@@ -39,8 +39,11 @@ void Collider::rebuild() {
     if (!state_) return;
     state_->shape_stale = true;
     if (world_) {
-        if (state_->main && state_->body) A::st(*state_->body).stale = true;
-        world_->impl().mark_dirty();
+        if (state_->main && state_->body) {
+            A::st(*state_->body).stale = true;
+            world_->impl().queue(state_->body);
+        }
+        world_->impl().queue(this);
     }
 }
 
@@ -110,7 +113,7 @@ void RigidBody::on_disable() {
 void RigidBody::changed() {
     if (!world_ || !state_) return;
     state_->stale = true;
-    world_->impl().mark_dirty();
+    world_->impl().queue(this);
 }
 
 void RigidBody::set_mass(float m) {

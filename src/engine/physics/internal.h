@@ -28,6 +28,7 @@ struct ColliderState {
     bool own_trigger = false;   // the trigger flag `own` was made with
     uint64_t own_body = 0;      // serial of the body `own` was made to move with
     unsigned version = ~0u;     // object placement last given to Bullet
+    bool queued = false;        // waits in the world's list for the next refresh
 };
 
 struct BodyState {
@@ -38,6 +39,7 @@ struct BodyState {
     unsigned version = ~0u;
     btTransform written = btTransform::getIdentity();  // last placement given to the object
     Vec3 pre_velocity{0};
+    bool queued = false;  // waits in the world's list for the next refresh
 };
 
 struct JointState {
@@ -85,7 +87,13 @@ struct PhysicsWorld::Impl {
     void remove(RigidBody* b);
     void add(SpringJoint* j);
     void remove(SpringJoint* j);
-    void mark_dirty() { dirty = true; }
+    // Something about this body or collider changed: the next refresh looks
+    // at it again. Only what is queued is looked at, so that adding N things
+    // costs O(N) and not O(N^2).
+    void queue(RigidBody* b);
+    void queue(Collider* c);
+    // Every collider under `o`: they may belong to another body now.
+    void queue_colliders_under(Object* o);
     // Brings Bullet in line with the components: which body each collider
     // belongs to, new shapes and bodies.
     void refresh();
@@ -105,12 +113,16 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Object*, RigidBody*> body_on;
     std::vector<Pair> pairs;  // touching after the last step, sorted by (sa, sb)
     uint64_t next_serial = 1;
-    bool dirty = false;
+    // What the next refresh looks at, each at most once.
+    std::vector<RigidBody*> queued_bodies;
+    std::vector<Collider*> queued_colliders;
 
   private:
     RigidBody* body_for(const Object* o) const;
     Collider* pick_main(RigidBody* b) const;
     btCollisionShape* shape_of(Collider* c);
+    void refresh_body(RigidBody* b);
+    void refresh_collider(Collider* c);
     void drop_body(RigidBody* b);
     void make_body(RigidBody* b);
     void drop_own(Collider* c);

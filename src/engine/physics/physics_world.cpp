@@ -29,6 +29,21 @@ Vec3 world_scale(const Object* o) {
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
+// Our lists are kept in the order things first entered the world, by serial.
+template <class T>
+auto by_serial(std::vector<T*>& list, uint64_t serial) {
+    return std::lower_bound(list.begin(), list.end(), serial,
+                            [](T* x, uint64_t v) { return A::st(*x).serial < v; });
+}
+
+// Every collider in the world on `o` or below it.
+template <class F>
+void for_colliders_under(Object* o, const F& f) {
+    for (auto& comp : o->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && A::world(*c) && A::state(*c)) f(c);
+    for (size_t i = 0; i < o->child_count(); ++i) for_colliders_under(o->child(i), f);
+}
+
 Collider* collider_of(const btCollisionObject* o) {
     return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
@@ -88,50 +103,61 @@ void PhysicsWorld::Impl::add(Collider* c) {
     if (!s) s = std::make_shared<ColliderState>();
     if (s->serial == 0) s->serial = next_serial++;
     // A collider that comes back keeps its place in the contact order.
-    auto at = std::lower_bound(colliders.begin(), colliders.end(), s->serial,
-                               [](Collider* x, uint64_t v) { return A::st(*x).serial < v; });
-    colliders.insert(at, c);
-    dirty = true;
+    colliders.insert(by_serial(colliders, s->serial), c);
+    queue(c);
 }
 
 void PhysicsWorld::Impl::remove(Collider* c) {
-    std::erase(colliders, c);
     ColliderState& s = A::st(*c);
+    if (auto at = by_serial(colliders, s.serial); at != colliders.end() && *at == c)
+        colliders.erase(at);
+    if (s.queued) std::erase(queued_colliders, c);
+    s.queued = false;
     drop_own(c);
     if (s.main && s.body) {
         drop_body(s.body);
         A::st(*s.body).main = nullptr;
     }
+    // The body on the same object needs another shape, or none.
+    if (auto it = body_on.find(c->object()); it != body_on.end()) queue(it->second);
     s.main = false;
     s.body = nullptr;
-    dirty = true;
 }
 
 void PhysicsWorld::Impl::add(RigidBody* b) {
     auto& s = A::state(*b);
     if (!s) s = std::make_shared<BodyState>();
     if (s->serial == 0) s->serial = next_serial++;
-    auto at = std::lower_bound(bodies.begin(), bodies.end(), s->serial,
-                               [](RigidBody* x, uint64_t v) { return A::st(*x).serial < v; });
-    bodies.insert(at, b);
+    bodies.insert(by_serial(bodies, s->serial), b);
     body_on[b->object()] = b;
     s->stale = true;
-    dirty = true;
+    queue(b);
+    queue_colliders_under(b->object());
 }
 
 void PhysicsWorld::Impl::remove(RigidBody* b) {
+    if (A::st(*b).queued) std::erase(queued_bodies, b);
+    A::st(*b).queued = false;
     drop_body(b);
-    std::erase(bodies, b);
+    if (auto at = by_serial(bodies, A::st(*b).serial); at != bodies.end() && *at == b)
+        bodies.erase(at);
     if (auto it = body_on.find(b->object()); it != body_on.end() && it->second == b)
         body_on.erase(it);
     A::st(*b).main = nullptr;
     // Nothing may point at a body that is gone; refresh() finds them new homes.
-    for (Collider* c : colliders)
-        if (ColliderState& s = A::st(*c); s.body == b) {
-            s.body = nullptr;
-            s.main = false;
-        }
-    dirty = true;
+    // A collider can only belong to a body above it, or have moved away from
+    // one since the last refresh, and then it is queued already.
+    auto rehome = [b](Collider* c) {
+        ColliderState& s = A::st(*c);
+        if (s.body != b) return false;
+        s.body = nullptr;
+        s.main = false;
+        return true;
+    };
+    for_colliders_under(b->object(), [&](Collider* c) {
+        if (rehome(c)) queue(c);
+    });
+    for (Collider* c : queued_colliders) rehome(c);
 }
 
 void PhysicsWorld::Impl::add(SpringJoint* j) {
@@ -320,40 +346,77 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     s.version = c->object()->placement_version();
 }
 
+void PhysicsWorld::Impl::queue(RigidBody* b) {
+    if (BodyState& s = A::st(*b); !s.queued) {
+        s.queued = true;
+        queued_bodies.push_back(b);
+    }
+}
+
+void PhysicsWorld::Impl::queue(Collider* c) {
+    if (ColliderState& s = A::st(*c); !s.queued) {
+        s.queued = true;
+        queued_colliders.push_back(c);
+    }
+    // The body on the same object may want it as its shape, or no longer.
+    if (auto it = body_on.find(c->object()); it != body_on.end()) queue(it->second);
+}
+
+void PhysicsWorld::Impl::queue_colliders_under(Object* o) {
+    for_colliders_under(o, [this](Collider* c) { queue(c); });
+}
+
+// What is queued is done in the order things entered the world, bodies
+// first, exactly as a pass over everything would: Bullet then sees the same
+// objects in the same order, and a run plays the same.
 void PhysicsWorld::Impl::refresh() {
-    if (!dirty) return;
-    dirty = false;
-    for (RigidBody* b : bodies) {
-        BodyState& s = A::st(*b);
-        Collider* main = pick_main(b);
-        const bool shape_changed = main && A::st(*main).shape_stale;
-        if (main == s.main && !s.stale && !shape_changed && (s.rb || !main)) continue;
-        drop_body(b);
-        if (s.main && s.main != main) A::st(*s.main).main = false;
-        s.main = main;
-        if (main) {
-            ColliderState& cs = A::st(*main);
-            drop_own(main);
-            cs.main = true;
-            cs.body = b;
-            make_body(b);
-        }
-        s.stale = false;
+    auto drain = [](auto& queue, auto&& redo) {
+        std::sort(queue.begin(), queue.end(),
+                  [](auto* x, auto* y) { return A::st(*x).serial < A::st(*y).serial; });
+        // Redoing one may queue more (a body's old shape, the body again):
+        // they are done in this pass too.
+        for (size_t i = 0; i < queue.size(); ++i) redo(queue[i]);
+        for (auto* x : queue) A::st(*x).queued = false;
+        queue.clear();  // keeps its room: a steady frame allocates nothing here
+    };
+    drain(queued_bodies, [this](RigidBody* b) { refresh_body(b); });
+    drain(queued_colliders, [this](Collider* c) { refresh_collider(c); });
+}
+
+void PhysicsWorld::Impl::refresh_body(RigidBody* b) {
+    BodyState& s = A::st(*b);
+    Collider* main = pick_main(b);
+    const bool shape_changed = main && A::st(*main).shape_stale;
+    if (main == s.main && !s.stale && !shape_changed && (s.rb || !main)) return;
+    drop_body(b);
+    if (s.main && s.main != main) {
+        A::st(*s.main).main = false;
+        queue(s.main);  // it needs a collision object of its own now
     }
-    for (Collider* c : colliders) {
-        ColliderState& s = A::st(*c);
-        RigidBody* body = body_for(c->object());
-        if (body && A::st(*body).main == c) continue;  // done above
-        s.main = false;
-        const uint64_t serial = body ? A::st(*body).serial : 0;
-        const bool same =
-            s.own && s.own_body == serial && s.own_trigger == c->is_trigger() && !s.shape_stale;
-        s.body = body;
-        if (same) continue;
-        drop_own(c);
-        s.body = body;
-        make_own(c);
+    s.main = main;
+    if (main) {
+        ColliderState& cs = A::st(*main);
+        drop_own(main);
+        cs.main = true;
+        cs.body = b;
+        make_body(b);
     }
+    s.stale = false;
+}
+
+void PhysicsWorld::Impl::refresh_collider(Collider* c) {
+    ColliderState& s = A::st(*c);
+    RigidBody* body = body_for(c->object());
+    if (body && A::st(*body).main == c) return;  // the body's own shape
+    s.main = false;
+    const uint64_t serial = body ? A::st(*body).serial : 0;
+    const bool same =
+        s.own && s.own_body == serial && s.own_trigger == c->is_trigger() && !s.shape_stale;
+    s.body = body;
+    if (same) return;
+    drop_own(c);
+    s.body = body;
+    make_own(c);
 }
 
 void PhysicsWorld::Impl::sync_in() {
@@ -595,6 +658,8 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 }
 
 void PhysicsWorld::step(float dt) { impl_->step(dt); }
+
+void PhysicsWorld::parent_changed(Object* o) { impl_->queue_colliders_under(o); }
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, uint32_t layer_mask,
                                             const Object* ignore) const {

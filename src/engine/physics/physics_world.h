@@ -44,6 +44,9 @@ class PhysicsWorld {
     bool layers_collide(int a, int b) const;
 
     void step(float dt);
+    // An object moved to another parent: the colliders under it may belong
+    // to another body now.
+    void parent_changed(Object* o);
 
     // The nearest solid collider on the segment, skipping triggers, layers
     // outside the mask and everything in the hierarchy of `ignore`.
