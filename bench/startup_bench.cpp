@@ -94,7 +94,8 @@ void peak_memory(benchmark::State& state) {
             const ProcessResult r =
                 run_pawmont({"--headless", "--data-dir", dir.path, "--scene",
                              std::to_string(l.scene()), "--seconds", "10", "--autoplay"});
-            if (r.status != 0) {
+            // 4: the ten seconds ran out with the level neither complete nor failed.
+            if (r.status != 0 && r.status != 4) {
                 state.SkipWithError(("pawmont failed playing " + l.label()).c_str());
                 return;
             }

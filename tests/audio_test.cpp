@@ -2,11 +2,15 @@
 #include "engine/audio/audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/audio/listener.h"
 #include "engine/audio/source.h"
+#include "engine/log.h"
+#include "support/child.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,6 +58,29 @@ TEST_F(AudioTest, NothingIsHeardWithoutAnEnabledListener) {
     EXPECT_EQ(recorded_sound(*engine).listener_gain, 0.5f);
     src->object()->get<eng::AudioListener>()->set_enabled(false);
     EXPECT_EQ(recorded_sound(*engine).listener_gain, 0.0f);
+}
+
+// On a machine without a sound card ALSA and OpenAL each report the failed
+// open in lines of their own; the player gets only ours.
+TEST(OpenAlDeviceTest, OpeningThroughAlsaPrintsAtMostOurOneLine) {
+    const auto seen = in_child([] { return true; },
+                               [] {
+                                   ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+                                   eng::set_log_quiet(false);
+                                   char name[] = "/tmp/pawmont-alsa-XXXXXX";
+                                   const int fd = ::mkstemp(name);
+                                   ::dup2(fd, 2);
+                                   const bool opened = eng::open_openal_device() != nullptr;
+                                   std::ifstream in(name);
+                                   ::unlink(name);
+                                   std::string out = opened ? "opened\n" : "none\n";
+                                   for (std::string line; std::getline(in, line);)
+                                       out += line + "\n";
+                                   return out;
+                               });
+    ASSERT_TRUE(seen);
+    if (*seen == "opened\n") return;  // a sound card: nothing to report
+    EXPECT_EQ(*seen, "none\naudio: no sound device could be opened; playing silently\n");
 }
 
 TEST(OpenAlDeviceTest, PlaysThroughTheNullBackend) {

@@ -2,6 +2,7 @@
 // levels headless from a stored chapter, level and dog, and must complete
 // it, pay 500 and open the next level.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,10 +44,10 @@ Outcome play(const std::map<std::string, int>& ints, int scene, int seconds,
         EXPECT_EQ(std::system(sh("settings set " + k + " int " + std::to_string(v), dir).c_str()),
                   0);
     Outcome r;
-    r.status = std::system(sh("--headless --autoplay --scene " + std::to_string(scene) +
-                                  " --seconds " + std::to_string(seconds),
-                              dir)
-                               .c_str());
+    r.status = WEXITSTATUS(std::system(sh("--headless --autoplay --scene " + std::to_string(scene) +
+                                              " --seconds " + std::to_string(seconds),
+                                          dir)
+                                           .c_str()));
     std::ifstream log(dir / "analytics.jsonl");
     for (std::string line; std::getline(log, line);)
         r.events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
 TEST(Autoplay, RunEndsAtItsSecondsWhenNoPanelComes) {
     // A stored level with no objectives: the bot has nothing to break.
     const Outcome r = play({{"chapter", 0}, {"Levelselected", 7}}, 2, 20, "no-row");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 4) << "neither complete nor failed";
     EXPECT_THAT(r.events, testing::ElementsAre("chapter_house_levelstart7"));
     EXPECT_EQ(r.ints.count("XP"), 0u);
 }
@@ -112,8 +113,21 @@ TEST(Autoplay, ReplayingAnOpenLevelPaysButOpensNothing) {
 
 TEST(Autoplay, MenuIsLeftAlone) {
     const Outcome r = play({}, 1, 3, "menu");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 4) << "no level was played";
     EXPECT_EQ(r.ints.count("XP"), 0u);
+}
+
+// What ./play --demo shows: the one line the bot prints when its run ends.
+TEST(Autoplay, PrintsOneReadableSummaryOnStdout) {
+    const fs::path dir = fresh_test_dir("autoplay");
+    run_pawmont("settings set Levelselected int 1", dir.string());
+    int status = -1;
+    const std::string out =
+        run_pawmont("--headless --autoplay --scene 2 --seconds 600", dir.string(), &status);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(out, testing::MatchesRegex("house level 1: complete after [0-9]+ s of game "
+                                           "time, score [1-9][0-9]*, coins 500\n"));
 }
 
 // The bot in process, in house level 1 stored as a level with no objectives
@@ -153,6 +167,17 @@ TEST_F(BotHabits, StandsStillWhenNotHungryAndNoBoosterIsNear) {
     const eng::Vec3 start = dog->position();
     play(5);
     EXPECT_LT(glm::distance(dog->position(), start), 0.5f);
+}
+
+TEST_F(BotHabits, AFailedLevelEndsTheRunWithStatusThree) {
+    EXPECT_EQ(bot->exit_code(), 4) << "nothing has happened yet";
+    gh->playerHealth = 1;
+    gh->decreasePerMinute = 600;
+    play(5);
+    ASSERT_TRUE(bot->finished());
+    EXPECT_EQ(bot->exit_code(), 3);
+    EXPECT_THAT(bot->summary(*e), testing::MatchesRegex("house level 1: failed after [0-9]+ s "
+                                                        "of game time, score [0-9]+, coins 0"));
 }
 
 TEST_F(BotHabits, TakesABoosterItPasses) {

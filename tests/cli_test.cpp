@@ -2,6 +2,8 @@
 #include "app/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/child.h"
 #include "support/test_support.h"
 
 namespace {
@@ -49,6 +52,40 @@ TEST(CliTest, Subcommands) {
     EXPECT_EQ(scene->scene, 2);
 }
 
+TEST(CliTest, ASettingsValueMayStartWithAMinusSign) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"settings", "set", "dog", "int", "-4"},
+        {"settings", "set", "PBGameMusicStore", "float", "-0.5"},
+        {"--data-dir", "d", "settings", "set", "note", "text", "-x"},
+        {"settings", "set", "dog", "int", "-4", "--data-dir", "d"},
+    };
+    for (auto& args : cases) {
+        std::string err;
+        auto o = parse(args, &err);
+        ASSERT_TRUE(o) << args[4] << ": " << err;
+        EXPECT_EQ(o->command, Options::Command::SettingsSet);
+        EXPECT_EQ(o->value[0], '-');
+    }
+    EXPECT_EQ(parse({"settings", "set", "dog", "int", "-4", "--data-dir", "d"})->data_dir, "d");
+}
+
+TEST(CliTest, HelpWinsWhateverElseIsGiven) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"},
+        {"-h"},
+        {"settings", "list", "--help"},
+        {"settings", "set", "-h"},
+        {"scene", "-h"},
+        {"--scene", "7", "--help"},
+        {"dance", "-h"},
+    };
+    for (auto& args : cases) {
+        auto o = parse(args);
+        ASSERT_TRUE(o) << args[0];
+        EXPECT_TRUE(o->help) << args[0];
+    }
+}
+
 TEST(CliTest, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--scene", "7"},
@@ -63,6 +100,8 @@ TEST(CliTest, BadArgumentsAreRefusedWithAReason) {
         {"dance"},
         {"--data-dir", ""},
         {"--from-notification", "-4"},
+        {"settings", "set", "dog", "int", "1", "-4"},
+        {"-4", "settings", "set", "dog", "int"},
     };
     for (auto& args : bad) {
         std::string err;
@@ -82,6 +121,15 @@ class PawmontBinaryTest : public ::testing::Test {
         const std::string text = run_pawmont(args, dir.string(), &status);
         if (out) *out = text;
         return status;
+    }
+    // Runs the binary and returns its status, with what it wrote to stderr.
+    int run_err(const std::string& args, std::string& err) {
+        const std::string cmd = std::string(PAWMONT_BIN) + " " + args + " --data-dir " +
+                                dir.string() + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+        return WEXITSTATUS(pclose(p));
     }
     std::vector<std::string> events() {
         std::vector<std::string> out;
@@ -109,6 +157,62 @@ TEST_F(PawmontBinaryTest, SettingsSetThenListRoundTrips) {
     EXPECT_EQ(got["XP"]["value"], 1500);
     EXPECT_EQ(got["PBGameMusicStore"]["type"], "float");
     EXPECT_EQ(got["LastDateTime"]["value"], "12/31/2026 23:50:00");
+}
+
+TEST_F(PawmontBinaryTest, HelpPrintsTheUsageToStdoutOnEveryCommand) {
+    for (const char* args : {"--help", "-h", "settings list --help", "settings set -h",
+                             "scene 2 --help", "--headless --scene 2 -h"}) {
+        std::string out;
+        EXPECT_EQ(run(args, &out), 0) << args;
+        EXPECT_EQ(out, std::string(kUsage) + "\n") << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db")) << "help touches no save";
+}
+
+TEST_F(PawmontBinaryTest, SettingsSetStoresANegativeValue) {
+    ASSERT_EQ(run("settings set XP int -4"), 0);
+    std::string out;
+    run("settings list", &out);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":-4}\n");
+}
+
+// Stored either way; a key the game never reads is most likely a typing slip.
+TEST_F(PawmontBinaryTest, SettingsSetWarnsOfAKeyTheGameDoesNotRead) {
+    std::string err;
+    EXPECT_EQ(run_err("settings set Dog int 2", err), 0);
+    EXPECT_EQ(err, "pawmont: warning: \"Dog\" is not a key the game reads; stored as given\n");
+    err.clear();
+    EXPECT_EQ(run_err("settings set dog int 2", err), 0);
+    EXPECT_EQ(err, "");
+    std::string out;
+    run("settings list", &out);
+    EXPECT_NE(out.find("{\"key\":\"Dog\",\"type\":\"int\",\"value\":2}"), std::string::npos);
+}
+
+TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
+    std::filesystem::permissions(dir, std::filesystem::perms::all);  // for the child
+    const std::string save = (dir / "settings.db").string();
+    const auto seen = in_child(drop_root, [&] {
+        std::string err, out = std::to_string(run("settings set XP int 1")) + "\n";
+        ::chmod(save.c_str(), 0444);
+        out += std::to_string(run_err("settings set XP int 2", err)) + "\n" + err;
+        ::chmod(save.c_str(), 0644);
+        out += std::to_string(run("settings set XP int 3")) + "\n";
+        std::string list;
+        run("settings list", &list);
+        return out + list;
+    });
+    if (!seen) GTEST_SKIP() << "cannot drop root's privileges here, and root ignores permissions";
+    EXPECT_EQ(*seen,
+              "0\n1\n"
+              "settings: " +
+                  save +
+                  " is read-only; playing on with its values, this "
+                  "run's changes are not saved\n"
+                  "pawmont: \"XP\" was not stored: " +
+                  save +
+                  " is read-only\n"
+                  "0\n{\"key\":\"XP\",\"type\":\"int\",\"value\":3}\n");
 }
 
 TEST_F(PawmontBinaryTest, ABadValueOrArgumentExitsWithStatusTwo) {

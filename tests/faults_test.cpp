@@ -3,9 +3,7 @@
 // clear log line and a game that starts and keeps what it can.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "app/game.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "support/child.h"
 #include "support/start_up.h"
 #include "support/test_support.h"
 
@@ -217,11 +216,13 @@ TEST_F(SaveFaultsTest, AGarbageWalFileLosesNothingThatWasSaved) {
     EXPECT_EQ(files_kept_aside(), 0);
 }
 
-TEST_F(SaveFaultsTest, AnEmptySaveFileIsAFreshInstall) {
+TEST_F(SaveFaultsTest, AnEmptySaveFileIsReportedAndKeptAsideLikeAnyUnreadableOne) {
     std::ofstream(path, std::ios::trunc).flush();
     eng::Settings s(eng::sqlite_settings(path));
     EXPECT_TRUE(s.all().empty());
-    EXPECT_EQ(files_kept_aside(), 0);
+    EXPECT_TRUE(logged("settings: " + path + " could not be read (the file is empty); kept it as " +
+                       path + ".unreadable-"));
+    EXPECT_EQ(files_kept_aside(), 1);
     expect_a_working_game();
 }
 
@@ -229,35 +230,9 @@ TEST_F(SaveFaultsTest, AnEmptySaveFileIsAFreshInstall) {
 
 // Runs `body` in a child process that sees `dir` as a read-only file system,
 // and returns what it wrote; nothing when this machine cannot make that mount.
-// (File permissions alone do not stop root's writes, and tests may run as root.)
 std::optional<std::string> in_read_only_dir(const fs::path& dir,
                                             const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(fds[0]);
-        const char* d = dir.c_str();
-        const bool own_mounts = ::unshare(CLONE_NEWNS) == 0 ||
-                                (::geteuid() != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0);
-        if (!own_mounts || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(d, d, nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(nullptr, d, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            ::_exit(3);
-        const std::string out = body();
-        ::_exit(::write(fds[1], out.data(), out.size()) == ssize_t(out.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game crashed";
-    return out;
+    return in_child([&] { return mount_read_only(dir); }, body);
 }
 
 TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
@@ -267,7 +242,13 @@ TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
         auto e = make_game_engine("", true, 1, eng::sqlite_settings(path));
         out += "XP " + std::to_string(e->settings->get_int("XP")) + "\n";
         out += "open " + std::to_string(e->settings->get_int("levelonweropen")) + "\n";
-        out += std::string("message ") + (logged("is locked or read-only") ? "yes" : "no") + "\n";
+        out += std::string("message ") +
+               (logged("settings: " + path +
+                       " and its directory are read-only; playing on with its values, this "
+                       "run's changes are not saved")
+                    ? "yes"
+                    : "no") +
+               "\n";
         play_to_menu(*e);
         out += "scene " + std::to_string(e->scenes.current()) + "\n";
         e->settings->set_int("XP", 2000);
@@ -286,6 +267,97 @@ TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
     eng::Settings after(eng::sqlite_settings(path));
     EXPECT_EQ(after.get_int("XP"), 1500) << "the save is as it was";
     EXPECT_EQ(files_kept_aside(), 0) << "a read-only save is not damaged and stays where it is";
+}
+
+// Every line the settings store logged.
+std::string settings_lines() {
+    std::string out;
+    for (auto& l : eng::log_lines())
+        if (l.rfind("settings: ", 0) == 0) out += l + "\n";
+    return out;
+}
+
+struct ReadOnlyDirCase {
+    const char* name;
+    std::function<void(const std::string& path)> prepare;
+    const char* said;  // the one line logged, after "settings: <path>" or before it
+};
+
+class ReadOnlyDirTest : public SaveFaultsTest,
+                        public ::testing::WithParamInterface<ReadOnlyDirCase> {};
+
+// Each case gets one line that says what happened, and nothing claims a file
+// was kept aside: nothing can be moved in a read-only directory.
+TEST_P(ReadOnlyDirTest, GetsOneLineThatSaysWhatHappened) {
+    GetParam().prepare(path);
+    const auto seen = in_read_only_dir(dir, [&] {
+        eng::Settings s(eng::sqlite_settings(path));
+        return settings_lines() + "error: " + s.write_error() + "\n";
+    });
+    if (!seen)
+        GTEST_SKIP() << "no private read-only mount can be made here, and file permissions "
+                        "alone do not stop the writes of root, which tests may run as";
+    std::string want = GetParam().said;
+    for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+    EXPECT_EQ(*seen, want);
+    EXPECT_EQ(files_kept_aside(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadOnlyDirTest,
+    ::testing::Values(
+        ReadOnlyDirCase{"NoSaveYet", [](const std::string&) {},
+                        "settings: cannot create PATH (its directory is read-only); this run's "
+                        "changes are not saved\n"
+                        "error: cannot create PATH (its directory is read-only)\n"},
+        ReadOnlyDirCase{"AnEmptySave",
+                        [](const std::string& p) { std::ofstream(p, std::ios::trunc).flush(); },
+                        "settings: PATH and its directory are read-only, and it cannot be read "
+                        "(the file is empty); started with empty "
+                        "settings, this run's changes are not saved\n"
+                        "error: PATH and its directory are read-only\n"},
+        ReadOnlyDirCase{"AnUnreadableSave",
+                        [](const std::string& p) { std::ofstream(p) << "not a database"; },
+                        "settings: PATH and its directory are read-only, and it cannot be read "
+                        "(file is not a database); started with empty "
+                        "settings, this run's changes are not saved\n"
+                        "error: PATH and its directory are read-only\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save the player made read-only, then writable again. SQLite makes its
+// side files as read-only as the save; left behind, they would stop the
+// writes of every later run.
+TEST_F(SaveFaultsTest, AReadOnlySaveLeavesNothingBehindThatStopsLaterWrites) {
+    fs::permissions(dir, fs::perms::all);  // for the unprivileged child
+    const auto seen = in_child(drop_root, [&] {
+        std::string out;
+        { eng::Settings(eng::sqlite_settings(path)).set_int("XP", 1500); }
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        {
+            eng::Settings s(eng::sqlite_settings(path));
+            out += "read-only XP " + std::to_string(s.get_int("XP")) + "\n";
+            s.set_int("XP", 2000);
+            out += "error: " + s.write_error() + "\n";
+        }
+        for (const char* side : {"-wal", "-shm"})
+            if (fs::exists(path + side)) out += std::string("left ") + side + "\n";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        {
+            eng::Settings s(eng::sqlite_settings(path));
+            s.set_int("XP", 2500);
+            out += "writable error: " + s.write_error() + "\n";
+        }
+        out += "XP " + std::to_string(eng::Settings(eng::sqlite_settings(path)).get_int("XP"));
+        return out;
+    });
+    if (!seen) GTEST_SKIP() << "cannot drop root's privileges here, and root ignores permissions";
+    EXPECT_EQ(*seen,
+              "read-only XP 1500\n"
+              "error: " +
+                  path +
+                  " is read-only\n"
+                  "writable error: \n"
+                  "XP 2500");
 }
 
 }  // namespace

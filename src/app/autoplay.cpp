@@ -7,6 +7,7 @@
 // its health runs low and takes any booster it passes.
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "app/driver.h"
 #include "engine/animal/animal_controller.h"
@@ -37,7 +38,8 @@ class Autoplay : public Driver {
   public:
     void before_frame(eng::Engine& e) override;
     bool finished() const override { return finished_; }
-    int exit_code() const override { return failed_ ? 1 : 0; }
+    int exit_code() const override { return !finished_ ? 4 : failed_ ? 3 : 0; }
+    std::string summary(eng::Engine& e) const override;
 
   private:
     eng::Object* pick_target(eng::Engine& e, eng::Object* dog);
@@ -47,6 +49,7 @@ class Autoplay : public Driver {
 
     bool finished_ = false;
     bool failed_ = false;
+    double finished_at_ = 0;
     eng::Ref<eng::Object> target_;
     double target_since_ = 0;
     std::map<const eng::Object*, double> skipped_;  // target -> until when
@@ -175,12 +178,14 @@ void Autoplay::before_frame(eng::Engine& e) {
     if (!gh) return;
     if (gh->Levelcomplete && gh->Levelcomplete->active_self()) {
         finished_ = true;
+        finished_at_ = e.time.real_time;
         eng::log("autoplay: level complete after " + std::to_string(int(e.time.real_time)) +
                  " s, score " + std::to_string(gh->scoreCount));
         return;
     }
     if (gh->Levelfailed && gh->Levelfailed->active_self()) {
         finished_ = failed_ = true;
+        finished_at_ = e.time.real_time;
         eng::log("autoplay: level failed after " + std::to_string(int(e.time.real_time)) + " s");
         return;
     }
@@ -220,6 +225,24 @@ void Autoplay::before_frame(eng::Engine& e) {
     }
     const Vec2 d = steer(e, dog, target, planar(target->position() - dog->position()));
     stick->set_axis(d);
+}
+
+// "house level 1: complete after 95 s of game time, score 2350, coins 620".
+std::string Autoplay::summary(eng::Engine& e) const {
+    const int seconds = int(finished_ ? finished_at_ : e.time.real_time);
+    const std::string after = " after " + std::to_string(seconds) + " s of game time";
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    if (!is_level_scene(e) || !gh) return "autoplay: no level was played" + after;
+    // The level the scene shows, whatever was stored.
+    int level = 0;
+    for (size_t i = 0; i < gh->level.size() && !level; ++i)
+        if (gh->level[i] && gh->level[i]->active_self()) level = int(i) + 1;
+    const std::string result = !finished_ ? "neither complete nor failed"
+                               : failed_  ? "failed"
+                                          : "complete";
+    return std::string(e.scenes.current() == 2 ? "house" : "joyland") + " level " +
+           std::to_string(level) + ": " + result + after + ", score " +
+           std::to_string(gh->scoreCount) + ", coins " + std::to_string(progress::read(keys::XP));
 }
 
 }  // namespace

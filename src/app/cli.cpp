@@ -8,7 +8,8 @@ const char* const kUsage =
     "               [--from-notification ID] [--screenshot FILE]\n"
     "       pawmont settings list [--data-dir DIR]\n"
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
-    "       pawmont scene N [--data-dir DIR]";
+    "       pawmont scene N [--data-dir DIR]\n"
+    "       pawmont --help";
 
 namespace {
 
@@ -28,7 +29,13 @@ bool to_double(const std::string& s, double& out) {
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    for (const std::string& a : args) o.help = o.help || a == "--help" || a == "-h";
+    if (o.help) return o;
     std::vector<std::string> words;
+    // The value of `settings set KEY TYPE VALUE` may start with a minus sign.
+    auto at_value = [&] {
+        return words.size() == 4 && words[0] == "settings" && words[1] == "set";
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -94,7 +101,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::string* v = value("a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-' && !at_value()) {
             error = "unknown option " + a;
             return std::nullopt;
         } else {

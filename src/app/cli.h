@@ -8,6 +8,7 @@
 struct Options {
     enum class Command { Play, SettingsList, SettingsSet, Scene } command = Command::Play;
     std::string data_dir;  // empty: $XDG_DATA_HOME/pawmont or ~/.local/share/pawmont
+    bool help = false;     // --help or -h anywhere: print the usage and stop
     bool headless = false;
     int scene = 0;
     double seconds = -1;  // quit after this much unscaled game time; < 0 runs on

@@ -16,9 +16,13 @@ class Driver {
     virtual void before_frame(eng::Engine& e) = 0;
     virtual bool finished() const = 0;
     virtual int exit_code() const { return 0; }
+    // One line on how the run went, printed when it ends; empty for none.
+    virtual std::string summary(eng::Engine&) const { return {}; }
 };
 
-// The bot that plays level scenes (app/autoplay.cpp).
+// The bot that plays level scenes (app/autoplay.cpp). Its exit code is 0 when
+// the level was complete, 3 when it failed and 4 when neither came before the
+// run ended.
 std::unique_ptr<Driver> make_autoplay_driver();
 // Runs a test script (app/script_driver.cpp); null with `error` set when the
 // file cannot be read.

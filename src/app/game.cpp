@@ -51,6 +51,19 @@ std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool 
     return e;
 }
 
+static int run_headless(eng::Engine& e, Driver* driver, const Options& o) {
+    const float dt = 1.0f / 60.0f;
+    while (!e.quitting()) {
+        if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
+        if (driver) {
+            driver->before_frame(e);
+            if (driver->finished()) break;
+        }
+        e.frame(dt);
+    }
+    return driver ? driver->exit_code() : 0;
+}
+
 int run_game(const Options& o) {
     if (std::string error; !check_launch_options(o, error)) {
         std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
@@ -74,18 +87,11 @@ int run_game(const Options& o) {
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
     apply_launch_options(o, *e);
     e->scenes.load_now(e->scene, o.scene);
-    if (!headless) return run_windowed(*e, driver.get(), o);
-
-    const float dt = 1.0f / 60.0f;
-    while (!e->quitting()) {
-        if (o.seconds >= 0 && e->time.real_time >= o.seconds) break;
-        if (driver) {
-            driver->before_frame(*e);
-            if (driver->finished()) break;
-        }
-        e->frame(dt);
-    }
-    return driver ? driver->exit_code() : 0;
+    const int status =
+        headless ? run_headless(*e, driver.get(), o) : run_windowed(*e, driver.get(), o);
+    if (driver)
+        if (const std::string line = driver->summary(*e); !line.empty()) std::cout << line << "\n";
+    return status;
 }
 
 static std::map<std::string, eng::SettingValue> read_store(const Options& o) {
@@ -118,26 +124,45 @@ int run_settings_list(const Options& o) {
 int run_settings_set(const Options& o) {
     const std::string dir = resolve_data_dir(o);
     if (dir.empty()) return 1;
-    eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));
+    eng::SettingValue v;
     try {
         size_t used = 0;
         if (o.type == "int") {
-            const long long v = std::stoll(o.value, &used);
-            if (used != o.value.size() || v < INT32_MIN || v > INT32_MAX)
+            const long long n = std::stoll(o.value, &used);
+            if (used != o.value.size() || n < INT32_MIN || n > INT32_MAX)
                 throw std::out_of_range("");
-            s.set_int(o.key, int32_t(v));
+            v = {eng::SettingValue::Type::Int, int32_t(n), 0, {}};
         } else if (o.type == "float") {
-            const float v = std::stof(o.value, &used);
+            const float f = std::stof(o.value, &used);
             if (used != o.value.size()) throw std::invalid_argument("");
-            s.set_float(o.key, v);
+            v = {eng::SettingValue::Type::Float, 0, f, {}};
         } else {
-            s.set_text(o.key, o.value);
+            v = {eng::SettingValue::Type::Text, 0, 0, o.value};
         }
     } catch (const std::exception&) {
         std::cerr << "pawmont: \"" << o.value << "\" is not a 32-bit " << o.type << "\n"
                   << kUsage << "\n";
         return 2;
     }
+    eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));
+    switch (v.type) {
+        case eng::SettingValue::Type::Int:
+            s.set_int(o.key, v.i);
+            break;
+        case eng::SettingValue::Type::Float:
+            s.set_float(o.key, v.f);
+            break;
+        case eng::SettingValue::Type::Text:
+            s.set_text(o.key, v.s);
+            break;
+    }
+    if (const std::string why = s.write_error(); !why.empty()) {
+        std::cerr << "pawmont: \"" << o.key << "\" was not stored: " << why << "\n";
+        return 1;
+    }
+    // Stored as asked; the game itself would ignore it or read it otherwise.
+    if (const std::string why = saved_value_problem(o.key, v); !why.empty())
+        std::cerr << "pawmont: warning: \"" << o.key << "\" " << why << "; stored as given\n";
     return 0;
 }
 

@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
         std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
         return 2;
     }
+    if (opts->help) {
+        std::cout << kUsage << "\n";
+        return 0;
+    }
     switch (opts->command) {
         case Options::Command::SettingsList:
             return run_settings_list(*opts);

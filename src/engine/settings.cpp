@@ -85,11 +85,14 @@ class SqliteBackend : public SettingsBackend {
                 break;
         }
         if (sqlite3_step(put_) != SQLITE_DONE) {
+            unsaved_ = "could not write to " + path_ + ": " + sqlite3_errmsg(db_);
             log("settings: could not save \"" + key + "\" to " + path_ + ": " +
                 sqlite3_errmsg(db_) + "; this run's changes stay in memory only");
             finalize_put();
         }
     }
+
+    std::string write_error() const override { return unsaved_; }
 
     void flush() override {
         if (db_)
@@ -105,7 +108,8 @@ class SqliteBackend : public SettingsBackend {
         }
         sqlite3_busy_timeout(db_, 2000);
         char* err = nullptr;
-        // WAL with NORMAL sync: a committed write survives the process dying.
+        // WAL with NORMAL sync: a committed write survives the process being
+        // killed; only a power cut or a system crash can lose the last ones.
         const char* setup =
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
             "CREATE TABLE IF NOT EXISTS settings("
@@ -174,46 +178,94 @@ class SqliteBackend : public SettingsBackend {
     }
 
     void open() {
-        std::string why;
-        if (try_open(why) && prepare_put()) return;
-        const bool locked =
-            db_ && (sqlite3_errcode(db_) == SQLITE_BUSY || sqlite3_errcode(db_) == SQLITE_LOCKED ||
-                    sqlite3_errcode(db_) == SQLITE_READONLY);
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const bool existed = fs::exists(path_, ec);
+        for (int i = 0; i < 2; ++i) had_side_[i] = fs::exists(path_ + kSides[i], ec);
+        if (existed && !writable(path_))
+            return read_only(path_ + (writable(directory()) ? " is read-only"
+                                                            : " and its directory are read-only"));
+        // A read-only run of an older build may have left side files as
+        // read-only as the save was; SQLite cannot write through them.
+        for (int i = 0; i < 2; ++i)
+            if (existed && had_side_[i] && !writable(path_ + kSides[i]))
+                fs::permissions(path_ + kSides[i], fs::status(path_, ec).permissions(), ec);
+        std::string why = "the file is empty";
+        // An empty file is not a database: SQLite would take it for a new one,
+        // and drop a -wal file beside it.
+        if (!(existed && empty_file()) && try_open(why) && prepare_put()) return;
+        const int code = db_ ? sqlite3_errcode(db_) : SQLITE_OK;
         close();
         loaded_.clear();
-        if (locked || read_only_file()) {
-            // Someone else holds it, or we may not write: keep what is there.
-            log("settings: " + path_ + " is locked or read-only (" + why +
-                "); playing on with its values, this run's changes are not saved");
-            // A WAL save in a directory we may not write cannot be opened the usual
-            // way (SQLite cannot make its -shm file there): read it as immutable.
-            if (!read_from(path_, SQLITE_OPEN_READONLY) &&
-                !(read_only_file() && read_from("file:" + uri_path(path_) + "?immutable=1",
-                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)))
-                log("settings: cannot read " + path_ + " either; this run starts empty");
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return read_only(path_ + " is in use by another program (" + why + ")");
+        if (code == SQLITE_READONLY) return read_only(path_ + " cannot be written (" + why + ")");
+        const bool dir_writable = writable(directory());
+        if (!existed) {
+            give_up("cannot create " + path_ + " (" +
+                    (dir_writable ? why : "its directory is read-only") + ")");
             return;
         }
-        namespace fs = std::filesystem;
+        if (!dir_writable)
+            return read_only("the directory of " + path_ + " is read-only (" + why + ")");
         const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
         const std::string aside = path_ + ".unreadable-" + std::to_string(stamp);
-        std::error_code ec;
         fs::rename(path_, aside, ec);
-        for (const char* ext : {"-wal", "-shm"}) fs::rename(path_ + ext, aside + ext, ec);
+        if (ec) {
+            give_up(path_ + " could not be read (" + why + ") nor moved aside (" + ec.message() +
+                    "); started with empty settings");
+            return;
+        }
+        for (const char* ext : kSides) fs::rename(path_ + ext, aside + ext, ec);
         log("settings: " + path_ + " could not be read (" + why + "); kept it as " + aside +
             " and started with empty settings");
         if (!try_open(why) || !prepare_put()) {
-            log("settings: cannot create " + path_ + " (" + why + "); changes are not saved");
             close();
+            give_up("cannot create " + path_ + " (" + why + ")");
         }
     }
 
+    // The save is there but may not be written: play on with its values.
+    void read_only(const std::string& reason) {
+        namespace fs = std::filesystem;
+        unsaved_ = reason;
+        // A WAL save in a directory we may not write cannot be opened the usual
+        // way (SQLite cannot make its -shm file there): read it as immutable,
+        // which is safe only when no one else can be writing it either.
+        const bool nobody_writes = !writable(path_) || !writable(directory());
+        std::string why = "the file is empty";
+        if (!empty_file() &&
+            (read_from(path_, SQLITE_OPEN_READONLY, why) ||
+             (nobody_writes && read_from("file:" + uri_path(path_) + "?immutable=1",
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why))))
+            log("settings: " + reason +
+                "; playing on with its values, this run's changes are not saved");
+        else
+            log("settings: " + reason + ", and it cannot be read (" + why +
+                "); started with empty settings, this run's changes are not saved");
+        // SQLite makes its side files as read-only as the save: left behind,
+        // they would stop every write once the save is writable again. A
+        // read-only connection writes nothing into them, and with no writer
+        // there is no other connection that could need them.
+        std::error_code ec;
+        for (int i = 0; i < 2; ++i)
+            if (nobody_writes && !had_side_[i]) fs::remove(path_ + kSides[i], ec);
+    }
+
+    // No write of this run reaches the file.
+    void give_up(const std::string& reason) {
+        unsaved_ = reason;
+        log("settings: " + reason + "; this run's changes are not saved");
+    }
+
     // Reads every value through a read-only connection; false when it cannot.
-    bool read_from(const std::string& name, int flags) {
+    bool read_from(const std::string& name, int flags, std::string& why) {
         bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK;
         if (ok) {
             sqlite3_busy_timeout(db_, 2000);
-            std::string ignored;
-            ok = read_all(ignored);
+            ok = read_all(why);
+        } else {
+            why = db_ ? sqlite3_errmsg(db_) : "cannot open";
         }
         if (!ok) loaded_.clear();
         close();
@@ -226,8 +278,14 @@ class SqliteBackend : public SettingsBackend {
         return out;
     }
 
-    bool read_only_file() const {
-        return ::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0;
+    static bool writable(const std::string& p) { return ::access(p.c_str(), W_OK) == 0; }
+    bool empty_file() const {
+        std::error_code ec;
+        return std::filesystem::file_size(path_, ec) == 0 && !ec;
+    }
+    std::string directory() const {
+        const std::string d = std::filesystem::path(path_).parent_path().string();
+        return d.empty() ? "." : d;
     }
 
     bool prepare_put() {
@@ -250,6 +308,9 @@ class SqliteBackend : public SettingsBackend {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     std::map<std::string, SettingValue> loaded_;
+    std::string unsaved_;  // why writes no longer reach the file
+    static constexpr const char* kSides[2] = {"-wal", "-shm"};
+    bool had_side_[2] = {};  // which were there before this run opened the save
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Keys are case-sensitive texts; each holds a 32-bit int, a 32-bit float or a
 // text. Reads come from memory and never fail: an absent key (or one stored
 // with another type) reads as the default. Every write goes straight to the
-// backend, so a write that has returned survives the process being killed.
+// backend, so a write that has returned survives the process being killed
+// (not a power cut: see sqlite_settings).
 #pragma once
 
 #include <cstdint>
@@ -27,13 +28,18 @@ class SettingsBackend {
     virtual std::map<std::string, SettingValue> load() = 0;
     virtual void write(const std::string& key, const SettingValue& v) = 0;
     virtual void flush() {}
+    // Empty while writes reach the backend; once they no longer do, why not.
+    virtual std::string write_error() const { return {}; }
 };
 
 // A backend that keeps nothing after the process (tests, inspection).
 std::unique_ptr<SettingsBackend> memory_settings(std::map<std::string, SettingValue> start = {});
-// SQLite in `path` (WAL). A file that cannot be opened or is corrupt is moved
-// aside (kept, never deleted) and the store starts empty; a locked or
-// read-only file is read, and this run's writes then stay in memory.
+// SQLite in `path`, in WAL mode with synchronous=NORMAL: a write that has
+// returned survives the process being killed, but the last ones before a power
+// cut or a system crash may be lost (the right trade for a game). A file that cannot be read,
+// an empty one included, is moved aside (kept, never deleted) and the store
+// starts empty; a file that is locked, read-only or in a read-only directory
+// is read, and this run's writes then stay in memory.
 std::unique_ptr<SettingsBackend> sqlite_settings(const std::string& path);
 
 class Settings {
@@ -50,6 +56,8 @@ class Settings {
     void set_text(const std::string& key, const std::string& v);
     // Asks the backend to make everything permanent now.
     void save();
+    // Empty while writes are kept; otherwise why this run's writes are not.
+    std::string write_error() const { return backend_->write_error(); }
 
     const std::map<std::string, SettingValue>& all() const { return values_; }
 

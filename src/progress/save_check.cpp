@@ -87,6 +87,13 @@ std::string problem(const Expected& want, const eng::SettingValue& v) {
 
 }  // namespace
 
+std::string saved_value_problem(const std::string& key, const eng::SettingValue& v) {
+    for (const Expected& want : catalogue())
+        if (want.key == key) return problem(want, v);
+    if (owned_flag(key)) return problem({key, Type::Int, 0, 1}, v);
+    return "is not a key the game reads";
+}
+
 int check_saved_values(const eng::Settings& s) {
     int reported = 0;
     auto report = [&](const std::string& key, const std::string& why) {
@@ -100,7 +107,6 @@ int check_saved_values(const eng::Settings& s) {
     }
     for (const auto& [key, value] : s.all())
         if (owned_flag(key))
-            if (std::string why = problem({key, Type::Int, 0, 1}, value); !why.empty())
-                report(key, why);
+            if (std::string why = saved_value_problem(key, value); !why.empty()) report(key, why);
     return reported;
 }

@@ -2,7 +2,9 @@
 // reclaimed when a new one starts. Buffers are made once per clip.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/device.h"
@@ -88,7 +90,20 @@ class OpenAlDevice : public AudioDevice {
 
 }  // namespace
 
+namespace {
+
+// ALSA reports every step of a failed open on stderr, a dozen lines on a
+// machine without a sound card; our own line below says all a player needs.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> open_openal_device() {
+    // OpenAL Soft loads the same libasound, so the handler covers its calls.
+    snd_lib_error_set_handler(quiet_alsa);
+    // OpenAL Soft's own error line says the same again; a level set by the
+    // player is kept.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) {
         log("audio: no sound device could be opened; playing silently");

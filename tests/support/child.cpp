@@ -1,0 +1,48 @@
+#include "support/child.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::optional<std::string> in_child(const std::function<bool()>& setup,
+                                    const std::function<std::string()>& body) {
+    constexpr int kNoSetup = 3;
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        if (!setup()) ::_exit(kNoSetup);
+        const std::string out = body();
+        ::_exit(::write(fds[1], out.data(), out.size()) == ssize_t(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoSetup) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child crashed";
+    return out;
+}
+
+bool mount_read_only(const std::filesystem::path& dir) {
+    const char* d = dir.c_str();
+    const bool own_mounts = ::unshare(CLONE_NEWNS) == 0 ||
+                            (::geteuid() != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0);
+    return own_mounts && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(d, d, nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, d, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool drop_root() {
+    if (::geteuid() != 0) return true;
+    constexpr gid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+           ::geteuid() != 0;
+}
