@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "press MenuLevelSelectScript.SelectLevelowner(4)\n",
                 5, "is covered by MenuCanvas/LevelSelectHouse/HouseLevel4/HouseLock4"},
         Failing{"PressUnderTheQuitDialog", "key escape\npress main_menu_handler.play\n", 2,
-                "covered by MenuCanvas/ExitDialog"},
+                "covered by QuitCanvas/ExitDialog"},
         Failing{"ClickOfANameThatIsNoButton", "click Title\n", 1, "Title has no control"},
         Failing{"WrongText", "expect-text Coins 5\n", 1, "reads \"0\", not \"5\""},
         Failing{"WrongSetting",
@@ -174,15 +174,19 @@ TEST_F(ScriptTest, DumpWritesTheSceneTreeWithActionsAndTexts) {
     const Outcome r = run_text("dump " + out.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(out);
-    bool saw_play = false;
+    bool saw_play = false, saw_bar = false;
     for (std::string line; std::getline(in, line);)
         if (line.find("\"path\":\"MenuCanvas/MainMenu/Play\"") != std::string::npos) {
             saw_play = true;
             EXPECT_THAT(line, HasSubstr("\"actions\":[\"CoinsManagerScript.ButtonClick\","
                                         "\"main_menu_handler.play\""));
             EXPECT_THAT(line, HasSubstr("\"text\":\"Play\""));
+        } else if (line.find("/LoadingFill\"") != std::string::npos) {
+            saw_bar = true;
+            EXPECT_THAT(line, HasSubstr("\"fill\":0.0")) << "the bar waits empty";
         }
     EXPECT_TRUE(saw_play);
+    EXPECT_TRUE(saw_bar);
 }
 
 TEST_F(ScriptTest, AScriptThatCannotBeReadIsAUsageError) {
