@@ -21,11 +21,7 @@ namespace {
 class CatalogueTest : public ::testing::Test {
   protected:
     fs::path dir;
-    void SetUp() override {
-        dir = fresh_test_dir("catalogue");
-        // Past the first-run tour: the walks are about ads and events.
-        pawmont("settings set MainMenuFTUCompleted int 1");
-    }
+    void SetUp() override { dir = fresh_test_dir("catalogue"); }
     void TearDown() override { fs::remove_all(dir); }
     int pawmont(const std::string& args) {
         const std::string cmd = std::string(PAWMONT_BIN) + " " + args + " --data-dir " +
@@ -52,8 +48,6 @@ class CatalogueTest : public ::testing::Test {
 };
 
 TEST_F(CatalogueTest, EveryAdCallComesAtItsPlaceWithItsUnitSetting) {
-    // A daily reward already claimed today: no reward panel over the menu.
-    pawmont("settings set LastDateTime text '12/31/2099 00:00:00'");
     walk("ads_catalogue.txt");
     auto e = make_game_test_engine();  // reads the shipped ad configuration
     const std::map<std::string, std::string> setting_of = {

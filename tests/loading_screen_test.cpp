@@ -28,9 +28,12 @@ class LoadingTest : public ::testing::Test {
                 [i](eng::Scene& s, const std::shared_ptr<void>&) {
                     s.create("Scene" + std::to_string(i));
                 },
-                [g]() -> std::shared_ptr<void> {
-                    while (!*g) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return nullptr;
+                [g] {
+                    return eng::SceneManager::Preparation{
+                        nullptr, [g] {
+                            while (!*g) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            return 1.0f;
+                        }};
                 });
         }
         engine->scenes.load_now(engine->scene, 1);
@@ -87,6 +90,34 @@ TEST_F(LoadingTest, TheLoadBeginsOneRealSecondAfterTheScreenRunsEvenWhenPaused) 
     EXPECT_EQ(bar->fill_amount(), 0);
     *gate = true;
     EXPECT_EQ(loaded_scene(), 2);
+}
+
+// The real menu's loading screen, loading the house: the bar takes each
+// file the load reads, one a frame, on its way to full.
+TEST(LoadingBar, FillsOverSeveralFramesAsTheLevelsFilesAreRead) {
+    auto engine = make_game_test_engine({{"MainMenuFTUCompleted", int_value(1)}});
+    ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
+    eng::Object* fill = nullptr;
+    for (auto* i : engine->scene.find_all<eng::Image>(true))
+        if (i->object()->name == "LoadingFill") fill = i->object();
+    ASSERT_NE(fill, nullptr);
+    eng::Object* screen = fill->parent()->parent();
+    ASSERT_EQ(screen->name, "LoadingScreen");
+    screen->set_active(true);
+    std::vector<float> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine->scenes.current() == 1 && std::chrono::steady_clock::now() < until) {
+        run_frames(*engine, 1);
+        if (engine->scenes.current() != 1) break;
+        const float f = fill->get<eng::Image>()->fill_amount();
+        if (seen.empty() || f != seen.back()) seen.push_back(f);
+    }
+    ASSERT_EQ(engine->scenes.current(), 2);
+    // Empty, then a sixth for the chapter file and each of its five levels.
+    EXPECT_THAT(seen,
+                ::testing::ElementsAre(0.0f, ::testing::FloatEq(1 / 6.0f),
+                                       ::testing::FloatEq(2 / 6.0f), ::testing::FloatEq(3 / 6.0f),
+                                       ::testing::FloatEq(4 / 6.0f), ::testing::FloatEq(5 / 6.0f)));
 }
 
 struct FillCase {

@@ -219,8 +219,6 @@ TEST_F(ExtrasScriptTest, TheLadderPaysNineThousandOverSevenCalendarDays) {
 }
 
 TEST_F(ExtrasScriptTest, TheSettingsPanelShowsItsDefaultsOnceAndKeepsAZero) {
-    store("MainMenuFTUCompleted", "int", "1");
-    store("LastDateTime", "text", "12/31/2099 00:00:00");
     const Played r = play("settings_panel.txt", "");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FLOAT_EQ(slider_value("settings_first_opened.jsonl", "SoundSlider"), 1.0f);
@@ -236,7 +234,6 @@ TEST_F(ExtrasScriptTest, TheTourStepsThroughItsFiveTexts) {
 }
 
 TEST_F(ExtrasScriptTest, StartingThroughTheReminderOffersTheNextDay) {
-    store("MainMenuFTUCompleted", "int", "1");
     Played r = play("claim_day_one.txt", "--clock 2026-05-31T20:00:00");
     ASSERT_EQ(r.status, 0) << r.err;
     r = play("reminder_tap.txt", "--clock 2026-06-01T20:00:01 --from-notification 2");

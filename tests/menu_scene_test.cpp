@@ -28,6 +28,11 @@ class MenuSceneTest : public ::testing::Test {
         // so nothing lies over the menu (a stored date ahead offers no reward).
         keys.try_emplace("MainMenuFTUCompleted", int_value(1));
         keys.try_emplace("LastDateTime", text_value("12/31/2099 00:00:00"));
+        open_fresh(std::move(keys));
+    }
+    // A save with only these keys: on a first start the daily reward and the
+    // tour lie over the menu.
+    void open_fresh(std::map<std::string, eng::SettingValue> keys = {}) {
         engine.reset();
         engine = make_game_test_engine(std::move(keys));
         eng::clear_log_lines();
@@ -228,6 +233,42 @@ TEST_F(MenuSceneTest, TheBackKeyBringsTheQuitDialogOverEverything) {
     run_frames(*engine, 1);
     press("main_menu_handler.yes");
     EXPECT_TRUE(engine->quitting());
+}
+
+TEST_F(MenuSceneTest, TheQuitDialogLiesOverTheDailyRewardAndTheTour) {
+    open_fresh();
+    ASSERT_TRUE(shown("DailyRewardPanel"));
+    ASSERT_TRUE(shown("TutorialPanel"));
+    seconds(0.5);  // the tour holds every tap for its first 0.3 s
+    engine->input.tap("escape");
+    run_frames(*engine, 1);
+    ASSERT_TRUE(shown("ExitDialog"));
+    for (const char* op : {"deactivate(ExitDialog)", "main_menu_handler.yes"}) {
+        std::string why;
+        EXPECT_NE(tappable(op, &why), nullptr) << op << " " << why;
+    }
+    std::string why;
+    EXPECT_EQ(tappable("DailyRewardNew.OnClickClaim", &why), nullptr);
+    EXPECT_THAT(why, HasSubstr("covered by Exit"));
+    press("main_menu_handler.yes");
+    EXPECT_TRUE(engine->quitting());
+}
+
+TEST_F(MenuSceneTest, TheDogShopOffersPlayOnlyForAnOwnedDog) {
+    open({{"XP", int_value(1500)}});
+    to_house_levels();
+    seconds(0.1);
+    press("MenuLevelSelectScript.SelectLevelowner(1)");
+    seconds(0.3);
+    ASSERT_TRUE(shown("DogShop"));
+    EXPECT_NE(tappable("activate(LoadingScreen)"), nullptr) << "the first dog is owned";
+    press("DogSelection.OnNextButton");
+    EXPECT_EQ(text("DogName"), "Husky");
+    EXPECT_FALSE(shown("StartLevel")) << "Play under a locked dog plays the stored one";
+    press("DogSelection.BuyButtonClicked");
+    EXPECT_NE(tappable("activate(LoadingScreen)"), nullptr) << "bought, so owned";
+    press("DogSelection.OnBackButton");
+    EXPECT_TRUE(shown("StartLevel"));
 }
 
 TEST_F(MenuSceneTest, OneWatchedVideoInTheDogShopPaysOnce) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "support/test_support.h"
@@ -35,6 +36,16 @@ TEST_F(SceneDumpTest, ButtonsListTheirActionsAndLabelsTheirText) {
     EXPECT_EQ(l["active"], true);  // its own flag; its panel is the one hidden
     EXPECT_EQ(line("Panel")["active"], false);
     EXPECT_FALSE(line("Panel").contains("actions"));
+}
+
+TEST_F(SceneDumpTest, ImagesGiveTheirFill) {
+    eng::Object* bar = scene().create("Bar");
+    auto* fill = scene().create("Fill", bar)->add<eng::Image>();
+    fill->set_fill_amount(0.25f);
+    EXPECT_FLOAT_EQ(line("Bar/Fill")["fill"].get<float>(), 0.25f);
+    fill->set_fill_amount(1);
+    EXPECT_FLOAT_EQ(line("Bar/Fill")["fill"].get<float>(), 1.0f);
+    EXPECT_FALSE(line("Bar").contains("fill"));
 }
 
 TEST_F(SceneDumpTest, SlidersGiveTheirValueAndChangeBindings) {

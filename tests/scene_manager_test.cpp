@@ -1,7 +1,7 @@
 // Loading scenes by build index: immediate and in the background.
 #include "engine/scene_manager.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,10 +23,16 @@ class SceneManagerTest : public EngineTest {
                     s.create("Scene" + std::to_string(i) +
                              (data ? *std::static_pointer_cast<std::string>(data) : ""));
                 },
-                [this, i]() -> std::shared_ptr<void> {
-                    if (i == 2)
-                        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return std::make_shared<std::string>("-prepared");
+                [this, i] {
+                    auto data = std::make_shared<std::string>();
+                    return eng::SceneManager::Preparation{
+                        data, [this, i, data] {
+                            if (i == 2)
+                                while (!release)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            *data = "-prepared";
+                            return 1.0f;
+                        }};
                 });
         engine->scenes.load_now(scene(), 1);
     }
@@ -60,6 +66,51 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressAndSwitchesOncePrepared) {
     EXPECT_GE(load->progress(), 0.9f);
     EXPECT_EQ(engine->scenes.current(), 2);
     EXPECT_NE(scene().find("Scene2-prepared"), nullptr);
+}
+
+// A preparation of four steps, each a quarter of the work.
+eng::SceneManager::Preparation quarters(std::shared_ptr<std::vector<int>> done) {
+    return {done, [done] {
+                done->push_back(int(done->size()));
+                return float(done->size()) / 4;
+            }};
+}
+
+TEST_F(SceneManagerTest, AsyncLoadTakesOneStepAFrameAndReportsEach) {
+    auto done = std::make_shared<std::vector<int>>();
+    std::vector<size_t> built_with;
+    engine->scenes.add(
+        3, "stepped",
+        [&](eng::Scene&, const std::shared_ptr<void>& d) {
+            built_with.push_back(std::static_pointer_cast<std::vector<int>>(d)->size());
+        },
+        [done] { return quarters(done); });
+    auto load = engine->scenes.load_async(3);
+    std::vector<float> seen{load->progress()};
+    for (int i = 0; i < 2000 && !load->done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frames(1);
+        if (load->progress() != seen.back()) seen.push_back(load->progress());
+    }
+    ASSERT_TRUE(load->done());
+    // Each step's share is seen for a frame at least: none is skipped.
+    EXPECT_THAT(seen,
+                ::testing::ElementsAre(0.0f, ::testing::FloatEq(0.225f), ::testing::FloatEq(0.45f),
+                                       ::testing::FloatEq(0.675f), 1.0f));
+    EXPECT_EQ(built_with, std::vector<size_t>{4});  // built once, after the last step
+}
+
+TEST_F(SceneManagerTest, LoadNowRunsEveryStepBeforeBuilding) {
+    auto done = std::make_shared<std::vector<int>>();
+    size_t built_with = 0;
+    engine->scenes.add(
+        3, "stepped",
+        [&](eng::Scene&, const std::shared_ptr<void>& d) {
+            built_with = std::static_pointer_cast<std::vector<int>>(d)->size();
+        },
+        [done] { return quarters(done); });
+    ASSERT_TRUE(engine->scenes.load_now(scene(), 3));
+    EXPECT_EQ(built_with, 4u);
 }
 
 TEST_F(SceneManagerTest, AnUnknownBuildIndexIsIgnored) {

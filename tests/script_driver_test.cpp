@@ -30,13 +30,6 @@ class ScriptTest : public ::testing::Test {
                std::string(info->test_suite_name()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
-        // A player who has had the first-run tour and today's daily reward:
-        // the scripts start on a bare main menu. (A stored date still ahead
-        // of the clock offers no reward.)
-        store("MainMenuFTUCompleted", 1);
-        ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set LastDateTime text " +
-                        "'12/31/2099 00:00:00' --data-dir " + (dir / "data").string()),
-                  0);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -59,6 +52,15 @@ class ScriptTest : public ::testing::Test {
         text << in.rdbuf();
         return {status, text.str()};
     }
+    // A player who has had the first-run tour and today's daily reward, so
+    // that a few lines about one command start on a bare main menu. (A
+    // stored date still ahead of the clock offers no reward.)
+    void past_first_start() {
+        store("MainMenuFTUCompleted", 1);
+        ASSERT_EQ(shell(std::string(PAWMONT_BIN) + " settings set LastDateTime text " +
+                        "'12/31/2099 00:00:00' --data-dir " + (dir / "data").string()),
+                  0);
+    }
     Outcome run_text(const std::string& lines) {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << lines;
@@ -74,6 +76,8 @@ struct Shipped {
 
 class ShippedScripts : public ScriptTest, public ::testing::WithParamInterface<Shipped> {};
 
+// Each starts on an empty data directory and deals with the daily reward and
+// the tour itself, as a player would.
 TEST_P(ShippedScripts, PassOnAFreshInstall) {
     if (GetParam().coins) store("XP", std::atoi(GetParam().coins));
     const Outcome r = run(fs::path(PAWMONT_TESTS_DIR) / "scripts" / GetParam().file);
@@ -89,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shipped{"rewarded_locked_level.txt", nullptr, "passed"},
                       Shipped{"rewarded_video_closed_early.txt", nullptr, "passed"},
                       Shipped{"home_from_level.txt", nullptr, "passed"},
-                      Shipped{"quit_dialog.txt", nullptr, "the game quit at line 11"}),
+                      Shipped{"quit_dialog.txt", nullptr, "the game quit at line 26"}),
     [](const auto& i) {
         std::string n = i.param.file;
         n = n.substr(0, n.find('.'));
@@ -104,7 +108,15 @@ struct Failing {
     const char* reason;
 };
 
-class FailingCommands : public ScriptTest, public ::testing::WithParamInterface<Failing> {};
+class BareMenu : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        past_first_start();
+    }
+};
+
+class FailingCommands : public BareMenu, public ::testing::WithParamInterface<Failing> {};
 
 TEST_P(FailingCommands, StopTheRunWithTheLineAndTheReason) {
     const Outcome r = run_text(GetParam().script);
@@ -129,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "press MenuLevelSelectScript.SelectLevelowner(4)\n",
                 5, "is covered by MenuCanvas/LevelSelectHouse/HouseLevel4/HouseLock4"},
         Failing{"PressUnderTheQuitDialog", "key escape\npress main_menu_handler.play\n", 2,
-                "covered by MenuCanvas/ExitDialog"},
+                "covered by QuitCanvas/ExitDialog"},
         Failing{"ClickOfANameThatIsNoButton", "click Title\n", 1, "Title has no control"},
         Failing{"WrongText", "expect-text Coins 5\n", 1, "reads \"0\", not \"5\""},
         Failing{"WrongSetting",
@@ -158,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"UnclosedQuote", "expect-text Coins \"0\n", 1, "no closing quote"}),
     [](const auto& i) { return std::string(i.param.what); });
 
-TEST_F(ScriptTest, QuotedTextsKeepTheirBlanksAndPathsNameObjects) {
+TEST_F(BareMenu, QuotedTextsKeepTheirBlanksAndPathsNameObjects) {
     const Outcome r = run_text(
         "expect-text MainMenu/CoinBar/Coins \"0\"\n"
         "expect-text \"Title\" Pawmont Simulator\n"
@@ -169,29 +181,33 @@ TEST_F(ScriptTest, QuotedTextsKeepTheirBlanksAndPathsNameObjects) {
     EXPECT_THAT(r.err, HasSubstr("OwnerStand/Grandpa Joe is not shown"));
 }
 
-TEST_F(ScriptTest, DumpWritesTheSceneTreeWithActionsAndTexts) {
+TEST_F(BareMenu, DumpWritesTheSceneTreeWithActionsAndTexts) {
     const fs::path out = dir / "tree.jsonl";
     const Outcome r = run_text("dump " + out.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(out);
-    bool saw_play = false;
+    bool saw_play = false, saw_bar = false;
     for (std::string line; std::getline(in, line);)
         if (line.find("\"path\":\"MenuCanvas/MainMenu/Play\"") != std::string::npos) {
             saw_play = true;
             EXPECT_THAT(line, HasSubstr("\"actions\":[\"CoinsManagerScript.ButtonClick\","
                                         "\"main_menu_handler.play\""));
             EXPECT_THAT(line, HasSubstr("\"text\":\"Play\""));
+        } else if (line.find("/LoadingFill\"") != std::string::npos) {
+            saw_bar = true;
+            EXPECT_THAT(line, HasSubstr("\"fill\":0.0")) << "the bar waits empty";
         }
     EXPECT_TRUE(saw_play);
+    EXPECT_TRUE(saw_bar);
 }
 
-TEST_F(ScriptTest, AScriptThatCannotBeReadIsAUsageError) {
+TEST_F(BareMenu, AScriptThatCannotBeReadIsAUsageError) {
     const Outcome r = run(dir / "absent.txt");
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("cannot read the script"));
 }
 
-TEST_F(ScriptTest, WaitSceneFailsWhenNoSuchSceneExists) {
+TEST_F(BareMenu, WaitSceneFailsWhenNoSuchSceneExists) {
     const Outcome r = run_text("wait-scene 9\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("there is no scene 9"));

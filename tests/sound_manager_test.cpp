@@ -30,8 +30,12 @@ TEST_F(SoundManagerTest, ALaterCopyDestroysItselfAndTheFirstPlaysOnAcrossLoads) 
     sm->musicSource->play();
     frames(30);
     const float pos = sm->musicSource->position();
+    const size_t before = played().size();
     engine->scenes.load(1);
     frames(2);
+    // The copy never starts its own music, not even for the frame it lives.
+    for (size_t i = before; i < played().size(); ++i)
+        EXPECT_NE(played()[i].source, "Music") << "the copy's music sounded";
     EXPECT_EQ(SoundManager::Instance.get(), sm);
     EXPECT_EQ(scene().find_all<SoundManager>().size(), 1u);
     EXPECT_TRUE(sm->musicSource->is_playing());

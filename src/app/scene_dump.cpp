@@ -1,6 +1,7 @@
 #include "app/scene_dump.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -17,6 +18,7 @@ void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out)
     line["components"] = comps;
     if (auto* b = o.get<eng::Button>()) line["actions"] = b->action_names();
     if (auto* t = o.get<eng::Text>()) line["text"] = t->text;
+    if (auto* i = o.get<eng::Image>()) line["fill"] = i->fill_amount();
     if (auto* sl = o.get<eng::Slider>()) {
         line["value"] = sl->value();
         line["on_change"] = sl->action_names();

@@ -1,7 +1,8 @@
 // The scene tree as JSON lines, one per object:
 // {"path", "tag", "layer", "active", "components"} plus, where they apply,
-// "actions" (the bound operations of a button), "text" for labels, and
-// "value" and "on_change" (its change bindings) for sliders.
+// "actions" (the bound operations of a button), "text" for labels, "fill"
+// (0 to 1) for images, so a loading bar can be read, and "value" and
+// "on_change" (its change bindings) for sliders.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -11,7 +11,12 @@ void SoundManager::on_create() {
     if (!Instance) {
         Instance = this;
     } else if (Instance.get() != this) {
+        // Switched off at once, before its sources start: the copy's music
+        // would otherwise sound for a frame, at full volume, over the music
+        // the player set.
+        object()->set_active(false);
         eng::destroy(object());
+        return;
     }
     eng::scene().keep_on_load(object());
 }

@@ -1,5 +1,7 @@
 #include "engine/scene_manager.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 
@@ -22,29 +24,39 @@ void SceneManager::load(int index) {
     pending_ = index;
 }
 
+SceneManager::Preparation SceneManager::preparation(int index) {
+    const Prepare& prepare = defs_[index].prepare;
+    return prepare ? prepare() : Preparation{};
+}
+
+// A step that is already done: a scene with nothing to prepare.
+static std::future<float> finished() {
+    std::promise<float> done;
+    done.set_value(1.0f);
+    return done.get_future();
+}
+
 std::shared_ptr<AsyncLoad> SceneManager::load_async(int index) {
     auto state = std::make_shared<AsyncLoad>();
     if (!has(index)) {
         log("scene load ignored: there is no scene with build index " + std::to_string(index));
         return state;
     }
-    Prepare prep = defs_[index].prepare;
-    auto fut = std::async(std::launch::async, [prep, state]() -> std::shared_ptr<void> {
-        std::shared_ptr<void> data = prep ? prep() : nullptr;
-        state->progress_ = 0.9f;
-        return data;
-    });
-    async_ = std::make_unique<Async>(Async{index, state, std::move(fut)});
+    async_ = std::make_unique<Async>(Async{index, state, preparation(index), {}});
+    const auto& step = async_->prep.step;
+    async_->step = step ? std::async(std::launch::async, step) : finished();
     return state;
 }
 
 bool SceneManager::load_now(Scene& scene, int index) {
-    auto it = defs_.find(index);
-    if (it == defs_.end()) {
+    if (!has(index)) {
         log("there is no scene with build index " + std::to_string(index));
         return false;
     }
-    switch_to(scene, index, it->second.prepare ? it->second.prepare() : nullptr);
+    Preparation prep = preparation(index);
+    while (prep.step && prep.step() < 1.0f) {
+    }
+    switch_to(scene, index, prep.data);
     return true;
 }
 
@@ -65,12 +77,18 @@ void SceneManager::apply_pending(Scene& scene) {
         load_now(scene, index);
         return;
     }
-    if (async_ && async_->data.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        auto a = std::move(async_);
-        switch_to(scene, a->index, a->data.get());
-        a->state->progress_ = 1.0f;
-        a->state->done_ = true;
+    if (!async_ || async_->step.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const float share = std::clamp(async_->step.get(), 0.0f, 1.0f);
+    async_->state->progress_ = 0.9f * share;
+    if (share < 1.0f) {
+        async_->step = std::async(std::launch::async, async_->prep.step);
+        return;
     }
+    auto a = std::move(async_);
+    switch_to(scene, a->index, a->prep.data);
+    a->state->progress_ = 1.0f;
+    a->state->done_ = true;
 }
 
 }  // namespace eng

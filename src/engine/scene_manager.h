@@ -1,7 +1,8 @@
 // Scenes by build index. A load replaces every object that is not marked to
 // survive loads. An immediate load happens at the end of the frame; an
-// asynchronous one prepares the scene's data in the background, reports
-// progress from 0 to 0.9 and switches once prepared.
+// asynchronous one prepares the scene's data in the background, a step a
+// frame, reports progress from 0 to 0.9 as the steps get done and switches
+// once prepared.
 #pragma once
 
 #include <atomic>
@@ -29,8 +30,16 @@ struct AsyncLoad {
 
 class SceneManager {
   public:
-    // Heavy, scene-independent work (reading data files); runs off the main thread.
-    using Prepare = std::function<std::shared_ptr<void>()>;
+    // Heavy, scene-independent work (reading data files), in steps. Each call
+    // of `step` does the next piece off the main thread and returns the share
+    // of the whole done so far, 1 once `data` is complete. No `step`: nothing
+    // to wait for.
+    struct Preparation {
+        std::shared_ptr<void> data;
+        std::function<float()> step;
+    };
+    // Makes a scene's preparation; cheap, on the main thread.
+    using Prepare = std::function<Preparation()>;
     // Makes the scene's objects from what Prepare returned.
     using Build = std::function<void(Scene&, const std::shared_ptr<void>&)>;
 
@@ -55,13 +64,17 @@ class SceneManager {
         Prepare prepare;
     };
     void switch_to(Scene& scene, int index, const std::shared_ptr<void>& data);
+    Preparation preparation(int index);
     std::map<int, Def> defs_;
     int current_ = -1;
     int pending_ = -1;
+    // One step at a time in the background, the next started once the
+    // frame has seen the last one done, so a bar shows each of them.
     struct Async {
         int index;
         std::shared_ptr<AsyncLoad> state;
-        std::future<std::shared_ptr<void>> data;
+        Preparation prep;
+        std::future<float> step;
     };
     std::unique_ptr<Async> async_;
 };

@@ -162,21 +162,22 @@ LevelData parse_level(const std::string& relative) {
     return d;
 }
 
-std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
-    auto data = std::make_shared<LevelSceneData>();
-    data->chapter = chapter;
-    const std::string file = chapter == 0 ? "scenes/house.json" : "scenes/joyland.json";
+namespace {
+
+// The chapter file: the level's health figures, the dogs and the level files.
+std::vector<std::string> read_chapter_file(LevelSceneData& data) {
+    const std::string file = data.chapter == 0 ? "scenes/house.json" : "scenes/joyland.json";
     std::vector<std::string> level_files;
     try {
         const nlohmann::json j = load_json(file);
         const DataReader r{asset_path(file)};
-        data->start_health = r.get_float(j, "start_health", 100);
-        data->decrease_per_minute = r.get_float(j, "decrease_per_minute", 200);
+        data.start_health = r.get_float(j, "start_health", 100);
+        data.decrease_per_minute = r.get_float(j, "decrease_per_minute", 200);
         if (j.contains("dogs")) {
             if (!j["dogs"].is_array()) r.fail("dogs", "must be a list of names");
             for (auto& n : j["dogs"]) {
                 if (!n.is_string()) r.fail("dogs", "must be a list of names");
-                data->dogs.push_back(n.get<std::string>());
+                data.dogs.push_back(n.get<std::string>());
             }
         }
         if (!j.contains("levels") || !j["levels"].is_array())
@@ -188,19 +189,46 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
     } catch (const DataError& e) {
         eng::log(std::string("level data: ") + e.what() + "; using a plain chapter");
     }
-    if (data->dogs.empty()) data->dogs = {"Dog1", "Dog2", "Dog3", "Dog4"};
-    for (size_t i = 0; i < level_files.size(); ++i) {
-        try {
-            data->levels.push_back(parse_level(level_files[i]));
-        } catch (const DataError& e) {
-            eng::log(std::string("level data: ") + e.what() +
-                     "; that level is an empty room that cannot be won");
-            data->levels.push_back(unwinnable_level(level_files[i], i));
-        }
+    if (data.dogs.empty()) data.dogs = {"Dog1", "Dog2", "Dog3", "Dog4"};
+    return level_files;
+}
+
+LevelData read_level_file(const std::string& file, size_t index) {
+    try {
+        return parse_level(file);
+    } catch (const DataError& e) {
+        eng::log(std::string("level data: ") + e.what() +
+                 "; that level is an empty room that cannot be won");
+        return unwinnable_level(file, index);
     }
+}
+
+}  // namespace
+
+LevelSceneLoader::LevelSceneLoader(int chapter) : data(std::make_shared<LevelSceneData>()) {
+    data->chapter = chapter;
+}
+
+float LevelSceneLoader::step() {
+    if (!chapter_read_) {
+        files_ = read_chapter_file(*data);
+        chapter_read_ = true;
+    } else if (data->levels.size() < files_.size()) {
+        const size_t i = data->levels.size();
+        data->levels.push_back(read_level_file(files_[i], i));
+    }
+    if (data->levels.size() < files_.size())
+        return float(1 + data->levels.size()) / float(1 + files_.size());
     while (data->levels.size() < 5)
         data->levels.push_back(unwinnable_level("", data->levels.size()));
-    return data;
+    return 1;
+}
+
+std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
+    LevelSceneLoader loader(chapter);
+    while (loader.step() < 1) {
+    }
+    return loader.data;
 }
 
 void build_level_scene(eng::Scene& s, const LevelSceneData& data) {

@@ -75,6 +75,20 @@ struct LevelSceneData {
 // its name and field, and that level falls back to an empty room that cannot
 // be won (it asks for one thing of every kind and holds none).
 std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter);
+// The same a file at a time, for a load in the background that shows how far
+// it got: the chapter file first, then each level file.
+class LevelSceneLoader {
+  public:
+    explicit LevelSceneLoader(int chapter);
+    // Reads the next file; returns the share of the files read, 1 once
+    // `data` is complete.
+    float step();
+    std::shared_ptr<LevelSceneData> data;
+
+  private:
+    bool chapter_read_ = false;
+    std::vector<std::string> files_;
+};
 // The Level_Manger target that a "targets" key names, or null.
 int Level_Manger::*target_field(const std::string& name);
 // Parses one level file (throws DataError).

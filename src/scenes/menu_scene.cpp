@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "menu/ingame_app.h"
 #include "menu/loading_screen_async_script.h"
@@ -263,6 +265,18 @@ void build_shops(eng::Scene& s, const UiLayout& ui) {
     }
 }
 
+// The quit dialog takes its taps over every other screen of the menu (the
+// daily reward, the tour), so it moves onto a canvas of its own above them all.
+void raise_over_every_layer(eng::Scene& s, eng::Object* dialog, const UiLayout& ui) {
+    if (!dialog) return;
+    int top = 0;
+    for (const eng::Canvas* c : s.find_all<eng::Canvas>(true)) top = std::max(top, c->sort_order);
+    auto* canvas = s.create("QuitCanvas")->add<eng::Canvas>();
+    canvas->reference_size = ui.canvas()->get<eng::Canvas>()->reference_size;
+    canvas->sort_order = top + 1;
+    dialog->set_parent(canvas->object(), false);
+}
+
 }  // namespace
 
 void build_menu_scene(eng::Scene& s) {
@@ -302,4 +316,5 @@ void build_menu_scene(eng::Scene& s) {
         auto it = ops.find(op);
         return it == ops.end() ? Call{} : it->second(s, ui, arg, at);
     });
+    raise_over_every_layer(s, handler->exit.get(), ui);
 }

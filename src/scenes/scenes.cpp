@@ -14,5 +14,9 @@ void register_scenes(eng::SceneManager& m) {
             [](eng::Scene& s, const std::shared_ptr<void>& data) {
                 build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(data));
             },
-            [chapter] { return std::static_pointer_cast<void>(load_level_scene_data(chapter)); });
+            [chapter] {
+                auto loader = std::make_shared<LevelSceneLoader>(chapter);
+                return eng::SceneManager::Preparation{loader->data,
+                                                      [loader] { return loader->step(); }};
+            });
 }
