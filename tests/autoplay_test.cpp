@@ -15,6 +15,7 @@
 #include "level/booster.h"
 #include "level/eat_trigger.h"
 #include "level/gameplay_handler.h"
+#include "level/object_breaking_detection.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -96,11 +97,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          });
 
 TEST(Autoplay, RunEndsAtItsSecondsWhenNoPanelComes) {
-    // A stored level with no objectives: the bot has nothing to break.
-    const Outcome r = play({{"chapter", 0}, {"Levelselected", 7}}, 2, 20, "no-row");
+    // Two seconds are too few for any level.
+    const Outcome r = play({{"chapter", 0}, {"Levelselected", 1}}, 2, 2, "short");
     EXPECT_EQ(r.status, 4) << "neither complete nor failed";
-    EXPECT_THAT(r.events, testing::ElementsAre("chapter_house_levelstart7"));
+    EXPECT_THAT(r.events, testing::ElementsAre("chapter_house_levelstart1"));
     EXPECT_EQ(r.ints.count("XP"), 0u);
+}
+
+TEST(Autoplay, AFreshSaveStartedInJoylandPlaysAndWinsJoylandLevelOne) {
+    const Outcome r = play({}, 3, 600, "fresh");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.events, testing::ElementsAre("chapter_joyland_levelstart1",
+                                               "chapter_joyland_levelcomplete1"));
+    EXPECT_EQ(r.ints.at("chapter"), 1);
+    EXPECT_EQ(r.ints.at("leveljoyopen"), 1);
+    EXPECT_EQ(r.ints.count("Levelselectedjoy"), 0u) << "the choice is left to the player";
 }
 
 TEST(Autoplay, ReplayingAnOpenLevelPaysButOpensNothing) {
@@ -130,19 +141,21 @@ TEST(Autoplay, PrintsOneReadableSummaryOnStdout) {
                                            "time, score [1-9][0-9]*, coins 500\n"));
 }
 
-// The bot in process, in house level 1 stored as a level with no objectives
-// (7): with nothing to break it stands still, so whatever it does comes from
-// its other habits.
+// The bot in process, in house level 1 with every breakable put away: with
+// nothing to break it stands still, so whatever it does comes from its
+// other habits.
 class BotHabits : public testing::Test {
   protected:
     std::unique_ptr<eng::Engine> e = make_game_test_engine(
-        {{"chapter", int_value(0)}, {"Levelselected", int_value(7)}, {"dog", int_value(0)}});
+        {{"chapter", int_value(0)}, {"Levelselected", int_value(1)}, {"dog", int_value(0)}});
     std::unique_ptr<Driver> bot = make_autoplay_driver();
     Gameplay_Handler* gh = nullptr;
     eng::Object* dog = nullptr;
     void SetUp() override {
         ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
         run_frames(*e, 1);
+        for (ObjectBreakingDetection* b : e->scene.find_all<ObjectBreakingDetection>())
+            b->object()->set_active(false);
         gh = Gameplay_Handler::_instance.get();
         for (auto& d : gh->Dog)
             if (d && d->active_in_hierarchy()) dog = d.get();

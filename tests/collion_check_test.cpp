@@ -14,7 +14,7 @@ using eng::Vec3;
 
 class StunTest : public MiniLevel {
   protected:
-    StunTest() { stored_level = 9; }
+    StunTest() { stored_chapter = 9; }
 
     eng::Object* obstacle(Vec3 at) {
         eng::Object* o = scene().create("Vacuum");

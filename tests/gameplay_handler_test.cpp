@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics/colliders.h"
+#include "level/booster.h"
 #include "level/broken_counters.h"
 #include "level/level_manger.h"
 #include "scenes/common.h"
@@ -16,7 +19,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// A level scene of our own: three levels (targets from `targets`), two dogs.
+// A level scene of our own: five levels (targets from `targets`), two dogs.
 struct LevelFixture {
     std::unique_ptr<eng::Engine> e;
     Gameplay_Handler* gh = nullptr;
@@ -33,7 +36,7 @@ struct LevelFixture {
             d->set_active(false);
             dogs.push_back(d);
         }
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             eng::Object* lv = s.create("Level" + std::to_string(i + 1));
             lv->set_active(false);
             eng::Object* spawn = s.create("Spawn", lv);
@@ -74,6 +77,14 @@ std::map<std::string, eng::SettingValue> house(int level, int open = 2, int xp =
             {"XP", int_value(xp)}};
 }
 
+// A case's name from its description, spaces and signs as underscores.
+auto named_by_what = [](const auto& info) {
+    std::string n = info.param.what;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+};
+
 TEST(LevelStartTest, ActivatesTheChosenLevelAndPlacesTheChosenDog) {
     LevelFixture f(
         {{"chapter", int_value(1)}, {"Levelselectedjoy", int_value(2)}, {"dog", int_value(1)}});
@@ -106,7 +117,11 @@ class OutOfRangeTest : public ::testing::TestWithParam<OutOfRange> {};
 
 TEST_P(OutOfRangeTest, PlaysLevelOneWithDogZeroAndKeepsTheStoredValues) {
     const OutOfRange& c = GetParam();
+    eng::clear_log_lines();
     LevelFixture f(c.stored);
+    if (c.level == 0) {
+        EXPECT_THAT(eng::log_lines(), Contains(::testing::HasSubstr("playing level 1"))) << c.what;
+    }
     for (size_t i = 0; i < f.levels.size(); ++i)
         EXPECT_EQ(f.levels[i]->active_self(), i == c.level) << c.what;
     for (size_t i = 0; i < f.dogs.size(); ++i)
@@ -125,26 +140,103 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"chapter", int_value(0)}, {"Levelselected", int_value(9)}},
                    0,
                    0,
-                   {"chapter_house_levelstart9"}},
+                   {"chapter_house_levelstart1"}},
         OutOfRange{
-            "level absent", {{"chapter", int_value(0)}}, 0, 0, {"chapter_house_levelstart0"}},
+            "level absent", {{"chapter", int_value(0)}}, 0, 0, {"chapter_house_levelstart1"}},
         OutOfRange{"level -1",
                    {{"chapter", int_value(1)}, {"Levelselectedjoy", int_value(-1)}},
                    0,
                    0,
-                   {"chapter_joyland_levelstart-1"}},
+                   {"chapter_joyland_levelstart1"}},
+        OutOfRange{"level 6",
+                   {{"chapter", int_value(1)}, {"Levelselectedjoy", int_value(6)}},
+                   0,
+                   0,
+                   {"chapter_joyland_levelstart1"}},
         OutOfRange{
             "dog 12",
             {{"chapter", int_value(0)}, {"Levelselected", int_value(2)}, {"dog", int_value(12)}},
             1,
             0,
             {"chapter_house_levelstart2"}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    named_by_what);
+
+// A level scene entered with no level chosen, or one it has no object for,
+// is level 1 throughout: its objectives, its completion and what it opens.
+struct Unchosen {
+    const char* what;
+    std::map<std::string, eng::SettingValue> stored;
+    const char* objectives[3];
+    std::vector<std::string> events;
+    const char* open_key;
+};
+
+class UnchosenLevelTest : public ::testing::TestWithParam<Unchosen> {};
+
+TEST_P(UnchosenLevelTest, PlaysLevelOnesObjectivesAndCanBeWon) {
+    const Unchosen& c = GetParam();
+    LevelFixture f(c.stored, 2);
+    f.seconds(0.15);
+    EXPECT_THAT((std::vector<std::string>{f.gh->obj1text->text, f.gh->obj2text->text,
+                                          f.gh->obj3text->text}),
+                ElementsAre(c.objectives[0], c.objectives[1], c.objectives[2]))
+        << c.what;
+    BrokenCounters::plant = BrokenCounters::pumpkin = BrokenCounters::gift = 2;
+    BrokenCounters::helicopter = 2;
+    f.seconds(1.2);
+    EXPECT_TRUE(f.gh->completed()) << c.what;
+    EXPECT_TRUE(f.gh->Levelcomplete->active_self()) << c.what;
+    EXPECT_EQ(f.events(), c.events) << c.what;
+    EXPECT_EQ(f.e->settings->get_int(c.open_key), 1) << c.what << ": level 2 opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, UnchosenLevelTest,
+    ::testing::Values(Unchosen{"house, no level chosen",
+                               {},
+                               {"Plant 0/2", "Pumpkin 0/2", "GiftBox 0/2"},
+                               {"chapter_house_levelstart1", "chapter_house_levelcomplete1"},
+                               "levelonweropen"},
+                      Unchosen{"house, level 0",
+                               {{"chapter", int_value(0)}, {"Levelselected", int_value(0)}},
+                               {"Plant 0/2", "Pumpkin 0/2", "GiftBox 0/2"},
+                               {"chapter_house_levelstart1", "chapter_house_levelcomplete1"},
+                               "levelonweropen"},
+                      Unchosen{"joyland, level 9",
+                               {{"chapter", int_value(1)}, {"Levelselectedjoy", int_value(9)}},
+                               {"Plant 0/2", "Pumpkin 0/2", "Helicopter 0/2"},
+                               {"chapter_joyland_levelstart1", "chapter_joyland_levelcomplete1"},
+                               "leveljoyopen"}),
+    named_by_what);
+
+TEST(UnchosenLevelTest, FailingLogsLevelOne) {
+    LevelFixture f({{"chapter", int_value(0)}, {"Levelselected", int_value(6)}}, 1, 1, 6000);
+    f.seconds(1.5);
+    EXPECT_TRUE(f.gh->Levelfailed->active_self());
+    EXPECT_THAT(f.events(), ElementsAre("chapter_house_levelstart1", "chapter_house_levelfailed1"));
+}
+
+// A boost's routine dies with its scene, before it can clear the flag: a
+// level left or restarted mid-boost must not leave the next one smashing.
+TEST(LevelStartTest, ABoostCutShortByARestartIsOverInTheNewLevel) {
+    auto e = make_game_test_engine({{"chapter", int_value(0)}, {"Levelselected", int_value(1)}});
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
+    run_frames(*e, 1);
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    eng::Object* dog = nullptr;
+    for (auto& d : gh->Dog)
+        if (d->active_self()) dog = d.get();
+    ASSERT_TRUE(dog);
+    booster* b = e->scene.find_all<booster>().at(0);
+    b->on_trigger_begin(*dog->get<eng::CapsuleCollider>());
+    run_seconds(*e, 2);
+    ASSERT_TRUE(booster::booster_check);
+    gh->RestartJump();
+    run_frames(*e, 2);
+    ASSERT_NE(Gameplay_Handler::_instance.get(), gh) << "a new level controller";
+    EXPECT_FALSE(booster::booster_check);
+    EXPECT_FLOAT_EQ(eng::time_scale(), 1);
+}
 
 TEST(ObjectiveRoutineTest, DrainsHealthOncePerPassByOneFrameTime) {
     LevelFixture f(house(1), 5, 100, 600);

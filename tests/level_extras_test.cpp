@@ -6,12 +6,18 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/nav/ai_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_area.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "level/front_door.h"
+#include "level/gameplay_handler.h"
 #include "level/pickup_handler.h"
 #include "level/pickup_trigger.h"
 #include "scenes/assets.h"
@@ -177,6 +183,72 @@ TEST_F(LevelSceneTest, TheActiveDogsTetherIsThePickUpVolume) {
     EXPECT_TRUE(pt->joint);
     EXPECT_TRUE(pt->coinfx);
 }
+
+// The four levels with a gate, built as they ship: the dog walks into the
+// doorway and the leaf swings about its hinge into the room, still standing,
+// and leaves the doorway clear.
+struct GateLevel {
+    int chapter, level;
+    const char* file;
+};
+
+class BuiltGateTest : public ::testing::TestWithParam<GateLevel> {};
+
+TEST_P(BuiltGateTest, SwingsOpenAboutItsHingeStandingUpIntoTheRoom) {
+    const GateLevel& c = GetParam();
+    auto e = make_game_test_engine(
+        {{"chapter", int_value(c.chapter)},
+         {c.chapter == 0 ? "Levelselected" : "Levelselectedjoy", int_value(c.level)}});
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 2 + c.chapter));
+    run_frames(*e, 1);
+    eng::Object* lv = e->scene.find("Levels/Level" + std::to_string(c.level));
+    ASSERT_TRUE(lv);
+    auto doors = lv->get_all_in_children<front_door>();
+    ASSERT_EQ(doors.size(), 1u);
+    eng::Object* doorway = doors[0]->object();
+    eng::Object* leaf = doors[0]->gate.get();
+    ASSERT_TRUE(leaf);
+    eng::Object* dog = nullptr;
+    for (auto& d : Gameplay_Handler::_instance->Dog)
+        if (d->active_self()) dog = d.get();
+    ASSERT_TRUE(dog);
+
+    // A line from the room's side through the doorway at knee height, halfway
+    // along the leaf; the wall behind a gate may stand close.
+    const eng::Vec3 across = eng::forward(doorway->rotation());
+    const eng::Vec3 mid = doorway->position() + doorway->rotation() * eng::Vec3(1, 0.5f, 0);
+    auto blocked = [&] {
+        auto hit = eng::physics().raycast(mid + across, mid - across * 0.2f, ~0u, dog);
+        return hit && hit->collider->object() == leaf;
+    };
+    EXPECT_TRUE(blocked()) << "shut";
+    const eng::Vec3 hinge = leaf->position();
+
+    // In through the room's side of the doorway.
+    dog->set_position(mid + across * 0.7f - eng::Vec3(0, 0.5f, 0));
+    run_seconds(*e, 1.5);
+
+    EXPECT_NEAR(glm::distance(leaf->position(), hinge), 0, 1e-4) << "turned on its hinge";
+    EXPECT_NEAR(eng::up(leaf->rotation()).y, 1, 1e-4) << "standing, not lying on the floor";
+    const float turned = glm::degrees(std::acos(std::clamp(
+        glm::dot(eng::right(leaf->rotation()), eng::right(doorway->rotation())), -1.0f, 1.0f)));
+    EXPECT_NEAR(turned, 120, 0.1f);
+    const eng::Vec2 room = parse_level(c.file).room.size;  // x by z
+    const eng::Vec3 end = hinge + eng::right(leaf->rotation()) * 1.9f;
+    EXPECT_LT(std::abs(end.x), room.x / 2) << "its free end stays in the room";
+    EXPECT_LT(std::abs(end.z), room.y / 2) << "its free end stays in the room";
+    EXPECT_FALSE(blocked()) << "the doorway is clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltGateTest,
+                         ::testing::Values(GateLevel{0, 1, "levels/house_1.json"},
+                                           GateLevel{0, 5, "levels/house_5.json"},
+                                           GateLevel{1, 3, "levels/joyland_3.json"},
+                                           GateLevel{1, 5, "levels/joyland_5.json"}),
+                         [](const auto& info) {
+                             return std::string(info.param.chapter == 0 ? "house" : "joyland") +
+                                    std::to_string(info.param.level);
+                         });
 
 // `pawmont scene 2` with a stored level: the dump shows what the level offers.
 TEST(SceneDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {

@@ -25,7 +25,7 @@ class PickupsTest : public MiniLevel {
     eng::Object* eat_fx = nullptr;
     eng::Animator* dog_anim = nullptr;
 
-    PickupsTest() { stored_level = 9; }  // no objectives: the level never completes
+    PickupsTest() { stored_chapter = 9; }  // no objectives: the level never completes
     void SetUp() override {
         MiniLevel::SetUp();
         eng::Object* body = dog->find("PlayerCollider");
@@ -180,8 +180,11 @@ class GateTest : public PickupsTest {
         cart->set_position(-kAway);
         other = cart->add<eng::BoxCollider>();
     }
+    // Open: turned 120 degrees about the upright from its doorway, and still
+    // standing.
     bool open() const {
-        return std::abs(glm::dot(gate->rotation(), eng::euler({-90, 0, -120}))) > 1 - 1e-5f;
+        const eng::Quat want = door->object()->rotation() * eng::euler({0, -120, 0});
+        return std::abs(glm::dot(gate->rotation(), want)) > 1 - 1e-5f;
     }
 };
 
@@ -204,6 +207,14 @@ TEST_F(GateTest, AnythingOnLayer20OpensItOtherThingsDoNot) {
     door->on_trigger_begin(*other);
     seconds(1.05);
     EXPECT_TRUE(open());
+}
+
+TEST_F(GateTest, ADoorwayTurnedAnyWayOpensTheSameWayFromItStandingUp) {
+    door->object()->set_euler_angles({0, 90, 0});
+    door->on_trigger_begin(*animal);
+    seconds(1.05);
+    EXPECT_NEAR(gate->euler_angles().y, 330, 1e-2);
+    EXPECT_NEAR(eng::up(gate->rotation()).y, 1, 1e-5);
 }
 
 TEST_F(GateTest, ADogOnLayer20StartsTheSwingTwice) {

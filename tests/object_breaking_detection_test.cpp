@@ -16,7 +16,7 @@ using eng::Vec3;
 
 class BreakTest : public MiniLevel {
   protected:
-    BreakTest() { stored_level = 9; }
+    BreakTest() { stored_chapter = 9; }
 
     bool intact(eng::Object* o) {
         return o->get<eng::MeshCollider>()->enabled() && o->get<eng::MeshRenderer>()->enabled();

@@ -147,10 +147,10 @@ TEST_F(JoylandThree, CompletionClearsTheDeerToo) {
 
 class NoRow : public ObjectivesTest {
   protected:
-    NoRow() { stored_level = 7; }
+    NoRow() { stored_chapter = 7; }
 };
 
-TEST_F(NoRow, LevelWithoutARowWritesNoLabelAndNeverCompletes) {
+TEST_F(NoRow, AChapterWithoutARowWritesNoLabelAndNeverCompletes) {
     gh->obj1text->text = "untouched";
     seconds(2);
     EXPECT_EQ(gh->obj1text->text, "untouched");

@@ -28,7 +28,7 @@ class CarryTest : public MiniLevel {
     RopeControllerSimple* rope = nullptr;
     eng::Line* line = nullptr;
 
-    CarryTest() { stored_level = 9; }  // no objectives: the level never completes
+    CarryTest() { stored_chapter = 9; }  // no objectives: the level never completes
     void SetUp() override {
         MiniLevel::SetUp();
         for (auto [clip, name] : {std::pair{&Gameplay_Handler::rat, "rat"},

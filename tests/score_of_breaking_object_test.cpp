@@ -14,7 +14,7 @@ class ScoreTest : public MiniLevel {
   protected:
     ScoreTest() {
         with_dog = false;
-        stored_level = 9;
+        stored_chapter = 9;
     }
 
     // A scoring component on its own, as a breakable, coin or bone carries it.

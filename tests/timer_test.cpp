@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "support/test_support.h"
@@ -22,11 +24,25 @@ TEST_P(TimerFormatTest, ShowsMinutesAndRoundedSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderings, TimerFormatTest,
-                         ::testing::Values(FormatCase{125.4f, "02:05"}, FormatCase{59.7f, "00:60"},
-                                           FormatCase{60.2f, "01:00"}, FormatCase{600, "10:00"},
-                                           FormatCase{599.5f, "09:60"}, FormatCase{599.4f, "09:59"},
+                         ::testing::Values(FormatCase{125.4f, "02:05"}, FormatCase{59.7f, "01:00"},
+                                           FormatCase{59.4f, "00:59"}, FormatCase{60.2f, "01:00"},
+                                           FormatCase{119.5f, "02:00"}, FormatCase{600, "10:00"},
+                                           FormatCase{599.5f, "10:00"}, FormatCase{599.4f, "09:59"},
                                            FormatCase{0.4f, "00:00"}, FormatCase{0, "00:00"},
                                            FormatCase{-75, "00:00"}));
+
+TEST(TimerFormat, NeverShowsSixtySecondsAnywhereInTheTenMinutes) {
+    // Every hundredth of a second of the countdown: the seconds stay 00 to
+    // 59, and the shown time never goes up as the count goes down.
+    std::string last = Timer::format(600);
+    for (int cs = 60000; cs >= 0; --cs) {
+        const std::string shown = Timer::format(float(cs) / 100.0f);
+        ASSERT_EQ(shown.size(), 5u) << cs;
+        ASSERT_LT(std::stoi(shown.substr(3)), 60) << shown << " at " << cs / 100.0 << " s";
+        ASSERT_LE(shown, last) << cs / 100.0 << " s";
+        last = shown;
+    }
+}
 
 class TimerTest : public EngineTest {
   protected:
@@ -43,7 +59,7 @@ TEST_F(TimerTest, FirstTickReplacesTheStartTextAtOnce) {
     Timer::time = 3;
     make();
     frames(1);
-    EXPECT_EQ(label->text, "09:60") << "600 s less one frame";
+    EXPECT_EQ(label->text, "10:00") << "600 s less one frame, to the nearest second";
     EXPECT_NEAR(Timer::time, 600 - 1.0f / 60, 1e-4);
 }
 

@@ -23,7 +23,6 @@
 #include "level/object_breaking_detection.h"
 #include "level/objectives.h"
 #include "level/score_of_breaking_object.h"
-#include "progress/keys.h"
 
 namespace {
 
@@ -81,11 +80,12 @@ void Autoplay::click(eng::Engine& e, const char* name) {
 }
 
 eng::Object* Autoplay::pick_target(eng::Engine& e, eng::Object* dog) {
-    const int chapter = progress::read(keys::chapter);
-    const int level = progress::read(chapter == 0 ? keys::Levelselected : keys::Levelselectedjoy);
-    const ObjectiveKind* row = objectives_of(chapter, level);
+    const Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     const Level_Manger* lm = Level_Manger::instance.get();
-    if (!row || !lm) return nullptr;
+    if (!gh || !lm) return nullptr;
+    const auto [chapter, level] = gh->playing();
+    const ObjectiveKind* row = objectives_of(chapter, level);
+    if (!row) return nullptr;
     eng::Object* best = nullptr;
     float best_d = 1e9f;
     for (ObjectBreakingDetection* b : e.scene.find_all<ObjectBreakingDetection>()) {

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/local_time.h"
+#include "engine/log.h"
+#include "progress/keys.h"
 
 bool check_launch_options(const Options& o, std::string& error) {
     if (o.clock.empty() || eng::parse_local(o.clock, kClockLayout)) return true;
@@ -11,7 +13,22 @@ bool check_launch_options(const Options& o, std::string& error) {
     return false;
 }
 
+void use_scene_chapter(int scene) {
+    if (scene != 2 && scene != 3) return;
+    // Each chapter has its own level scene, and the level rules follow the
+    // stored chapter: store the one this scene holds, as the menu's chapter
+    // buttons do before they load it.
+    const int chapter = scene - 2;
+    const int stored = progress::read(keys::chapter);
+    if (stored == chapter) return;
+    eng::log("launch: --scene " + std::to_string(scene) + " is the " +
+             (chapter == 0 ? "house" : "joyland") + " chapter; the stored chapter was " +
+             std::to_string(stored) + " and is now " + std::to_string(chapter));
+    progress::write(keys::chapter, chapter);
+}
+
 void apply_launch_options(const Options& o, eng::Engine& e) {
+    use_scene_chapter(o.scene);
     if (auto t = eng::parse_local(o.clock, kClockLayout)) e.clock.set(*t);
     if (o.from_notification < 0) return;
     // As on a phone whose menu waited in the background when the player

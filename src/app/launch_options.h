@@ -1,6 +1,6 @@
-// How the game was started, from the command line: the local time its clock
-// starts at (--clock) and the notification it was opened through
-// (--from-notification).
+// How the game was started, from the command line: the scene's chapter
+// (--scene), the local time its clock starts at (--clock) and the
+// notification it was opened through (--from-notification).
 #pragma once
 
 #include <string>
@@ -16,6 +16,9 @@ inline constexpr const char* kClockLayout = "%Y-%m-%dT%H:%M:%S";
 
 // False, with `error` set to one line, when --clock is not a real local time.
 bool check_launch_options(const Options& o, std::string& error);
-// Before the first scene loads: sets the clock, and has the menu brought to
-// the foreground through the notification, once it is up.
+// A start straight into level scene 2 or 3 plays that scene's chapter: when
+// the stored "chapter" is another, it is logged and stored anew.
+void use_scene_chapter(int scene);
+// Before the first scene loads: the scene's chapter, the clock, and the
+// notification that brings the menu to the foreground once it is up.
 void apply_launch_options(const Options& o, eng::Engine& e);

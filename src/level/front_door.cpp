@@ -10,5 +10,8 @@ void front_door::on_trigger_begin(eng::Collider& other) {
 }
 
 void front_door::swing() {
-    if (gate) eng::tweens().rotate_to(gate.get(), eng::euler({-90, 0, -120}), 1.0f);
+    // Turned from the doorway, which never moves, so a second start aims at
+    // the same pose and a gate set at any yaw swings the same way.
+    if (gate)
+        eng::tweens().rotate_to(gate.get(), object()->rotation() * eng::euler(kOpenTurn), 1.0f);
 }

@@ -8,7 +8,9 @@
 #include "engine/scene_manager.h"
 #include "engine/services/ads.h"
 #include "engine/services/analytics.h"
+#include "engine/settings.h"
 #include "engine/time.h"
+#include "level/booster.h"
 #include "level/broken_counters.h"
 #include "level/level_manger.h"
 #include "level/objectives.h"
@@ -33,53 +35,58 @@ void play(const eng::Clip& c) {
 }
 
 struct ChapterKeys {
+    const char* start_event;
     const char* complete_event;
     const char* failed_event;
     keys::IntKey open;
     keys::IntKey level;
 };
 const ChapterKeys kChapters[2] = {
-    {"chapter_house_levelcomplete", "chapter_house_levelfailed", keys::levelonweropen,
-     keys::Levelselected},
-    {"chapter_joyland_levelcomplete", "chapter_joyland_levelfailed", keys::leveljoyopen,
-     keys::Levelselectedjoy},
+    {"chapter_house_levelstart", "chapter_house_levelcomplete", "chapter_house_levelfailed",
+     keys::levelonweropen, keys::Levelselected},
+    {"chapter_joyland_levelstart", "chapter_joyland_levelcomplete", "chapter_joyland_levelfailed",
+     keys::leveljoyopen, keys::Levelselectedjoy},
 };
 
-const ChapterKeys* chapter_keys() {
-    const int ch = read(keys::chapter);
-    return ch == 0 || ch == 1 ? &kChapters[ch] : nullptr;
+const ChapterKeys* chapter_keys(int chapter) {
+    return chapter == 0 || chapter == 1 ? &kChapters[chapter] : nullptr;
 }
 
 }  // namespace
 
+Gameplay_Handler::Playing Gameplay_Handler::playing() const {
+    const int ch = read(keys::chapter);
+    const ChapterKeys* k = chapter_keys(ch);
+    const int n = k ? read(k->level) : 0;
+    return {ch, n >= 1 && n <= int(level.size()) ? n : 1};
+}
+
 void Gameplay_Handler::on_create() {
     _instance = this;
+    // A boost still running when its level was left died with that scene
+    // before it could clear the flag.
+    booster::booster_check = false;
 
-    const int ch = read(keys::chapter);
-    int n = 0;
-    if (ch == 0) {
-        n = read(keys::Levelselected);
-        eng::analytics().log_event("chapter_house_levelstart" + std::to_string(n));
-    } else if (ch == 1) {
-        n = read(keys::Levelselectedjoy);
-        eng::analytics().log_event("chapter_joyland_levelstart" + std::to_string(n));
-    }
     // The menus only store values in range; anything else plays level 1 with
     // dog 0, and the stored values are left as they are.
-    if (ch != 0 && ch != 1)
-        eng::log("level start: stored chapter " + std::to_string(ch) +
+    const Playing p = playing();
+    const ChapterKeys* k = chapter_keys(p.chapter);
+    if (!k) {
+        eng::log("level start: stored chapter " + std::to_string(p.chapter) +
                  " is out of range; playing level 1 with dog 0");
-    if (n < 1 || n > int(level.size()) || ch < 0 || ch > 1) {
-        if (ch == 0 || ch == 1)
-            eng::log("level start: stored level " + std::to_string(n) +
+    } else {
+        if (!eng::settings().has(k->level.name))
+            eng::log("level start: no level chosen; playing level 1");
+        else if (const int stored = read(k->level); stored != p.level)
+            eng::log("level start: stored level " + std::to_string(stored) +
                      " is out of range; playing level 1");
-        n = 1;
+        eng::analytics().log_event(k->start_event + std::to_string(p.level));
     }
-    if (eng::Object* lv = level.empty() ? nullptr : level[size_t(n - 1)].get())
+    if (eng::Object* lv = level.empty() ? nullptr : level[size_t(p.level - 1)].get())
         lv->set_active(true);
 
     int d = read(keys::dog);
-    if (d < 0 || d >= int(Dog.size()) || ch < 0 || ch > 1) {
+    if (d < 0 || d >= int(Dog.size()) || !k) {
         if (d < 0 || d >= int(Dog.size()))
             eng::log("level start: stored dog " + std::to_string(d) +
                      " is out of range; using dog 0");
@@ -122,10 +129,11 @@ eng::Routine Gameplay_Handler::complete() {
     completecointext->text = std::to_string(xp);
     write(keys::XP, xp);
     completesoretxt->text = std::to_string(scoreCount);
-    const ChapterKeys* k = chapter_keys();
+    const Playing now = playing();
+    const ChapterKeys* k = chapter_keys(now.chapter);
     if (!k) co_return;
     const int p = read(k->open);
-    const int n = read(k->level);
+    const int n = now.level;
     eng::analytics().log_event(k->complete_event + std::to_string(n));
     if (p <= 4 && n == p + 1) write(k->open, p + 1);
 }
@@ -135,8 +143,9 @@ eng::Routine Gameplay_Handler::failed() {
     failedcointext->text = std::to_string(read(keys::XP));
     failedscoretxt->text = std::to_string(scoreCount);
     Levelfailed->set_active(true);
-    if (const ChapterKeys* k = chapter_keys())
-        eng::analytics().log_event(k->failed_event + std::to_string(read(k->level)));
+    const Playing now = playing();
+    if (const ChapterKeys* k = chapter_keys(now.chapter))
+        eng::analytics().log_event(k->failed_event + std::to_string(now.level));
 }
 
 void Gameplay_Handler::attack_barking() { play(barking); }

@@ -50,6 +50,15 @@ class Gameplay_Handler : public eng::ComponentOf<Gameplay_Handler> {
     eng::Routine complete();
     eng::Routine failed();
 
+    // What this scene plays, from the stored chapter and level as they stand
+    // now. A level that is unset or has no level object plays as level 1, the
+    // room and the objectives alike.
+    struct Playing {
+        int chapter;
+        int level;
+    };
+    Playing playing() const;
+
     bool completed() const { return completecheck; }
     bool has_failed() const { return failedcheck; }
 

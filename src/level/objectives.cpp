@@ -3,7 +3,6 @@
 #include "level/broken_counters.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
-#include "progress/keys.h"
 
 using B = BrokenCounters;
 using L = Level_Manger;
@@ -49,10 +48,7 @@ const ObjectiveKind* objectives_of(int chapter, int level) {
 }
 
 void objective_step(Gameplay_Handler& gh) {
-    const int chapter = progress::read(keys::chapter);
-    int level = 0;
-    if (chapter == 0) level = progress::read(keys::Levelselected);
-    if (chapter == 1) level = progress::read(keys::Levelselectedjoy);
+    const auto [chapter, level] = gh.playing();
     const ObjectiveKind* row = objectives_of(chapter, level);
     if (!row) return;
     L& lm = *Level_Manger::instance;

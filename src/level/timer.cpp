@@ -23,9 +23,10 @@ void Timer::UpdateTimer() {
 std::string Timer::format(float seconds) {
     // A countdown that has run out stays at zero rather than counting negative.
     if (!(seconds > 0)) return "00:00";
-    const int minutes = int(std::floor(seconds / 60.0f));
-    const long secs = std::lround(std::fmod(seconds, 60.0f));
+    // Round the whole count to seconds before splitting it, so the last half
+    // second of a minute reads as the next minute with 00, never as ":60".
+    const long total = std::lround(seconds);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02ld", minutes, secs);
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld", total / 60, total % 60);
     return buf;
 }

@@ -17,8 +17,8 @@ class Timer : public eng::ComponentOf<Timer> {
     void StartCoundownTimer();
     // One tick: takes a whole frame time off and shows what is left.
     void UpdateTimer();
-    // "mm:ss" with the seconds rounded to whole ones, so 59.7 s shows as
-    // 00:60; below zero it shows 00:00.
+    // "mm:ss" rounded to the nearest whole second, so 59.7 s shows as 01:00;
+    // below zero it shows 00:00.
     static std::string format(float seconds);
 
     void on_start() override { StartCoundownTimer(); }

@@ -30,8 +30,9 @@ class MiniLevel : public EngineTest {
     // Set before SetUp runs (in the constructor of a derived fixture).
     std::map<std::string, int> targets;
     bool with_dog = true;
-    // The stored level; one with no objectives (say 9) keeps the objective
-    // routine from completing the level under a test's feet.
+    // The stored chapter and level. A chapter with no objectives (say 9)
+    // keeps the objective routine from completing the level under a test's
+    // feet; a level out of range would play as level 1.
     int stored_level = 1;
     int stored_chapter = 0;
 
@@ -66,7 +67,7 @@ class MiniLevel : public EngineTest {
         coin = build_coin_template(s, templates);
         coinfx = build_coinfx_template(s, templates);
         gh = s.create("Gameplay_Handler")->add<Gameplay_Handler>();
-        gh->level = {level};
+        gh->level = {level, level, level, level, level};  // one room for all five levels
         gh->coin = coin;
         gh->playerHealth = 100;
         gh->decreasePerMinute = 0;

@@ -1,0 +1,75 @@
+// How a start from the command line sets the game up: here, the chapter a
+// level scene started straight away plays.
+#include "app/launch_options.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "level/gameplay_handler.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct SceneChapter {
+    const char* what;
+    int scene;
+    std::map<std::string, eng::SettingValue> stored;
+    int chapter;  // what "chapter" holds afterwards; -1 for still absent
+    bool logged;
+};
+
+class SceneChapterTest : public ::testing::TestWithParam<SceneChapter> {};
+
+TEST_P(SceneChapterTest, ALevelSceneStartPlaysItsOwnChapter) {
+    const SceneChapter& c = GetParam();
+    auto e = make_game_test_engine(c.stored);
+    eng::clear_log_lines();
+    Options o;
+    o.scene = c.scene;
+    apply_launch_options(o, *e);
+    if (c.chapter < 0)
+        EXPECT_FALSE(e->settings->has("chapter")) << c.what;
+    else
+        EXPECT_EQ(e->settings->get_int("chapter", -1), c.chapter) << c.what;
+    const auto& lines = eng::log_lines();
+    const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("--scene") != std::string::npos && l.find("chapter") != std::string::npos;
+    });
+    EXPECT_EQ(logged, c.logged) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SceneChapterTest,
+    ::testing::Values(
+        SceneChapter{"joyland with no chapter stored", 3, {}, 1, true},
+        SceneChapter{"joyland over house", 3, {{"chapter", int_value(0)}}, 1, true},
+        SceneChapter{"joyland as stored", 3, {{"chapter", int_value(1)}}, 1, false},
+        SceneChapter{"house over joyland", 2, {{"chapter", int_value(1)}}, 0, true},
+        SceneChapter{"house over an out-of-range chapter", 2, {{"chapter", int_value(7)}}, 0, true},
+        SceneChapter{"house with no chapter stored, which reads as house", 2, {}, -1, false},
+        SceneChapter{"the menu leaves the chapter alone", 1, {{"chapter", int_value(1)}}, 1, false},
+        SceneChapter{"the start-up scene too", 0, {}, -1, false}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// `--scene 3` on a fresh save: joyland's room with joyland's rules and events.
+TEST(SceneChapterTest, JoylandStartedOnAFreshSavePlaysJoylandLevelOne) {
+    auto e = make_game_test_engine();
+    Options o;
+    o.scene = 3;
+    apply_launch_options(o, *e);
+    ASSERT_TRUE(e->scenes.load_now(e->scene, o.scene));
+    run_seconds(*e, 0.2);
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    ASSERT_TRUE(gh);
+    EXPECT_THAT(logged_events(*e), ::testing::ElementsAre("chapter_joyland_levelstart1"));
+    EXPECT_THAT(gh->obj3text->text, ::testing::StartsWith("Helicopter 0/"));
+}
+
+}  // namespace
