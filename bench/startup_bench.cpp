@@ -72,7 +72,9 @@ void level_load_crowded(benchmark::State& state) {
         [](eng::Scene& s, const std::shared_ptr<void>& d) {
             build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(d));
         },
-        [data] { return std::static_pointer_cast<void>(data); });
+        [data] {
+            return eng::SceneManager::Preparation{data, [] { return 1.0f; }};
+        });
     store_level_choice(*e->settings, {0, 1});
     for (auto _ : state) {
         e->scenes.load_now(e->scene, kCrowdedScene);

@@ -23,6 +23,7 @@
 #include "level/object_breaking_detection.h"
 #include "level/objectives.h"
 #include "level/score_of_breaking_object.h"
+#include "progress/keys.h"
 
 namespace {
 
