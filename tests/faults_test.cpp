@@ -216,13 +216,31 @@ TEST_F(SaveFaultsTest, AGarbageWalFileLosesNothingThatWasSaved) {
     EXPECT_EQ(files_kept_aside(), 0);
 }
 
-TEST_F(SaveFaultsTest, AnEmptySaveFileIsReportedAndKeptAsideLikeAnyUnreadableOne) {
+// A bare empty save is a first start killed before SQLite wrote anything:
+// it is reported and the game starts afresh in it. Beside a -wal that holds
+// something it is damage, and goes aside like any unreadable save.
+TEST_F(SaveFaultsTest, ABareEmptySaveIsReportedAndStartedAfreshInPlace) {
     std::ofstream(path, std::ios::trunc).flush();
+    {
+        eng::Settings s(eng::sqlite_settings(path));
+        EXPECT_TRUE(s.all().empty());
+        s.set_int("XP", 40);
+    }
+    EXPECT_TRUE(logged("settings: " + path +
+                       " is empty (nothing was ever saved in it); started with empty settings"));
+    EXPECT_FALSE(logged("could not be read"));
+    EXPECT_EQ(files_kept_aside(), 0);
+    EXPECT_EQ(eng::Settings(eng::sqlite_settings(path)).get_int("XP"), 40);
+}
+
+TEST_F(SaveFaultsTest, AnEmptySaveBesideAFullWalIsKeptAsideLikeAnyUnreadableOne) {
+    std::ofstream(path, std::ios::trunc).flush();
+    std::ofstream(path + "-wal") << std::string(4096, 'w');
     eng::Settings s(eng::sqlite_settings(path));
     EXPECT_TRUE(s.all().empty());
     EXPECT_TRUE(logged("settings: " + path + " could not be read (the file is empty); kept it as " +
                        path + ".unreadable-"));
-    EXPECT_EQ(files_kept_aside(), 1);
+    EXPECT_EQ(files_kept_aside(), 2) << "the save and its -wal, side by side";
     expect_a_working_game();
 }
 

@@ -191,9 +191,17 @@ class SqliteBackend : public SettingsBackend {
             if (existed && had_side_[i] && !writable(path_ + kSides[i]))
                 fs::permissions(path_ + kSides[i], fs::status(path_, ec).permissions(), ec);
         std::string why = "the file is empty";
-        // An empty file is not a database: SQLite would take it for a new one,
-        // and drop a -wal file beside it.
-        if (!(existed && empty_file()) && try_open(why) && prepare_put()) return;
+        // A bare empty file is a first start cut short before SQLite wrote
+        // its first page: nothing was ever in it, so say so and start afresh
+        // in it. Beside a -wal with something in it, it is damage: SQLite
+        // would take it for a new database and drop the -wal, so it goes
+        // aside with the rest.
+        const bool empty = existed && empty_file();
+        if (empty && !side_has_data(0))
+            log("settings: " + path_ +
+                " is empty (nothing was ever saved in it); started with "
+                "empty settings");
+        if (!(empty && side_has_data(0)) && try_open(why) && prepare_put()) return;
         const int code = db_ ? sqlite3_errcode(db_) : SQLITE_OK;
         close();
         loaded_.clear();
@@ -279,6 +287,11 @@ class SqliteBackend : public SettingsBackend {
     }
 
     static bool writable(const std::string& p) { return ::access(p.c_str(), W_OK) == 0; }
+    bool side_has_data(int i) const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path_ + kSides[i], ec);
+        return !ec && size > 0;
+    }
     bool empty_file() const {
         std::error_code ec;
         return std::filesystem::file_size(path_, ec) == 0 && !ec;
