@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "scenes/music.h"
 #include "scenes/synth.h"
 
 namespace {
@@ -101,67 +102,6 @@ void call(Synth& s, W wave, float at, float len, float from, float to, float ban
            .vibrato = vibrato,
            .cutoff = band,
            .resonance = 1.5f});
-}
-
-// Four bars of I-vi-IV-V in C, twice, at 120 beats a minute: bass, soft chords,
-// a melody and a ticking hat. It loops without a seam.
-eng::Clip music() {
-    const float beat = 0.5f;
-    Synth s(16 * 4 * beat / 2, true);       // 8 bars of 4 beats
-    const int roots[4] = {48, 45, 41, 43};  // C, A, F, G
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int tune[2][8] = {{72, 76, 79, 76, 72, 74, 76, 74}, {72, 71, 69, 71, 72, 76, 74, 71}};
-    for (int bar = 0; bar < 8; ++bar) {
-        const int c = bar % 4;
-        const float t0 = float(bar) * 4 * beat;
-        for (int b = 0; b < 4; ++b) {
-            const float t = t0 + float(b) * beat;
-            s.add({.wave = W::Triangle,
-                   .start = t,
-                   .length = beat * 0.9f,
-                   .freq = midi(roots[c] - (b % 2 ? 0 : 12) + 12),
-                   .gain = 0.55f,
-                   .release = 0.08f,
-                   .decay = 2});
-            s.add({.wave = W::Noise,
-                   .filter = F::High,
-                   .start = t + beat / 2,
-                   .length = 0.05f,
-                   .gain = 0.12f,
-                   .attack = 0.001f,
-                   .release = 0.04f,
-                   .decay = 60,
-                   .cutoff = 6000});
-        }
-        for (int n : chords[c])
-            s.add({.wave = W::Square,
-                   .filter = F::Low,
-                   .start = t0,
-                   .length = 4 * beat,
-                   .freq = midi(n),
-                   .gain = 0.07f,
-                   .attack = 0.05f,
-                   .release = 0.3f,
-                   .cutoff = 1200,
-                   .resonance = 0.7f});
-        const int* line = tune[bar / 4 % 2 == 0 ? 0 : 1];
-        for (int k = 0; k < 2; ++k) {
-            const int n = line[(bar % 4) * 2 + k];
-            s.add({.wave = W::Square,
-                   .filter = F::Low,
-                   .start = t0 + float(k) * 2 * beat,
-                   .length = 2 * beat * 0.85f,
-                   .freq = midi(n),
-                   .gain = 0.18f,
-                   .attack = 0.01f,
-                   .release = 0.15f,
-                   .decay = 0.8f,
-                   .vibrato_hz = 5,
-                   .vibrato = 0.004f,
-                   .cutoff = 2400});
-        }
-    }
-    return s.clip("music", 0.6f);
 }
 
 // Rising notes and a held chord: the level is done.
@@ -382,7 +322,6 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
              return s.clip("click", 0.5f);
          }},
         {"complete", complete},
-        {"music", music},
     };
     return r;
 }
@@ -393,6 +332,8 @@ eng::Clip game_clip(const std::string& name) {
     static std::map<std::string, eng::Clip> clips;
     auto it = clips.find(name);
     if (it != clips.end()) return it->second;
+    for (const std::string& tune : music_names())
+        if (name == "music-" + tune) return clips[name] = music_clip(tune);
     auto recipe = recipes().find(name);
     if (recipe == recipes().end()) {
         eng::log("no sound is made for \"" + name + "\"; it stays silent");
@@ -404,5 +345,6 @@ eng::Clip game_clip(const std::string& name) {
 std::vector<std::string> game_clip_names() {
     std::vector<std::string> out;
     for (auto& [name, recipe] : recipes()) out.push_back(name);
+    for (const std::string& tune : music_names()) out.push_back("music-" + tune);
     return out;
 }

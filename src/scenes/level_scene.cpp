@@ -204,7 +204,7 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
 }
 
 void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
-    build_sound_manager(s);
+    build_sound_manager(s, data.chapter == 0 ? "house" : "joyland");
 
     // Each dog is the root of its own hierarchy: the level's components find
     // its animator there.
