@@ -32,19 +32,20 @@ class SoundFiles : public ::testing::Test {
         run_pawmont("sounds " + (dir_ / "out").string(), dir_.string(), &status);
         status_ = status;
         for (const std::string& name : game_clip_names())
-            clips_[name] = eng::read_wav((dir_ / "out" / (name + ".wav")).string());
+            if (auto w = eng::read_wav((dir_ / "out" / (name + ".wav")).string()))
+                clips_[name] = *w;
     }
     static void TearDownTestSuite() {
         clips_.clear();
         std::filesystem::remove_all(dir_);
     }
-    static const eng::AudioClip& clip(const std::string& name) { return *clips_.at(name); }
+    static const eng::WavFile& clip(const std::string& name) { return clips_.at(name); }
     static inline std::filesystem::path dir_;
     static inline int status_ = -1;
-    static inline std::map<std::string, eng::Clip> clips_;
+    static inline std::map<std::string, eng::WavFile> clips_;
 };
 
-int peak(const eng::AudioClip& c) {
+int peak(const eng::WavFile& c) {
     int top = 0;
     for (int16_t v : c.samples) top = std::max(top, std::abs(int(v)));
     return top;
@@ -52,26 +53,27 @@ int peak(const eng::AudioClip& c) {
 
 TEST_F(SoundFiles, EveryClipTheGameUsesIsWrittenUnderItsOwnName) {
     EXPECT_EQ(status_, 0);
-    for (auto& [name, c] : clips_) {
-        ASSERT_TRUE(c) << name;
-        EXPECT_EQ(c->rate, 44100) << name;
-        EXPECT_GT(peak(*c), 3000) << name << " is too quiet to hear";
+    for (const std::string& name : game_clip_names()) {
+        ASSERT_TRUE(clips_.count(name)) << name;
+        EXPECT_EQ(clip(name).rate, 44100) << name;
+        EXPECT_EQ(clip(name).channels, 1) << name;
+        EXPECT_GT(peak(clip(name)), 3000) << name << " is too quiet to hear";
     }
     for (const std::string& tune : music_names()) EXPECT_TRUE(clips_.count("music-" + tune));
 }
 
 TEST_F(SoundFiles, NoClipPeaksAboveMinusOneDecibel) {
-    for (auto& [name, c] : clips_) EXPECT_LE(peak(*c), kMinusOneDb) << name;
+    for (auto& [name, c] : clips_) EXPECT_LE(peak(c), kMinusOneDb) << name;
 }
 
 TEST_F(SoundFiles, NothingAbove20kHzWithin60DecibelsOfTheLoudestTone) {
     for (auto& [name, c] : clips_) {
         // The music is checked over its first twenty seconds: the same
         // instruments play on.
-        std::vector<int16_t> part = c->samples;
-        part.resize(std::min(part.size(), size_t(20 * c->rate)));
+        std::vector<int16_t> part = c.samples;
+        part.resize(std::min(part.size(), size_t(20 * c.rate)));
         const std::vector<double> p = peak_spectrum(part);
-        const size_t from = size_t(20000.0 / (c->rate / 2.0) * double(p.size()));
+        const size_t from = size_t(20000.0 / (c.rate / 2.0) * double(p.size()));
         const double loudest = *std::max_element(p.begin(), p.end());
         const double high = *std::max_element(p.begin() + long(from), p.end());
         EXPECT_LT(10 * std::log10(high / loudest), -60) << name;
@@ -80,7 +82,7 @@ TEST_F(SoundFiles, NothingAbove20kHzWithin60DecibelsOfTheLoudestTone) {
 
 TEST_F(SoundFiles, EachMusicLoopRunsAMinuteAndWrapsWithoutAStep) {
     for (const std::string& tune : music_names()) {
-        const eng::AudioClip& m = clip("music-" + tune);
+        const eng::WavFile& m = clip("music-" + tune);
         EXPECT_GE(m.length(), 60.0f) << tune;
         ASSERT_GT(m.samples.size(), 2u);
         int biggest = 0;

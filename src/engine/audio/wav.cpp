@@ -43,12 +43,12 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
     return bool(f);
 }
 
-Clip read_wav(const std::string& path) {
+std::optional<WavFile> read_wav(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), {});
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4)) {
         log(path + " is not a WAV file");
-        return nullptr;
+        return std::nullopt;
     }
     int channels = 0, rate = 0, bits = 0;
     for (size_t at = 12; at + 8 <= d.size();) {
@@ -59,17 +59,14 @@ Clip read_wav(const std::string& path) {
             rate = int(get32(&d[body + 4]));
             bits = get16(&d[body + 14]);
         } else if (!std::memcmp(&d[at], "data", 4) && channels > 0 && bits == 16) {
-            auto c = std::make_shared<AudioClip>();
-            c->name = path;
-            c->rate = rate;
-            for (size_t p = body; p + size_t(channels) * 2 <= end; p += size_t(channels) * 2)
-                c->samples.push_back(int16_t(get16(&d[p])));
-            return c;
+            WavFile w{rate, channels, {}};
+            for (size_t p = body; p + 2 <= end; p += 2) w.samples.push_back(int16_t(get16(&d[p])));
+            return w;
         }
         at = body + len + (len & 1);
     }
     log(path + " holds no 16-bit sound");
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace eng
