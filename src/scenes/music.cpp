@@ -106,11 +106,15 @@ std::string soundfont_path() {
     return "/usr/share/sounds/sf2/TimGM6mb.sf2";
 }
 
-Tune read_tune(const std::string& relative) {
-    const nlohmann::json j = load_json(relative);
-    const DataReader data{relative};
-    const double beat = 60.0 / data.get_float(j, "tempo", 120);
+Tune read_tune(const std::string& relative) { return parse_tune(load_json(relative), relative); }
+
+Tune parse_tune(const nlohmann::json& j, const std::string& file) {
+    const DataReader data{file};
+    const float tempo = data.get_float(j, "tempo", 120);
+    if (!(tempo >= 20 && tempo <= 400)) data.fail("tempo", "must be 20 to 400 beats a minute");
+    const double beat = 60.0 / tempo;
     const int per_bar = data.get_int(j, "beats_per_bar", 4);
+    if (per_bar < 1 || per_bar > 16) data.fail("beats_per_bar", "must be 1 to 16");
     if (!j.contains("parts") || !j["parts"].is_object()) data.fail("parts", "missing");
     if (!j.contains("sections") || !j["sections"].is_object()) data.fail("sections", "missing");
     if (!j.contains("form") || !j["form"].is_array() || j["form"].empty())

@@ -4,6 +4,7 @@
 // heard while it is made.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Tune {
 };
 // Throws DataError (naming the file and the part) for a damaged tune.
 Tune read_tune(const std::string& relative);
+Tune parse_tune(const nlohmann::json& j, const std::string& file);
 
 // The soundfont: $PAWMONT_SOUNDFONT, else Debian's TimGM6mb.
 std::string soundfont_path();

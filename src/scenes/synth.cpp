@@ -161,7 +161,7 @@ eng::Clip Synth::clip(const std::string& name, float peak) const {
         sum += double(v[i]) * double(v[i]);
         if (i >= window && std::isfinite(v[i - window]))
             sum -= double(v[i - window]) * v[i - window];
-        loud = std::max(loud, std::sqrt(std::max(0.0, sum) / double(std::min(i + 1, window))));
+        loud = std::max(loud, std::sqrt(std::max(0.0, sum) / double(window)));
     }
     constexpr double kLoudness = 0.25;  // -12 dBFS
     double gain = loud > 0 ? kLoudness / loud : 0;
