@@ -16,9 +16,10 @@ double rms(const eng::AudioClip& c) {
 }
 
 // Every clip the scenes hand to the sound manager and the level controller.
-const char* kUsed[] = {"bark", "bark_shoot", "bone",   "break_1",  "break_2", "break_3",
-                       "cat",  "click",      "coin",   "complete", "dog",     "hen",
-                       "hit",  "music",      "people", "rat",      "swan"};
+const char* kUsed[] = {"bark",    "bark_shoot", "bone",        "break_1",      "break_2",
+                       "break_3", "cat",        "click",       "coin",         "complete",
+                       "dog",     "hen",        "hit",         "people",       "rat",
+                       "swan",    "music-menu", "music-house", "music-joyland"};
 
 class EveryClip : public ::testing::TestWithParam<const char*> {};
 
@@ -29,17 +30,20 @@ TEST_P(EveryClip, IsMadeAndHeard) {
     const eng::Clip c = game_clip(name);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->name, name);
-    EXPECT_EQ(c->rate, 22050);
+    EXPECT_EQ(c->rate, 44100);
+    if (name.rfind("music-", 0) == 0) {
+        // Made when first played (the sound files' tests hear it).
+        ASSERT_TRUE(c->stream);
+        EXPECT_GE(c->length(), 60.0f);
+        return;
+    }
     EXPECT_GT(rms(*c), 1000) << "too quiet to hear";
     const int top = std::abs(
         int(*std::max_element(c->samples.begin(), c->samples.end(), [](int16_t a, int16_t b) {
             return std::abs(int(a)) < std::abs(int(b));
         })));
     EXPECT_LE(top, 32767 * 0.95) << "leaves no headroom";
-    if (name == "music")
-        EXPECT_GE(c->length(), 8.0f);
-    else
-        EXPECT_LE(c->length(), 2.0f) << "a sound effect that drags on";
+    EXPECT_LE(c->length(), 2.0f) << "a sound effect that drags on";
     EXPECT_GT(c->length(), 0.04f);
 }
 
@@ -54,17 +58,6 @@ TEST(ClipLibrary, BreakSoundsAreThreeDifferentSounds) {
     EXPECT_NE(a->samples, b->samples);
     EXPECT_NE(b->samples, c->samples);
     EXPECT_NE(a->samples, c->samples);
-}
-
-TEST(ClipLibrary, MusicLoopsWithoutASeam) {
-    const eng::Clip m = game_clip("music");
-    ASSERT_GT(m->samples.size(), 2u);
-    // The jump from the last sample back to the first is no bigger than
-    // the ordinary jumps inside the loop.
-    int biggest = 0;
-    for (size_t i = 1; i < m->samples.size(); ++i)
-        biggest = std::max(biggest, std::abs(int(m->samples[i]) - int(m->samples[i - 1])));
-    EXPECT_LE(std::abs(int(m->samples.front()) - int(m->samples.back())), biggest);
 }
 
 TEST(ClipLibrary, UnknownNameIsLoggedAndSilent) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/wav.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -128,11 +130,12 @@ class WindowTest : public ::testing::Test {
     // Runs pawmont in the window from `dir`; returns its exit status. In a
     // sanitizer build, leak checks are off for these runs: the system's GL
     // driver and D-Bus keep allocations until exit, and those are not ours.
-    int play(const std::string& args) {
+    // `sound`: where OpenAL Soft sends it.
+    int play(const std::string& args, const std::string& sound = "ALSOFT_DRIVERS=null") {
         const std::string cmd = "cd '" + dir.string() + "' && DISPLAY=:" + std::to_string(display) +
-                                " ASAN_OPTIONS=detect_leaks=0" +
-                                " LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null " + PAWMONT_BIN +
-                                " --data-dir data " + args + " > run.log 2>&1";
+                                " ASAN_OPTIONS=detect_leaks=0" + " LIBGL_ALWAYS_SOFTWARE=1 " +
+                                sound + " " + PAWMONT_BIN + " --data-dir data " + args +
+                                " > run.log 2>&1";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -209,6 +212,34 @@ TEST_F(WindowTest, ScreenshotOptionWritesTheLastFrame) {
     EXPECT_EQ(p.w, 1280);
     EXPECT_GT(p.colours(), 50u);
     EXPECT_NE(run_log().find("fps"), std::string::npos) << "no frame rate in the log";
+}
+
+// OpenAL Soft's wave writer takes down what a player hears: ten seconds of
+// the bot breaking things in house level 4, over the level's music.
+TEST_F(WindowTest, TheMixOfALevelStaysBelowMinusOneDecibel) {
+    ASSERT_EQ(std::system((std::string(PAWMONT_BIN) + " settings set Levelselected int 4" +
+                           " --data-dir '" + (dir / "data").string() + "'")
+                              .c_str()),
+              0);
+    std::ofstream(dir / "alsoft.conf")
+        << "[general]\nfrequency=44100\nchannels=stereo\n"
+        << "sample-type=int16\n[wave]\nfile=" << (dir / "mix.wav").string() << "\n";
+    ASSERT_EQ(play("--scene 2 --autoplay --seconds 10",
+                   "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + (dir / "alsoft.conf").string() + "'"),
+              0)
+        << run_log();
+    const auto mix = eng::read_wav((dir / "mix.wav").string());
+    ASSERT_TRUE(mix) << run_log();
+    EXPECT_GE(mix->length(), 9.0f);
+    int top = 0;
+    double sum = 0;
+    for (int16_t v : mix->samples) {
+        top = std::max(top, std::abs(int(v)));
+        sum += double(v) * double(v);
+    }
+    EXPECT_LE(top, 29204) << "past -1 dBFS";  // 32768 * 10^(-1/20)
+    const double rms = std::sqrt(sum / double(std::max<size_t>(1, mix->samples.size())));
+    EXPECT_GT(20 * std::log10(rms / 32768), -40) << "hardly anything heard";
 }
 
 TEST(NoDisplay, SaysSoInOneLineAndOffersTheHeadlessDemo) {

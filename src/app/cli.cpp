@@ -9,6 +9,7 @@ const char* const kUsage =
     "       pawmont settings list [--data-dir DIR]\n"
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
     "       pawmont scene N [--data-dir DIR]\n"
+    "       pawmont sounds DIR\n"
     "       pawmont --help";
 
 namespace {
@@ -122,6 +123,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = "settings set takes the type int, float or text, not \"" + o.type + "\"";
             return std::nullopt;
         }
+        return o;
+    }
+    if (words[0] == "sounds" && words.size() == 2) {
+        o.command = Options::Command::Sounds;
+        o.sounds_dir = words[1];
         return o;
     }
     long long n = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct Options {
-    enum class Command { Play, SettingsList, SettingsSet, Scene } command = Command::Play;
+    enum class Command { Play, SettingsList, SettingsSet, Scene, Sounds } command = Command::Play;
     std::string data_dir;  // empty: $XDG_DATA_HOME/pawmont or ~/.local/share/pawmont
     bool help = false;     // --help or -h anywhere: print the usage and stop
     bool headless = false;
@@ -20,6 +20,8 @@ struct Options {
     std::string screenshot;
     // settings set
     std::string key, type, value;
+    // sounds
+    std::string sounds_dir;
 };
 
 // Parses argv (without the program name). On failure returns nothing and

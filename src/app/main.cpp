@@ -2,6 +2,7 @@
 
 #include "app/cli.h"
 #include "app/game.h"
+#include "app/sounds_command.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
             return run_settings_set(*opts);
         case Options::Command::Scene:
             return run_scene_dump(*opts);
+        case Options::Command::Sounds:
+            return run_sounds(*opts);
         case Options::Command::Play:
             break;
     }

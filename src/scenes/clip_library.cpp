@@ -1,10 +1,12 @@
 #include "scenes/clip_library.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include "engine/log.h"
+#include "scenes/music.h"
 #include "scenes/synth.h"
 
 namespace {
@@ -14,76 +16,137 @@ using F = Note::Filter;
 
 float midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
 
-// A bark: a voiced sweep through a mouth-like band, with breath noise on top.
-void bark(Synth& s, float at, float pitch, float len, float gain = 1) {
-    s.add({.wave = W::Saw,
-           .filter = F::Band,
-           .start = at,
-           .length = len,
-           .freq = pitch * 1.6f,
-           .freq_end = pitch,
-           .gain = gain,
-           .attack = 0.006f,
-           .release = len * 0.5f,
-           .decay = 6,
-           .cutoff = 1400,
-           .cutoff_end = 600,
-           .resonance = 2});
-    s.add({.wave = W::Noise,
-           .filter = F::Band,
-           .start = at,
-           .length = len * 0.6f,
-           .gain = gain * 0.35f,
-           .attack = 0.002f,
-           .release = len * 0.3f,
-           .decay = 14,
-           .cutoff = 1800,
-           .resonance = 1});
+// A vowel of a mouth: its three formants, Hz.
+struct Vowel {
+    float f1, f2, f3;
+};
+constexpr Vowel kWoo{350, 800, 2300}, kWah{700, 1200, 2500}, kEe{400, 2000, 2800},
+    kAh{750, 1300, 2600}, kOo{320, 700, 2400};
+
+// A voice: a buzzing source (a band-limited saw, the vocal folds) gliding
+// in pitch, through three formant bands that move from one vowel to the
+// next, with breath noise through the first two. Every band gets the same
+// source, so they sum as one voice through one throat.
+struct Voice {
+    float at, length, from, to;  // seconds; Hz
+    Vowel open, close;
+    float gain = 1, breath = 0.3f, vibrato = 0, attack = 0.008f;
+};
+void voice(Synth& s, const Voice& v) {
+    const float f[3][2] = {
+        {v.open.f1, v.close.f1}, {v.open.f2, v.close.f2}, {v.open.f3, v.close.f3}};
+    const float level[3] = {1.0f, 0.6f, 0.25f};
+    for (int i = 0; i < 3; ++i)
+        s.add({.wave = W::Saw,
+               .filter = F::Band,
+               .start = v.at,
+               .length = v.length,
+               .freq = v.from,
+               .freq_end = v.to,
+               .gain = v.gain * level[i],
+               .attack = v.attack,
+               .release = v.length * 0.45f,
+               .vibrato_hz = 6,
+               .vibrato = v.vibrato,
+               .cutoff = f[i][0],
+               .cutoff_end = f[i][1],
+               .resonance = 4});
+    for (int i = 0; i < 2; ++i)
+        s.add({.wave = W::Noise,
+               .filter = F::Band,
+               .start = v.at,
+               .length = v.length * 0.8f,
+               .gain = v.gain * v.breath * level[i],
+               .attack = 0.003f,
+               .release = v.length * 0.4f,
+               .cutoff = f[i][0] * 1.2f,
+               .cutoff_end = f[i][1],
+               .resonance = 2});
 }
 
-// Something breaking: a crack of noise, then falling bits.
-void shards(Synth& s, float cutoff, int bits, float len, unsigned seed) {
+// The calls that are one voice each, in the order of Voice's fields.
+// clang-format off
+constexpr Voice kHowl{0.28f, 0.95f, 330, 420, kOo, kAh, 0.8f, 0.15f, 0.02f,  0.12f};
+constexpr Voice kMeow{0,     0.7f,  620, 420, kEe, kOo, 1,    0.1f,  0.015f, 0.05f};
+constexpr Voice kHey {0.05f, 0.4f,  180, 140, kEe, kAh, 1,    0.1f,  0.01f,  0.02f};
+// clang-format on
+
+// A bark: a sharp onset, the pitch falling as the mouth opens and shuts.
+void bark(Synth& s, float at, float pitch, float len, float gain = 1) {
+    voice(s, {.at = at,
+              .length = len,
+              .from = pitch * 1.5f,
+              .to = pitch * 0.8f,
+              .open = kWah,
+              .close = kWoo,
+              .gain = gain,
+              .breath = 0.45f,
+              .attack = 0.004f});
+}
+
+// Something breaking, by what it is made of: a first crack (noise through
+// a band), a thud of the body, and pieces that ring at their own partials
+// as they fall. Twins in all but the numbers in the table below.
+struct Material {
+    float crack_band, crack_q, thud_hz, ring_hz;
+    std::array<float, 3> partials;  // ratios to ring_hz, inharmonic for hard things
+    float ring_decay, ring_gain, bits_band;
+    int bits;
+    float length;
+    unsigned seed;
+};
+void breaking(Synth& s, const Material& m) {
     s.add({.wave = W::Noise,
-           .filter = F::High,
-           .length = 0.12f,
-           .gain = 1,
-           .attack = 0.001f,
-           .release = 0.1f,
-           .decay = 25,
-           .cutoff = cutoff});
-    s.add({.wave = W::Sine,
+           .filter = F::Band,
            .length = 0.15f,
-           .freq = 140,
-           .freq_end = 60,
+           .attack = 0.001f,
+           .release = 0.12f,
+           .decay = 22,
+           .cutoff = m.crack_band,
+           .resonance = m.crack_q});
+    s.add({.wave = W::Sine,
+           .length = 0.18f,
+           .freq = m.thud_hz,
+           .freq_end = m.thud_hz * 0.5f,
            .gain = 0.8f,
            .attack = 0.001f,
-           .release = 0.1f,
-           .decay = 20});
-    for (int i = 0; i < bits; ++i) {
+           .release = 0.12f,
+           .decay = 18});
+    unsigned seed = m.seed;
+    for (int i = 0; i < m.bits; ++i) {
         seed = seed * 1103515245u + 12345u;
         const float r = float((seed >> 16) % 1000) / 1000.0f;
-        const float at = 0.04f + r * (len - 0.15f);
+        const float at = 0.03f + r * (m.length - 0.2f) * (float(i) + 1) / float(m.bits);
+        const float fade = 1 - at / m.length;
         s.add({.wave = W::Noise,
                .filter = F::Band,
                .start = at,
-               .length = 0.06f,
-               .gain = 0.5f * (1 - at / len),
+               .length = 0.05f,
+               .gain = 0.5f * fade,
                .attack = 0.001f,
-               .release = 0.05f,
-               .decay = 40,
-               .cutoff = cutoff * (0.6f + r),
-               .resonance = 4});
-        if (cutoff > 3000)
+               .release = 0.04f,
+               .decay = 50,
+               .cutoff = m.bits_band * (0.7f + 0.6f * r),
+               .resonance = 3});
+        for (float ratio : m.partials)
             s.add({.wave = W::Sine,
                    .start = at,
-                   .length = 0.12f,
-                   .freq = 2500 + r * 3000,
-                   .gain = 0.25f,
+                   .length = 4 / m.ring_decay,
+                   .freq = m.ring_hz * ratio * (0.85f + 0.3f * r),
+                   .gain = m.ring_gain * fade / ratio,
                    .attack = 0.001f,
-                   .release = 0.1f,
-                   .decay = 30});
+                   .release = 0.05f,
+                   .decay = m.ring_decay});
     }
 }
+
+// clang-format off
+constexpr Material kGlass    {5000, 1.5f, 160, 3100, {1, 2.32f, 4.25f}, 9,  0.5f,  6000, 12, 0.75f, 11};
+constexpr Material kWood     {900,  1.2f, 110, 420,  {1, 2.9f, 5.1f},  40, 0.35f, 1100, 6,  0.5f,  23};
+constexpr Material kCeramic  {2600, 2.0f, 140, 1900, {1, 2.61f, 4.9f}, 16, 0.45f, 3200, 9,  0.65f, 37};
+constexpr Material kPlastic  {1500, 3.0f, 180, 900,  {1, 1.5f, 2.2f},  45, 0.3f,  1800, 5,  0.45f, 41};
+constexpr Material kFruit    {500,  0.8f, 90,  180,  {1, 1.4f, 1.9f},  30, 0.15f, 700,  7,  0.5f,  53};
+// clang-format on
 
 // An animal's call: a voiced tone whose pitch rises and falls through a band.
 void call(Synth& s, W wave, float at, float len, float from, float to, float band, float gain = 1,
@@ -101,67 +164,6 @@ void call(Synth& s, W wave, float at, float len, float from, float to, float ban
            .vibrato = vibrato,
            .cutoff = band,
            .resonance = 1.5f});
-}
-
-// Four bars of I-vi-IV-V in C, twice, at 120 beats a minute: bass, soft chords,
-// a melody and a ticking hat. It loops without a seam.
-eng::Clip music() {
-    const float beat = 0.5f;
-    Synth s(16 * 4 * beat / 2, true);       // 8 bars of 4 beats
-    const int roots[4] = {48, 45, 41, 43};  // C, A, F, G
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int tune[2][8] = {{72, 76, 79, 76, 72, 74, 76, 74}, {72, 71, 69, 71, 72, 76, 74, 71}};
-    for (int bar = 0; bar < 8; ++bar) {
-        const int c = bar % 4;
-        const float t0 = float(bar) * 4 * beat;
-        for (int b = 0; b < 4; ++b) {
-            const float t = t0 + float(b) * beat;
-            s.add({.wave = W::Triangle,
-                   .start = t,
-                   .length = beat * 0.9f,
-                   .freq = midi(roots[c] - (b % 2 ? 0 : 12) + 12),
-                   .gain = 0.55f,
-                   .release = 0.08f,
-                   .decay = 2});
-            s.add({.wave = W::Noise,
-                   .filter = F::High,
-                   .start = t + beat / 2,
-                   .length = 0.05f,
-                   .gain = 0.12f,
-                   .attack = 0.001f,
-                   .release = 0.04f,
-                   .decay = 60,
-                   .cutoff = 6000});
-        }
-        for (int n : chords[c])
-            s.add({.wave = W::Square,
-                   .filter = F::Low,
-                   .start = t0,
-                   .length = 4 * beat,
-                   .freq = midi(n),
-                   .gain = 0.07f,
-                   .attack = 0.05f,
-                   .release = 0.3f,
-                   .cutoff = 1200,
-                   .resonance = 0.7f});
-        const int* line = tune[bar / 4 % 2 == 0 ? 0 : 1];
-        for (int k = 0; k < 2; ++k) {
-            const int n = line[(bar % 4) * 2 + k];
-            s.add({.wave = W::Square,
-                   .filter = F::Low,
-                   .start = t0 + float(k) * 2 * beat,
-                   .length = 2 * beat * 0.85f,
-                   .freq = midi(n),
-                   .gain = 0.18f,
-                   .attack = 0.01f,
-                   .release = 0.15f,
-                   .decay = 0.8f,
-                   .vibrato_hz = 5,
-                   .vibrato = 0.004f,
-                   .cutoff = 2400});
-        }
-    }
-    return s.clip("music", 0.6f);
 }
 
 // Rising notes and a held chord: the level is done.
@@ -191,6 +193,30 @@ eng::Clip complete() {
     return s.clip("complete");
 }
 
+eng::Clip material_clip(const std::string& name, const Material& m) {
+    Synth s(m.length);
+    breaking(s, m);
+    return s.clip(name);
+}
+
+// A coin: a small struck disc, two quick strikes that ring on at the
+// disc's inharmonic partials.
+eng::Clip coin() {
+    Synth s(0.7f);
+    const float strikes[2][2] = {{0, midi(83)}, {0.07f, midi(88)}};
+    const float partials[3][2] = {{1, 1}, {2.76f, 0.35f}, {5.4f, 0.12f}};
+    for (const auto& [at, f] : strikes)
+        for (const auto& [ratio, level] : partials)
+            s.add({.start = at,
+                   .length = 0.6f - at,
+                   .freq = f * ratio,
+                   .gain = level * (at > 0 ? 1.0f : 0.7f),
+                   .attack = 0.001f,
+                   .release = 0.1f,
+                   .decay = 5 + 3 * ratio});
+    return s.clip("coin");
+}
+
 const std::map<std::string, std::function<eng::Clip()>>& recipes() {
     static const std::map<std::string, std::function<eng::Clip()>> r = {
         {"bark",
@@ -201,10 +227,12 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
          }},
         {"bark_shoot",
          [] {
-             Synth s(0.6f);
-             bark(s, 0, 200, 0.2f);
-             bark(s, 0.22f, 180, 0.3f, 1.2f);
-             return s.clip("bark_shoot", 0.9f);
+             // A bark, then a short howl: the pitch rises and sinks with
+             // a wavering "ooo" that opens to "ah".
+             Synth s(1.3f);
+             bark(s, 0, 220, 0.2f);
+             voice(s, kHowl);
+             return s.clip("bark_shoot");
          }},
         {"dog",
          [] {
@@ -215,9 +243,9 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
          }},
         {"cat",
          [] {
-             Synth s(0.7f);
-             call(s, W::Saw, 0, 0.65f, 480, 380, 1500, 1, 0.01f);
-             call(s, W::Saw, 0, 0.3f, 380, 720, 900, 0.7f);
+             // "Mee-ow": a high thin vowel opening wide as the pitch sinks.
+             Synth s(0.75f);
+             voice(s, kMeow);
              return s.clip("cat");
          }},
         {"hen",
@@ -251,7 +279,7 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
          }},
         {"people",
          [] {
-             // "Hey!": a voiced vowel opening from e to a.
+             // "Hey!": a man's voice, an h of breath, then e opening to a.
              Synth s(0.5f);
              s.add({.wave = W::Noise,
                     .filter = F::High,
@@ -259,32 +287,7 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .gain = 0.3f,
                     .release = 0.04f,
                     .cutoff = 2500});
-             s.add({.wave = W::Saw,
-                    .filter = F::Band,
-                    .start = 0.05f,
-                    .length = 0.38f,
-                    .freq = 210,
-                    .freq_end = 170,
-                    .gain = 1,
-                    .attack = 0.02f,
-                    .release = 0.15f,
-                    .vibrato_hz = 5,
-                    .vibrato = 0.01f,
-                    .cutoff = 1900,
-                    .cutoff_end = 800,
-                    .resonance = 2.5f});
-             s.add({.wave = W::Saw,
-                    .filter = F::Band,
-                    .start = 0.05f,
-                    .length = 0.38f,
-                    .freq = 210,
-                    .freq_end = 170,
-                    .gain = 0.6f,
-                    .attack = 0.02f,
-                    .release = 0.15f,
-                    .cutoff = 500,
-                    .cutoff_end = 700,
-                    .resonance = 2});
+             voice(s, kHey);
              return s.clip("people");
          }},
         {"hit",
@@ -308,45 +311,12 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .cutoff = 900});
              return s.clip("hit", 0.9f);
          }},
-        {"break_1",
-         [] {
-             Synth s(0.7f);  // glass and china
-             shards(s, 5000, 14, 0.7f, 11);
-             return s.clip("break_1");
-         }},
-        {"break_2",
-         [] {
-             Synth s(0.5f);  // wood
-             shards(s, 900, 6, 0.5f, 23);
-             return s.clip("break_2");
-         }},
-        {"break_3",
-         [] {
-             Synth s(0.6f);  // a box caving in
-             shards(s, 1800, 9, 0.6f, 37);
-             return s.clip("break_3");
-         }},
-        {"coin",
-         [] {
-             Synth s(0.4f);
-             s.add({.wave = W::Square,
-                    .filter = F::Low,
-                    .length = 0.08f,
-                    .freq = midi(83),
-                    .gain = 0.6f,
-                    .release = 0.01f,
-                    .cutoff = 5000});
-             s.add({.wave = W::Square,
-                    .filter = F::Low,
-                    .start = 0.08f,
-                    .length = 0.3f,
-                    .freq = midi(88),
-                    .gain = 0.6f,
-                    .release = 0.2f,
-                    .decay = 6,
-                    .cutoff = 5000});
-             return s.clip("coin", 0.7f);
-         }},
+        {"break_1", [] { return material_clip("break_1", kGlass); }},
+        {"break_2", [] { return material_clip("break_2", kWood); }},
+        {"break_3", [] { return material_clip("break_3", kCeramic); }},
+        {"break_4", [] { return material_clip("break_4", kPlastic); }},
+        {"break_5", [] { return material_clip("break_5", kFruit); }},
+        {"coin", coin},
         {"bone",
          [] {
              Synth s(0.5f);  // a crunch, then a bright rise
@@ -382,7 +352,6 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
              return s.clip("click", 0.5f);
          }},
         {"complete", complete},
-        {"music", music},
     };
     return r;
 }
@@ -393,6 +362,8 @@ eng::Clip game_clip(const std::string& name) {
     static std::map<std::string, eng::Clip> clips;
     auto it = clips.find(name);
     if (it != clips.end()) return it->second;
+    for (const std::string& tune : music_names())
+        if (name == "music-" + tune) return clips[name] = music_clip(tune);
     auto recipe = recipes().find(name);
     if (recipe == recipes().end()) {
         eng::log("no sound is made for \"" + name + "\"; it stays silent");
@@ -404,5 +375,6 @@ eng::Clip game_clip(const std::string& name) {
 std::vector<std::string> game_clip_names() {
     std::vector<std::string> out;
     for (auto& [name, recipe] : recipes()) out.push_back(name);
+    for (const std::string& tune : music_names()) out.push_back("music-" + tune);
     return out;
 }

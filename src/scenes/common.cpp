@@ -1,18 +1,19 @@
 #include "scenes/common.h"
 
+#include "audio/music_theme.h"
 #include "audio/sound_manager.h"
 #include "engine/audio/listener.h"
 #include "engine/audio/source.h"
 #include "scenes/clip_library.h"
 
-eng::Object* build_sound_manager(eng::Scene& s) {
+eng::Object* build_sound_manager(eng::Scene& s, const std::string& tune) {
     eng::Object* root = s.create("SoundManager");
     auto source = [&](const char* name) {
         eng::Object* o = s.create(name, root);
         return o->add<eng::AudioSource>();
     };
     eng::AudioSource* music = source("Music");
-    music->clip = game_clip("music");
+    music->clip = game_clip("music-" + tune);
     music->loop = true;
     music->play_on_start = true;  // nothing in the game starts the music
     eng::AudioSource* sound = source("Sound");
@@ -23,6 +24,8 @@ eng::Object* build_sound_manager(eng::Scene& s) {
     sm->soundSource = sound;
     sm->levelEndSound = end;
     sm->btnClick = game_clip("click");
+    // Apart from the manager, which a later scene's copy of it destroys.
+    s.create("MusicTheme")->add<MusicTheme>()->music = music->clip;
     return root;
 }
 

@@ -232,7 +232,7 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
 }
 
 void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
-    build_sound_manager(s);
+    build_sound_manager(s, data.chapter == 0 ? "house" : "joyland");
 
     // Each dog is the root of its own hierarchy: the level's components find
     // its animator there.
@@ -287,5 +287,11 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->people = game_clip("people");
     gh->dog = game_clip("dog");
     gh->cat = game_clip("cat");
-    gh->breakinSounds = {game_clip("break_1"), game_clip("break_2"), game_clip("break_3")};
+    // What breaks in each chapter: the house's crates, pots, toys and fruit;
+    // the fair's crates, pots, crystals and pumpkins.
+    const char* const house[] = {"break_2", "break_3", "break_4", "break_5"};
+    const char* const fair[] = {"break_1", "break_2", "break_3", "break_5"};
+    gh->breakinSounds.clear();
+    for (const char* name : data.chapter == 0 ? house : fair)
+        gh->breakinSounds.push_back(game_clip(name));
 }

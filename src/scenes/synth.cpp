@@ -1,42 +1,100 @@
 #include "scenes/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
+
 constexpr float kTau = 6.2831853f;
+
+// The step a hard edge leaves once it is band-limited, less the hard step
+// itself, over the two samples either side (t: phase, dt: phase per sample).
+float blep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
 }
 
-Synth::Synth(float seconds, bool loop, int rate)
-    : rate_(rate), loop_(loop), buf_(size_t(std::max(0.0f, seconds) * float(rate)), 0.0f) {}
+// The same for a corner (a change of slope), as a triangle has.
+float blamp(float t, float dt) {
+    if (t < dt) {
+        t = t / dt - 1;
+        return -t * t * t / 3;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt + 1;
+        return t * t * t / 3;
+    }
+    return 0;
+}
+
+// A Kaiser-windowed sinc low-pass at the inner rate: flat to 18 kHz, more
+// than 75 dB down from 20 kHz. Taking every fourth sample after it folds
+// nothing back.
+constexpr int kTaps = 511;
+const std::array<float, kTaps>& lowpass() {
+    static const std::array<float, kTaps> h = [] {
+        std::array<float, kTaps> t{};
+        const double fc = 19000.0 / double(4 * Synth::kRate), beta = 7.8;
+        const double mid = (kTaps - 1) / 2.0;
+        double sum = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            const double x = double(i) - mid;
+            const double sinc = x == 0 ? 2 * fc : std::sin(2 * M_PI * fc * x) / (M_PI * x);
+            const double r = x / mid;
+            const double w =
+                std::cyl_bessel_i(0.0, beta * std::sqrt(1 - r * r)) / std::cyl_bessel_i(0.0, beta);
+            t[size_t(i)] = float(sinc * w);
+            sum += sinc * w;
+        }
+        for (float& v : t) v = float(v / sum);
+        return t;
+    }();
+    return h;
+}
+
+}  // namespace
+
+Synth::Synth(float seconds, bool loop)
+    : loop_(loop), buf_(kOver * size_t(std::max(0.0f, seconds) * float(kRate)), 0.0f) {}
 
 void Synth::add(const Note& n) {
     if (buf_.empty() || n.length <= 0) return;
-    const size_t first = size_t(std::max(0.0f, n.start) * float(rate_));
-    const size_t count = size_t(n.length * float(rate_));
+    const float rate = float(kInner);
+    const size_t first = size_t(std::max(0.0f, n.start) * rate);
+    const size_t count = size_t(n.length * rate);
     const float glide_to = n.freq_end < 0 ? n.freq : n.freq_end;
     const float cut_to = n.cutoff_end < 0 ? n.cutoff : n.cutoff_end;
     float phase = 0, low = 0, band = 0;
     for (size_t i = 0; i < count; ++i) {
-        const float t = float(i) / float(rate_);
+        const float t = float(i) / rate;
         const float u = t / n.length;
         float f = n.freq * std::pow(glide_to / n.freq, u);  // glides evenly in pitch
         if (n.vibrato > 0) f *= 1 + n.vibrato * std::sin(kTau * n.vibrato_hz * t);
-        phase += f / float(rate_);
+        const float dt = std::min(f / rate, 0.5f);
+        phase += dt;
         phase -= std::floor(phase);
+        const float half = phase < 0.5f ? phase + 0.5f : phase - 0.5f;
         float v = 0;
         switch (n.wave) {
             case Note::Wave::Sine:
                 v = std::sin(kTau * phase);
                 break;
             case Note::Wave::Square:
-                v = phase < 0.5f ? 1.0f : -1.0f;
+                v = (phase < 0.5f ? 1.0f : -1.0f) + blep(phase, dt) - blep(half, dt);
                 break;
             case Note::Wave::Saw:
-                v = 2 * phase - 1;
+                v = 2 * phase - 1 - blep(phase, dt);
                 break;
             case Note::Wave::Triangle:
-                v = 4 * std::abs(phase - 0.5f) - 1;
+                v = 4 * std::abs(phase - 0.5f) - 1 + 4 * dt * (blamp(half, dt) - blamp(phase, dt));
                 break;
             case Note::Wave::Noise:
                 noise_ = noise_ * 1664525u + 1013904223u;
@@ -46,9 +104,8 @@ void Synth::add(const Note& n) {
         if (n.filter != Note::Filter::None) {
             // A state-variable filter, run twice per sample so that it stays
             // stable up to high corners; the corner may glide like the pitch.
-            const float fc =
-                std::min(n.cutoff * std::pow(cut_to / n.cutoff, u), float(rate_) * 0.22f);
-            const float k = 2 * std::sin(3.14159265f * fc / float(2 * rate_));
+            const float fc = std::min(n.cutoff * std::pow(cut_to / n.cutoff, u), rate * 0.22f);
+            const float k = 2 * std::sin(3.14159265f * fc / (2 * rate));
             const float q = 1 / std::max(0.5f, n.resonance);
             float high = 0;
             for (int pass = 0; pass < 2; ++pass) {
@@ -70,18 +127,49 @@ void Synth::add(const Note& n) {
     }
 }
 
+std::vector<float> Synth::samples() const {
+    const auto& h = lowpass();
+    const long n = long(buf_.size()), mid = (kTaps - 1) / 2;
+    std::vector<float> out(buf_.size() / kOver);
+    for (size_t j = 0; j < out.size(); ++j) {
+        double acc = 0;
+        for (long k = 0; k < kTaps; ++k) {
+            long at = long(kOver * j) + mid - k;
+            if (loop_)
+                at = ((at % n) + n) % n;
+            else if (at < 0 || at >= n)
+                continue;
+            acc += double(h[size_t(k)]) * double(buf_[size_t(at)]);
+        }
+        out[j] = float(acc);
+    }
+    return out;
+}
+
 eng::Clip Synth::clip(const std::string& name, float peak) const {
+    const std::vector<float> v = samples();
     auto c = std::make_shared<eng::AudioClip>();
     c->name = name;
-    c->rate = rate_;
+    c->rate = kRate;
+    // Loudness: the root mean square of the loudest tenth of a second.
     float top = 0;
-    for (float v : buf_)
-        if (std::isfinite(v)) top = std::max(top, std::abs(v));
-    const float scale = top > 0 ? peak * 32767.0f / top : 0.0f;
-    c->samples.reserve(buf_.size());
-    for (float v : buf_) {
-        const float x = std::isfinite(v) ? std::clamp(v * scale, -32767.0f, 32767.0f) : 0.0f;
-        c->samples.push_back(int16_t(std::lround(x)));
+    double loud = 0, sum = 0;
+    const size_t window = kRate / 10;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!std::isfinite(v[i])) continue;
+        top = std::max(top, std::abs(v[i]));
+        sum += double(v[i]) * double(v[i]);
+        if (i >= window && std::isfinite(v[i - window]))
+            sum -= double(v[i - window]) * v[i - window];
+        loud = std::max(loud, std::sqrt(std::max(0.0, sum) / double(window)));
+    }
+    constexpr double kLoudness = 0.25;  // -12 dBFS
+    double gain = loud > 0 ? kLoudness / loud : 0;
+    if (top > 0) gain = std::min(gain, double(std::min(peak, kPeak)) / double(top));
+    c->samples.reserve(v.size());
+    for (float x : v) {
+        const double y = std::isfinite(x) ? std::clamp(x * gain * 32767.0, -32767.0, 32767.0) : 0;
+        c->samples.push_back(int16_t(std::lround(y)));
     }
     return c;
 }

@@ -1,5 +1,8 @@
 // A small synthesiser for the game's sounds: notes of simple waves or noise,
 // each with its own pitch glide, envelope and filter, mixed into one buffer.
+// It works at four times the output rate with band-limited (polyBLEP) edges and
+// ends in a steep low-pass before it brings the rate down, so nothing aliases and
+// nothing is left above 20 kHz.
 #pragma once
 
 #include <string>
@@ -21,16 +24,24 @@ struct Note {
 
 class Synth {
   public:
+    static constexpr int kRate = 44100;  // the rate of the clips it makes
+
     // `loop`: notes that run past the end come round to the start, so the
     // buffer repeats without a seam.
-    explicit Synth(float seconds, bool loop = false, int rate = 22050);
+    explicit Synth(float seconds, bool loop = false);
     void add(const Note& n);
-    // Scales the mix to `peak` (0 to 1 of full scale) and makes the clip.
-    eng::Clip clip(const std::string& name, float peak = 0.8f) const;
-    const std::vector<float>& samples() const { return buf_; }
+    // The mix at the output rate, as it goes into the clip before scaling.
+    std::vector<float> samples() const;
+    // Scales the mix so that its loudest tenth of a second sits at a common
+    // loudness, never letting a peak past `peak` (0 to 1 of full scale; the
+    // default, and the most, is -1 dBFS), and makes the clip.
+    eng::Clip clip(const std::string& name, float peak = kPeak) const;
+
+    static constexpr float kPeak = 0.89f;
 
   private:
-    int rate_;
+    static constexpr int kOver = 4;
+    static constexpr int kInner = kOver * kRate;  // the rate it works at
     bool loop_;
     std::vector<float> buf_;
     unsigned noise_ = 0x1234567u;

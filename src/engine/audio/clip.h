@@ -1,4 +1,5 @@
-// Audio clips: mono 16-bit samples with a name.
+// Audio clips: mono 16-bit samples with a name. A long clip (music) may be
+// made on a worker thread instead and heard while it is made (clip_stream.h).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,16 @@
 
 namespace eng {
 
+class ClipStream;
+
 struct AudioClip {
     std::string name;
-    int rate = 22050;
+    int rate = 44100;
     std::vector<int16_t> samples;
-    float length() const { return rate > 0 ? float(samples.size()) / float(rate) : 0.0f; }
+    // Set for a clip made later: its samples are there, not in `samples`.
+    std::shared_ptr<ClipStream> stream;
+    size_t frames() const;
+    float length() const { return rate > 0 ? float(frames()) / float(rate) : 0.0f; }
 };
 using Clip = std::shared_ptr<const AudioClip>;
 

@@ -1,23 +1,51 @@
 // OpenAL Soft output. Each voice is an OpenAL source; finished voices are
-// reclaimed when a new one starts. Buffers are made once per clip.
+// reclaimed when a new one starts. Buffers are made once per clip. A clip
+// made later (the music) streams: a feeder thread queues its samples as they
+// are made and comes round to the start for a loop, so it wraps seamlessly.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <alsa/asoundlib.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <random>
+#include <thread>
 
+#include "engine/audio/clip_stream.h"
 #include "engine/audio/device.h"
 #include "engine/log.h"
 
 namespace eng {
 namespace {
 
+// Room for a few sounds at once before the limiter has to act: every voice
+// is mixed 6 dB down, and OpenAL Soft's own limiter guards full scale.
+constexpr float kHeadroom = 0.5f;
+// A one-shot varies a little from play to play, so that a run of breaks does
+// not sound like a machine; its own random numbers leave the game's alone.
+constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
+
+constexpr int kStreamBuffers = 4;
+constexpr size_t kStreamChunk = 8192;  // samples a buffer; four hold 0.7 s at 44.1 kHz
+
 class OpenAlDevice : public AudioDevice {
   public:
-    OpenAlDevice(ALCdevice* dev, ALCcontext* ctx) : dev_(dev), ctx_(ctx) {}
+    OpenAlDevice(ALCdevice* dev, ALCcontext* ctx) : dev_(dev), ctx_(ctx) {
+        feeder_ = std::thread([this] { feed_loop(); });
+    }
     ~OpenAlDevice() override {
-        for (auto& [id, src] : voices_) alDeleteSources(1, &src);
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        feeder_.join();
+        for (auto& [id, src] : voices_) drop(id, src);
         for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(ctx_);
@@ -25,36 +53,66 @@ class OpenAlDevice : public AudioDevice {
     }
 
     int play(const Clip& clip, float gain, bool loop, const std::string&) override {
+        std::lock_guard lock(mutex_);
         reclaim();
-        if (!clip || clip->samples.empty()) return -1;
+        if (!clip || clip->frames() == 0) return -1;
         ALuint src = 0;
         alGenSources(1, &src);
         if (alGetError() != AL_NO_ERROR) return -1;
-        alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
+        if (!loop) {
+            std::uniform_real_distribution<float> spread(-1, 1);
+            alSourcef(src, AL_PITCH, 1 + kPitchSpread * spread(random_));
+            gain *= 1 - kGainSpread * 0.5f * (1 + spread(random_));
+        }
         alSourcef(src, AL_GAIN, gain);
-        alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcePlay(src);
         voices_[++next_] = src;
+        if (clip->stream) {
+            clip->stream->start();
+            Stream& s = streams_[next_];
+            s.clip = clip;
+            s.loop = loop;
+            alGenBuffers(kStreamBuffers, s.all.data());
+            s.free = s.all;
+            s.free_count = kStreamBuffers;
+            refill(src, s);
+        } else {
+            alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
+            alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            alSourcePlay(src);
+        }
         return next_;
     }
 
     void stop(int voice) override {
+        std::lock_guard lock(mutex_);
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
-        alSourceStop(it->second);
-        alDeleteSources(1, &it->second);
+        drop(it->first, it->second);
         voices_.erase(it);
     }
 
     void set_gain(int voice, float gain) override {
+        std::lock_guard lock(mutex_);
         auto it = voices_.find(voice);
         if (it != voices_.end()) alSourcef(it->second, AL_GAIN, gain);
     }
 
-    void set_listener_gain(float gain) override { alListenerf(AL_GAIN, gain); }
+    void set_listener_gain(float gain) override {
+        std::lock_guard lock(mutex_);
+        alListenerf(AL_GAIN, gain * kHeadroom);
+    }
 
   private:
+    struct Stream {
+        Clip clip;
+        bool loop = false;
+        size_t pos = 0;  // the next sample to queue
+        std::array<ALuint, kStreamBuffers> free{};
+        int free_count = 0;
+        std::array<ALuint, kStreamBuffers> all{};
+    };
+
     ALuint buffer(const Clip& clip) {
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) return it->second;
@@ -67,12 +125,60 @@ class OpenAlDevice : public AudioDevice {
         return buf;
     }
 
+    // Takes back the buffers the source has played and queues what is made
+    // next; starts the source again if it ran dry while the clip was made.
+    void refill(ALuint src, Stream& s) {
+        ALint done = 0;
+        alGetSourcei(src, AL_BUFFERS_PROCESSED, &done);
+        while (done-- > 0) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(src, 1, &b);
+            s.free[size_t(s.free_count++)] = b;
+        }
+        const ClipStream& data = *s.clip->stream;
+        while (s.free_count > 0) {
+            if (s.pos >= data.size()) {
+                if (!s.loop) break;
+                s.pos = 0;
+            }
+            const size_t n = std::min(kStreamChunk, data.ready() - s.pos);
+            if (n == 0) break;
+            const ALuint b = s.free[size_t(--s.free_count)];
+            alBufferData(b, AL_FORMAT_MONO16, data.data() + s.pos,
+                         static_cast<ALsizei>(n * sizeof(int16_t)), s.clip->rate);
+            alSourceQueueBuffers(src, 1, &b);
+            s.pos += n;
+        }
+        ALint state = 0, queued = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+        if (state != AL_PLAYING && state != AL_PAUSED && queued > 0) alSourcePlay(src);
+    }
+
+    bool finished(int id, ALuint src) {
+        ALint state = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        auto s = streams_.find(id);
+        if (s == streams_.end()) return state == AL_STOPPED;
+        // A stream is done once it has queued its last sample and played it.
+        return !s->second.loop && s->second.pos >= s->second.clip->frames() && state == AL_STOPPED;
+    }
+
+    void drop(int id, ALuint src) {
+        alSourceStop(src);
+        alSourcei(src, AL_BUFFER, 0);
+        alDeleteSources(1, &src);
+        auto s = streams_.find(id);
+        if (s == streams_.end()) return;
+        // Every buffer is off the source now, queued or not.
+        alDeleteBuffers(kStreamBuffers, s->second.all.data());
+        streams_.erase(s);
+    }
+
     void reclaim() {
         for (auto it = voices_.begin(); it != voices_.end();) {
-            ALint state = 0;
-            alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-            if (state == AL_STOPPED) {
-                alDeleteSources(1, &it->second);
+            if (finished(it->first, it->second)) {
+                drop(it->first, it->second);
                 it = voices_.erase(it);
             } else {
                 ++it;
@@ -80,11 +186,25 @@ class OpenAlDevice : public AudioDevice {
         }
     }
 
+    void feed_loop() {
+        std::unique_lock lock(mutex_);
+        while (!closing_) {
+            for (auto& [id, s] : streams_) refill(voices_[id], s);
+            wake_.wait_for(lock, std::chrono::milliseconds(40));
+        }
+    }
+
     ALCdevice* dev_;
     ALCcontext* ctx_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool closing_ = false;
+    std::thread feeder_;
     std::map<int, ALuint> voices_;
+    std::map<int, Stream> streams_;
     std::map<const AudioClip*, ALuint> buffers_;
     std::vector<Clip> held_;
+    std::minstd_rand random_{20240611u};
     int next_ = 0;
 };
 
@@ -109,7 +229,9 @@ std::unique_ptr<AudioDevice> open_openal_device() {
         log("audio: no sound device could be opened; playing silently");
         return nullptr;
     }
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    // OpenAL Soft's limiter keeps the mix off full scale whatever plays.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         log("audio: the sound device refused a context; playing silently");
         if (ctx) alcDestroyContext(ctx);

@@ -1,0 +1,13 @@
+#include "audio/music_theme.h"
+
+#include "audio/sound_manager.h"
+
+void MusicTheme::on_start() {
+    SoundManager* sm = SoundManager::Instance.get();
+    if (!sm || !music) return;
+    eng::AudioSource* source = sm->musicSource.get();
+    // Music that was stopped stays stopped; the same tune plays on.
+    if (!source || !source->clip || source->clip == music) return;
+    source->clip = music;
+    source->play();
+}

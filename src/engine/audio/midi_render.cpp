@@ -1,0 +1,84 @@
+#include "engine/audio/midi_render.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+void send(fluid_synth_t* s, const MidiEvent& e) {
+    switch (e.kind) {
+        case MidiEvent::Kind::Program:
+            fluid_synth_program_change(s, e.channel, e.a);
+            break;
+        case MidiEvent::Kind::NoteOn:
+            fluid_synth_noteon(s, e.channel, e.a, e.b);
+            break;
+        case MidiEvent::Kind::NoteOff:
+            fluid_synth_noteoff(s, e.channel, e.a);
+            break;
+        case MidiEvent::Kind::Control:
+            fluid_synth_cc(s, e.channel, e.a, e.b);
+            break;
+    }
+}
+
+// FluidSynth's own chatter would go to the terminal; its errors go to our log.
+void quiet(int level, const char* message, void*) {
+    if (level <= FLUID_ERR) log(std::string("fluidsynth: ") + message);
+}
+
+}  // namespace
+
+bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, double length,
+                 int rate, float gain, const std::function<bool(const float*, size_t)>& sink) {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+        fluid_set_log_function(level, quiet, nullptr);
+    std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> settings(
+        new_fluid_settings(), delete_fluid_settings);
+    if (!settings) return false;
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", double(rate));
+    fluid_settings_setnum(settings.get(), "synth.gain", double(gain));
+    fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
+    fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+    fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    // Only the instruments a tune uses are read from the soundfont: a tenth
+    // of the time it takes to load it whole.
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+    std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth(
+        new_fluid_synth(settings.get()), delete_fluid_synth);
+    if (!synth || fluid_synth_sfload(synth.get(), soundfont.c_str(), 1) == FLUID_FAILED) {
+        log("music: the soundfont " + soundfont + " could not be loaded; the music stays silent");
+        return false;
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiEvent& x, const MidiEvent& y) { return x.time < y.time; });
+    const double from = events.empty() ? 0.0 : std::min(0.0, events.front().time);
+    const long long first = std::llround(from * rate), last = std::llround(length * rate);
+    constexpr int kBlock = 512;
+    float left[kBlock], right[kBlock], mono[kBlock];
+    size_t next = 0;
+    for (long long at = first; at < last;) {
+        while (next < events.size() && std::llround(events[next].time * rate) <= at)
+            send(synth.get(), events[next++]);
+        long long until = last;
+        if (next < events.size()) until = std::min(until, std::llround(events[next].time * rate));
+        const int n = int(std::clamp<long long>(until - at, 1, kBlock));
+        fluid_synth_write_float(synth.get(), n, left, 0, 1, right, 0, 1);
+        // Only what falls from time 0 on is kept.
+        const long long keep_from = std::max<long long>(0, -at);
+        if (keep_from < n) {
+            for (int i = 0; i < n; ++i) mono[i] = 0.5f * (left[i] + right[i]);
+            if (!sink(mono + keep_from, size_t(n - keep_from))) return true;
+        }
+        at += n;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+// Plays note events through a General MIDI soundfont with FluidSynth and
+// hands on the sound, mono, block by block.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct MidiEvent {
+    enum class Kind { Program, NoteOn, NoteOff, Control };
+    // Seconds. Events before 0 are played but not kept, so that what rings
+    // on from them is heard from the first sample.
+    double time = 0;
+    Kind kind = Kind::NoteOn;
+    int channel = 0;
+    int a = 0;  // program, key or controller number
+    int b = 0;  // velocity or controller value
+};
+
+// Hands `length` seconds from time 0 on to `sink`; the sink returns false to
+// stop early. False, with a log line, when the soundfont cannot be loaded.
+bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, double length,
+                 int rate, float gain, const std::function<bool(const float*, size_t)>& sink);
+
+}  // namespace eng

@@ -1,0 +1,194 @@
+#include "scenes/music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/clip_stream.h"
+#include "engine/log.h"
+#include "scenes/assets.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+// How much of the loop's end is played again before its start.
+constexpr double kPreroll = 10;
+// FluidSynth's output gain; the tunes' loudest chords reach about -6 dBFS.
+constexpr float kSynthGain = 0.9f;
+// Above the knee, peaks are bent smoothly towards the ceiling (-1 dBFS),
+// never past it.
+constexpr float kKnee = 0.6f, kCeiling = 0.89f;
+
+float limit(float x) {
+    const float a = std::abs(x);
+    if (a <= kKnee) return x;
+    const float room = kCeiling - kKnee;
+    return std::copysign(kKnee + room * std::tanh((a - kKnee) / room), x);
+}
+
+// "C4" is middle C (60); "F#3", "Bb5"; a plain number is a key as it is
+// (drums).
+int key_of(const std::string& t, const DataReader& data, const std::string& where) {
+    if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) {
+        const int k = std::atoi(t.c_str());
+        if (k < 0 || k > 127) data.fail(where, "\"" + t + "\" is no key");
+        return k;
+    }
+    static const std::map<char, int> steps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                              {'G', 7}, {'A', 9}, {'B', 11}};
+    auto step = t.empty() ? steps.end() : steps.find(t[0]);
+    if (step == steps.end()) data.fail(where, "\"" + t + "\" is no note");
+    size_t at = 1;
+    int k = step->second;
+    if (at < t.size() && t[at] == '#') k += 1, ++at;
+    if (at < t.size() && t[at] == 'b') k -= 1, ++at;
+    if (at >= t.size() || !std::isdigit(static_cast<unsigned char>(t[at])))
+        data.fail(where, "\"" + t + "\" has no octave");
+    k += 12 * (std::atoi(t.c_str() + at) + 1);
+    if (k < 0 || k > 127) data.fail(where, "\"" + t + "\" is out of range");
+    return k;
+}
+
+struct Played {
+    double start, length;
+    int key;
+};
+
+// A part's line: notes "C4", chords "C4+E4+G4" and rests "r", each with an
+// optional length in beats after a slash ("E4/0.5"; a note without one is
+// as long as the one before). "|" ends a bar; a bar of "%" repeats the bar
+// before.
+std::vector<Played> read_line(const std::string& line, double beats_in_section,
+                              const DataReader& data, const std::string& where) {
+    std::vector<std::vector<std::string>> bars(1);
+    std::istringstream in(line);
+    for (std::string tok; in >> tok;) {
+        if (tok == "|") {
+            bars.emplace_back();
+        } else if (tok == "%") {
+            if (bars.size() < 2) data.fail(where, "\"%\" with no bar before it");
+            bars.back() = bars[bars.size() - 2];
+        } else {
+            bars.back().push_back(tok);
+        }
+    }
+    std::vector<Played> out;
+    double at = 0, len = 1;
+    for (const auto& bar : bars)
+        for (const std::string& tok : bar) {
+            const size_t slash = tok.find('/');
+            if (slash != std::string::npos) {
+                len = std::atof(tok.c_str() + slash + 1);
+                if (!(len > 0)) data.fail(where, "\"" + tok + "\" has no length");
+            }
+            const std::string notes = tok.substr(0, slash);
+            if (notes != "r") {
+                std::istringstream chord(notes);
+                for (std::string n; std::getline(chord, n, '+');)
+                    out.push_back({at, len, key_of(n, data, where)});
+            }
+            at += len;
+        }
+    if (std::abs(at - beats_in_section) > 1e-6)
+        data.fail(where,
+                  "runs " + std::to_string(at) + " beats, not " + std::to_string(beats_in_section));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> music_names() { return {"menu", "house", "joyland"}; }
+
+std::string soundfont_path() {
+    if (const char* p = std::getenv("PAWMONT_SOUNDFONT"); p && *p) return p;
+    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
+
+Tune read_tune(const std::string& relative) { return parse_tune(load_json(relative), relative); }
+
+Tune parse_tune(const nlohmann::json& j, const std::string& file) {
+    const DataReader data{file};
+    const float tempo = data.get_float(j, "tempo", 120);
+    if (!(tempo >= 20 && tempo <= 400)) data.fail("tempo", "must be 20 to 400 beats a minute");
+    const double beat = 60.0 / tempo;
+    const int per_bar = data.get_int(j, "beats_per_bar", 4);
+    if (per_bar < 1 || per_bar > 16) data.fail("beats_per_bar", "must be 1 to 16");
+    if (!j.contains("parts") || !j["parts"].is_object()) data.fail("parts", "missing");
+    if (!j.contains("sections") || !j["sections"].is_object()) data.fail("sections", "missing");
+    if (!j.contains("form") || !j["form"].is_array() || j["form"].empty())
+        data.fail("form", "missing");
+
+    Tune tune;
+    std::map<std::string, int> channel_of;
+    for (auto& [name, p] : j["parts"].items()) {
+        const int ch = data.get_int(p, "channel", 0);
+        if (ch < 0 || ch > 15) data.fail("parts." + name, "channel out of range");
+        channel_of[name] = ch;
+        using K = eng::MidiEvent::Kind;
+        const double before = -kPreroll - 1;
+        tune.events.push_back({before, K::Program, ch, data.get_int(p, "program", 0), 0});
+        tune.events.push_back({before, K::Control, ch, 7, data.get_int(p, "volume", 100)});
+        tune.events.push_back({before, K::Control, ch, 10, data.get_int(p, "pan", 64)});
+        tune.events.push_back({before, K::Control, ch, 91, data.get_int(p, "reverb", 40)});
+    }
+    std::vector<std::pair<double, eng::MidiEvent>> notes;  // (end, note on)
+    double at = 0;
+    for (const auto& section : j["form"]) {
+        const std::string name = section.is_string() ? section.get<std::string>() : "";
+        if (!j["sections"].contains(name)) data.fail("form", "no section \"" + name + "\"");
+        const nlohmann::json& s = j["sections"][name];
+        const double beats = double(data.get_int(s, "bars", 8) * per_bar);
+        for (auto& [part, line] : s.items()) {
+            if (part == "bars") continue;
+            if (!channel_of.count(part) || !line.is_string())
+                data.fail("sections." + name + "." + part, "no such part");
+            const int velocity = data.get_int(j["parts"][part], "velocity", 90);
+            for (const Played& p :
+                 read_line(line.get<std::string>(), beats, data, "sections." + name + "." + part))
+                notes.push_back({at + (p.start + p.length) * beat - 0.01,
+                                 {at + p.start * beat, eng::MidiEvent::Kind::NoteOn,
+                                  channel_of[part], p.key, velocity}});
+        }
+        at += beats * beat;
+    }
+    tune.length = at;
+    for (const auto& [end, on] : notes)
+        for (double shift : {0.0, -tune.length}) {
+            if (shift < 0 && on.time < tune.length - kPreroll) continue;
+            eng::MidiEvent e = on;
+            e.time += shift;
+            tune.events.push_back(e);
+            e.time = end + shift;
+            e.kind = eng::MidiEvent::Kind::NoteOff;
+            tune.events.push_back(e);
+        }
+    return tune;
+}
+
+eng::Clip music_clip(const std::string& name) {
+    const std::string clip_name = "music-" + name;
+    Tune tune;
+    try {
+        tune = read_tune("music/" + name + ".json");
+    } catch (const DataError& e) {
+        eng::log(std::string("music: ") + e.what() + "; \"" + clip_name + "\" stays silent");
+        return eng::silent_clip(clip_name, 1);
+    }
+    auto c = std::make_shared<eng::AudioClip>();
+    c->name = clip_name;
+    c->rate = kRate;
+    const size_t frames = size_t(std::llround(tune.length * kRate));
+    c->stream = std::make_shared<eng::ClipStream>(frames, [tune](eng::ClipStream& out) {
+        std::vector<int16_t> block;
+        eng::render_midi(soundfont_path(), tune.events, tune.length, kRate, kSynthGain,
+                         [&](const float* v, size_t n) {
+                             block.resize(n);
+                             for (size_t i = 0; i < n; ++i)
+                                 block[i] = int16_t(std::lround(limit(v[i]) * 32767.0f));
+                             return out.put(block.data(), n);
+                         });
+    });
+    return c;
+}

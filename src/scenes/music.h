@@ -1,0 +1,33 @@
+// The game's music: tunes written as notes in assets/music/<name>.json,
+// played through a General MIDI soundfont by FluidSynth into a seamless
+// loop. A tune is made on a worker thread when it is first played, and is
+// heard while it is made.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/audio/clip.h"
+#include "engine/audio/midi_render.h"
+
+// The tunes there are: "menu", "house", "joyland".
+std::vector<std::string> music_names();
+
+// The clip "music-<name>": silent, with a log line, when the tune's file is
+// damaged or the soundfont is missing.
+eng::Clip music_clip(const std::string& name);
+
+// A tune read into events, for one pass of the loop of `length` seconds.
+// Notes from the end of the loop are played again before time 0, so what
+// rings on over the wrap is there at the start too.
+struct Tune {
+    double length = 0;
+    std::vector<eng::MidiEvent> events;
+};
+// Throws DataError (naming the file and the part) for a damaged tune.
+Tune read_tune(const std::string& relative);
+Tune parse_tune(const nlohmann::json& j, const std::string& file);
+
+// The soundfont: $PAWMONT_SOUNDFONT, else Debian's TimGM6mb.
+std::string soundfont_path();

@@ -1,0 +1,106 @@
+// The music: tunes read from their notes, and what happens when a tune or
+// the soundfont is missing.
+#include "scenes/music.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/audio/clip_stream.h"
+#include "engine/log.h"
+#include "scenes/assets.h"
+
+namespace {
+
+using K = eng::MidiEvent::Kind;
+
+nlohmann::json tune(const std::string& lead) {
+    return nlohmann::json::parse(R"({"tempo": 120, "beats_per_bar": 4,
+        "parts": {"lead": {"channel": 3, "program": 73, "velocity": 90}},
+        "sections": {"A": {"bars": 2, "lead": ")" +
+                                 lead + R"("}}, "form": ["A", "A"]})");
+}
+
+std::vector<eng::MidiEvent> of(const Tune& t, K kind) {
+    std::vector<eng::MidiEvent> out;
+    for (const auto& e : t.events)
+        if (e.kind == kind) out.push_back(e);
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    return out;
+}
+
+TEST(Music, NotesFallOnTheirBeatsAndTheEndIsPlayedAgainBeforeTheStart) {
+    // Two bars of 4/4 at 120: 4 s a pass of A, 8 s the loop.
+    const Tune t = parse_tune(tune("C4/1 E4+G4/0.5 r/2.5 | % "), "t.json");
+    EXPECT_DOUBLE_EQ(t.length, 8.0);
+    const auto on = of(t, K::NoteOn);
+    // Every note is played once in the loop, and once more before its start
+    // (the whole loop lies within what is played again).
+    std::vector<double> kept;
+    for (const auto& e : on)
+        if (e.time >= 0) kept.push_back(e.time);
+    EXPECT_EQ(kept, (std::vector<double>{0, 0.5, 0.5, 2, 2.5, 2.5, 4, 4.5, 4.5, 6, 6.5, 6.5}));
+    EXPECT_EQ(on.size(), 2 * kept.size());
+    EXPECT_DOUBLE_EQ(on.front().time, -8.0);
+    EXPECT_EQ(on.front().a, 60);  // C4 is middle C
+    EXPECT_EQ(on.front().channel, 3);
+    EXPECT_EQ(on.front().b, 90);
+    // The instrument is chosen before any note sounds.
+    const auto programs = of(t, K::Program);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_EQ(programs[0].a, 73);
+    EXPECT_LT(programs[0].time, on.front().time);
+    EXPECT_EQ(of(t, K::NoteOff).size(), on.size());
+}
+
+TEST(Music, EveryTuneOfTheGameReadsAndRunsAMinute) {
+    for (const std::string& name : music_names()) {
+        const Tune t = read_tune("music/" + name + ".json");
+        EXPECT_GE(t.length, 60.0) << name;
+    }
+}
+
+TEST(Music, ADamagedTuneIsRefusedNamingWhereItIsWrong) {
+    struct Case {
+        const char* lead;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"C4/1 E4 G4 | C5/4", "runs 7"},  // the bars hold 8 beats
+        {"H4/8", "is no note"},           // no such note name
+        {"C/8", "has no octave"},        {"C4/0 r/8", "has no length"},
+        {"% C4/8", "no bar before it"},  {"C12/8", "out of range"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_tune(tune(c.lead), "t.json");
+            ADD_FAILURE() << c.lead << " was taken";
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("sections.A.lead"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.why), std::string::npos) << what;
+        }
+    }
+    nlohmann::json no_section = tune("C4/8");
+    no_section["form"] = {"A", "B"};
+    EXPECT_THROW(parse_tune(no_section, "t.json"), DataError);
+}
+
+TEST(Music, WithoutTheSoundfontTheMusicIsSilentAndSaysSo) {
+    eng::set_log_quiet(true);
+    eng::clear_log_lines();
+    setenv("PAWMONT_SOUNDFONT", "/no/such/soundfont.sf2", 1);
+    const eng::Clip c = music_clip("menu");
+    ASSERT_TRUE(c && c->stream);
+    const std::vector<int16_t>& v = c->stream->wait();
+    unsetenv("PAWMONT_SOUNDFONT");
+    EXPECT_GE(c->length(), 60.0f);
+    EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](int16_t x) { return x == 0; }));
+    const auto& lines = eng::log_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("soundfont") != std::string::npos && l.find("silent") != std::string::npos;
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// `pawmont sounds DIR`: the clips as a player hears them, measured from the
+// files the command writes.
+#include "app/sounds_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/audio/wav.h"
+#include "scenes/clip_library.h"
+#include "scenes/music.h"
+#include "support/spectrum.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kMinusOneDb = 29204;  // 32768 * 10^(-1/20)
+
+// The clips written once for the whole file: the music takes a few seconds.
+class SoundFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // No test runs yet, so the directory is named after the process alone.
+        dir_ =
+            std::filesystem::temp_directory_path() / ("pawmont-sounds-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        int status = -1;
+        run_pawmont("sounds " + (dir_ / "out").string(), dir_.string(), &status);
+        status_ = status;
+        for (const std::string& name : game_clip_names())
+            if (auto w = eng::read_wav((dir_ / "out" / (name + ".wav")).string()))
+                clips_[name] = *w;
+    }
+    static void TearDownTestSuite() {
+        clips_.clear();
+        std::filesystem::remove_all(dir_);
+    }
+    static const eng::WavFile& clip(const std::string& name) { return clips_.at(name); }
+    static inline std::filesystem::path dir_;
+    static inline int status_ = -1;
+    static inline std::map<std::string, eng::WavFile> clips_;
+};
+
+int peak(const eng::WavFile& c) {
+    int top = 0;
+    for (int16_t v : c.samples) top = std::max(top, std::abs(int(v)));
+    return top;
+}
+
+TEST_F(SoundFiles, EveryClipTheGameUsesIsWrittenUnderItsOwnName) {
+    EXPECT_EQ(status_, 0);
+    for (const std::string& name : game_clip_names()) {
+        ASSERT_TRUE(clips_.count(name)) << name;
+        EXPECT_EQ(clip(name).rate, 44100) << name;
+        EXPECT_EQ(clip(name).channels, 1) << name;
+        EXPECT_GT(peak(clip(name)), 3000) << name << " is too quiet to hear";
+    }
+    for (const std::string& tune : music_names()) EXPECT_TRUE(clips_.count("music-" + tune));
+}
+
+TEST_F(SoundFiles, NoClipPeaksAboveMinusOneDecibel) {
+    for (auto& [name, c] : clips_) EXPECT_LE(peak(c), kMinusOneDb) << name;
+}
+
+TEST_F(SoundFiles, NothingAbove20kHzWithin60DecibelsOfTheLoudestTone) {
+    for (auto& [name, c] : clips_) {
+        // The music is checked over its first twenty seconds: the same
+        // instruments play on.
+        std::vector<int16_t> part = c.samples;
+        part.resize(std::min(part.size(), size_t(20 * c.rate)));
+        const std::vector<double> p = peak_spectrum(part);
+        const size_t from = size_t(20000.0 / (c.rate / 2.0) * double(p.size()));
+        const double loudest = *std::max_element(p.begin(), p.end());
+        const double high = *std::max_element(p.begin() + long(from), p.end());
+        EXPECT_LT(10 * std::log10(high / loudest), -60) << name;
+    }
+}
+
+TEST_F(SoundFiles, EachMusicLoopRunsAMinuteAndWrapsWithoutAStep) {
+    for (const std::string& tune : music_names()) {
+        const eng::WavFile& m = clip("music-" + tune);
+        EXPECT_GE(m.length(), 60.0f) << tune;
+        ASSERT_GT(m.samples.size(), 2u);
+        int biggest = 0;
+        for (size_t i = 1; i < m.samples.size(); ++i)
+            biggest = std::max(biggest, std::abs(int(m.samples[i]) - int(m.samples[i - 1])));
+        EXPECT_LE(std::abs(int(m.samples.front()) - int(m.samples.back())), biggest) << tune;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "support/spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace {
+
+// An in-place radix-2 FFT.
+void fft(std::vector<std::complex<double>>& x) {
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const auto u = x[i + k], v = x[i + k + len / 2] * wk;
+                x[i + k] = u + v;
+                x[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<double> peak_spectrum(const std::vector<double>& s, size_t n) {
+    std::vector<double> most(n / 2, 0);
+    for (size_t at = 0; at == 0 || at + n / 2 <= s.size(); at += n / 2) {
+        std::vector<std::complex<double>> x(n);
+        for (size_t i = 0; i < n && at + i < s.size(); ++i)
+            x[i] = s[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n)));
+        fft(x);
+        for (size_t b = 0; b < n / 2; ++b) most[b] = std::max(most[b], std::norm(x[b]));
+    }
+    return most;
+}
+
+std::vector<double> peak_spectrum(const std::vector<int16_t>& s, size_t n) {
+    return peak_spectrum(std::vector<double>(s.begin(), s.end()), n);
+}
