@@ -1,7 +1,7 @@
 // The frame cost of each level, headless, with the bot playing: physics, the
 // game's components and routines, everything but drawing. Beside each, a bare
 // Bullet world stepping the same bodies, so the engine's own cost shows as a
-// ratio.
+// ratio. And the cost of posing the level's characters alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "app/driver.h"
 #include "app/game.h"
+#include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/physics/internal.h"
 #include "support/figures.h"
@@ -105,12 +106,23 @@ void bare_bullet_frame(benchmark::State& state, LevelId l) {
     for (auto _ : state) bare.step();
 }
 
+// Posing every character of the level once, as a frame does after its updates.
+void animation_frame(benchmark::State& state, LevelId l) {
+    auto e = start_level(l);
+    auto bot = make_autoplay_driver();
+    for (int i = 0; i < kWarmUp; ++i) bot->before_frame(*e), e->frame(kFrame);
+    for (auto _ : state) eng::sample_poses(e->scene);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
     for (const LevelId& l : all_levels()) {
         benchmark::RegisterBenchmark(("level frame ms " + l.label()).c_str(), level_frame, l)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kFrames);
+        benchmark::RegisterBenchmark(("animation ms " + l.label()).c_str(), animation_frame, l)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(kFrames);
         benchmark::RegisterBenchmark(("bare bullet frame ms " + l.label()).c_str(),

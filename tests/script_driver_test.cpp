@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,53 @@ TEST_F(BareMenu, WaitSceneFailsWhenNoSuchSceneExists) {
     const Outcome r = run_text("wait-scene 9\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("there is no scene 9"));
+}
+
+// The rotations of the dump's objects whose path ends in one of `ends`, by path.
+std::map<std::string, std::string> turned(const fs::path& dump,
+                                          const std::vector<std::string>& ends) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string path = j["path"];
+        for (const auto& e : ends)
+            if (path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0)
+                out[path] = j["rotation"].dump();
+    }
+    return out;
+}
+
+TEST_F(ScriptTest, HoldingWWalksTheDogAndItsLegsSwing) {
+    std::ifstream shipped(fs::path(PAWMONT_TESTS_DIR) / "scripts" / "menu_to_house_level2.txt");
+    std::stringstream to_level;
+    to_level << shipped.rdbuf();
+    const fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";
+    const Outcome r = run_text(to_level.str() + "hold w\nwait 0.5\ndump " + a.string() +
+                               "\nwait 0.1\ndump " + b.string() + "\nrelease w\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> legs{"Beagle/Model/BeagleModel/Body/LegFL",
+                                        "Beagle/Model/BeagleModel/Body/LegHR"};
+    const auto before = turned(a, legs), after = turned(b, legs);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NE(before, after);
+}
+
+TEST_F(ScriptTest, AShowcaseButtonPosesTheShowcaseDogs) {
+    const fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";
+    const Outcome r = run_text("wait 0.2\ndump " + a.string() +
+                               "\npress ButtonClick.Sit\nwait 0.1\ndump " + b.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> parts{"/Body", "/KneeHL", "/Head"};
+    const auto before = turned(a, parts), after = turned(b, parts);
+    int showcase = 0, changed = 0;
+    for (const auto& [path, rot] : before) {
+        if (path.find("ShowcaseDog/") == std::string::npos) continue;
+        ++showcase;
+        changed += after.at(path) != rot;
+    }
+    EXPECT_EQ(showcase, 12);
+    EXPECT_EQ(changed, 12);
 }
 
 }  // namespace

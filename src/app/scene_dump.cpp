@@ -1,5 +1,6 @@
 #include "app/scene_dump.h"
 
+#include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -13,6 +14,11 @@ void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out)
     line["tag"] = o.tag;
     line["layer"] = o.layer;
     line["active"] = o.active_self();
+    // Local placement, so that a pose can be checked from outside.
+    const auto triple = [](eng::Vec3 v) { return nlohmann::ordered_json{v.x, v.y, v.z}; };
+    line["position"] = triple(o.local_position());
+    line["rotation"] = triple(eng::to_euler(o.local_rotation()));
+    line["scale"] = triple(o.local_scale());
     nlohmann::ordered_json comps = nlohmann::ordered_json::array();
     for (auto& c : o.components()) comps.push_back(c->class_name());
     line["components"] = comps;

@@ -2,7 +2,8 @@
 // line, as a tester would (see tests/scripts/). The first command that fails
 // ends the run with status 1, naming the line and the reason.
 //
-// Acting:   press OP | click NAME | key NAME | wait S | wait-scene N |
+// Acting:   press OP | click NAME | key NAME | hold KEY | release KEY |
+//           wait S | wait-scene N |
 //           slider NAME VALUE |
 //           ad complete | ad close | screenshot FILE | dump FILE |
 //           clock +HOURS (the wall clock jumps forward; HOURS may be a fraction) |
@@ -324,6 +325,18 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
     if (cmd == "key") {
         if (!w.word(a, "a key name such as escape") || !w.end()) return bad();
         e.input.tap(a);
+        return Step::Frames;
+    }
+    if (cmd == "hold" || cmd == "release") {
+        // A held key stays down while the later commands run.
+        if (!w.word(a, "a key name such as w") || !w.end()) return bad();
+        if (cmd == "hold")
+            e.input.press(a);
+        else
+            e.input.release(a);
+        // Walking keys move the sticks' axes too, as the window's keyboard does.
+        e.input.set_axis("Horizontal", e.input.key_axes().x);
+        e.input.set_axis("Vertical", e.input.key_axes().y);
         return Step::Frames;
     }
     if (cmd == "clock") {

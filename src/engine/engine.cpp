@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/log.h"
 
 extern char** environ;
@@ -87,6 +88,7 @@ void Engine::frame(float dt) {
     scene.run_updates();
     scene.run_routines();
     tweens.update(time.delta);
+    sample_poses(scene);
     if (render) render();
     scene.flush_destroys();
     scenes.apply_pending(scene);

@@ -7,6 +7,7 @@
 //   update         first-run calls, then every component's on_update
 //   routines       coroutines and scheduled calls that are due
 //   tweens         every playing tween, by the scaled frame time
+//   poses          every animator poses its model's parts
 //   render
 //   destroys       deferred destroys and scene loads
 #pragma once

@@ -25,6 +25,12 @@ void Input::set_mouse_button(int button, bool held) {
         mouse_.erase(button);
 }
 
+Vec2 Input::key_axes() const {
+    auto held = [&](const char* a, const char* b) { return key(a) || key(b); };
+    return {float(held("d", "right")) - float(held("a", "left")),
+            float(held("w", "up")) - float(held("s", "down"))};
+}
+
 void Input::end_frame() {
     down_.clear();
     for (auto& t : taps_) held_.erase(t);

@@ -28,6 +28,8 @@ class Input {
     void set_mouse_button(int button, bool held);
     // Called by the engine at the end of each frame.
     void end_frame();
+    // The walking axes that the held keys give: WASD or the arrows, -1 to 1.
+    Vec2 key_axes() const;
 
   private:
     std::set<std::string> held_, down_, taps_;

@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/attack_trigger.h"
+#include "level/dog_animation.h"
 #include "level/gameplay_handler.h"
 #include "scenes/models.h"
 
@@ -25,11 +26,6 @@ eng::MeshRenderer* part(eng::Scene& s, eng::Object* parent, const char* name, en
     r->mesh = std::move(mesh);
     r->color = color;
     return r;
-}
-
-void add_states(eng::Animator& a) {
-    for (const char* st : {"idle", "walk", "run", "jump", "hit", "eat", "sit"})
-        a.add_state(st, 1.0f, std::string(st) != "jump" && std::string(st) != "hit");
 }
 
 }  // namespace
@@ -52,7 +48,8 @@ eng::Object* build_dog(eng::Scene& s, eng::Object* parent, const std::string& na
     capsule->height = kHeight;
     capsule->set_center({0, kHeight / 2, 0});
     dog->add<eng::AnimalController>();
-    add_states(*dog->add<eng::Animator>());
+    dog->add<eng::Animator>()->use_clips(rig_clips("dog"));
+    dog->add<Dog_animation>();
 
     // A shade larger than the body, so it meets what the body runs into.
     eng::Object* player = s.create("PlayerCollider", dog);

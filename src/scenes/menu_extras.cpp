@@ -10,12 +10,14 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
 #include "rewards/coins_manager_script.h"
 #include "rewards/daily_reward_new.h"
 #include "scenes/assets.h"
 #include "scenes/models.h"
+#include "scenes/shapes.h"
 #include "scenes/ui_layout.h"
 
 namespace {
@@ -104,15 +106,28 @@ eng::Ref<ButtonClick> build_showcase(eng::Scene& s, eng::Object* parent, const j
         return {};
     }
     eng::Object* stand = s.create("ShowcaseDogs", parent);
+    // The dogs stand in the world, on a stage behind the menu's buttons, so
+    // the menu's flat backdrop gives way to the sky and the stage floor.
+    if (auto* backdrop = parent->parent() ? parent->parent()->get<eng::Image>() : nullptr)
+        backdrop->set_enabled(false);
+    const json& stage = show.value("stage", json::object());
+    stand->set_local_position(data.get_vec3(stage, "position", {0, 0, 0}));
+    const eng::Vec3 top = data.get_vec3(stage, "size", {4.6f, 0.12f, 1.5f});
+    const float height = stand->local_position().y;
+    shape(s, stand, "Stage", Shape::Cylinder, {0, -top.y / 2, 0}, top, rgb(0xe8d2a8));
+    shape(s, stand, "StageBase", Shape::Cylinder, {0, -height / 2, 0},
+          {top.x * 0.6f, height, top.z * 0.6f}, rgb(0x9a6e40));
     std::vector<eng::Animator*> anims;
     for (const json& d : dogs) {
         eng::Object* spot = s.create("ShowcaseDog", stand);
         spot->set_local_position(data.get_vec3(d, "position", {0, 0, 0}));
+        spot->set_local_rotation(eng::euler(data.get_vec3(d, "rotation", {0, 0, 0})));
         add_dog_model(s, spot, data.get_int(d, "dog", 0));
         auto* a = spot->add<eng::Animator>();
         for (const json& st : states)
             a->add_state(data.get_text(st, "name", "Idle"), data.get_float(st, "length", 1),
-                         data.get_bool(st, "loop", true));
+                         data.get_bool(st, "loop", true), 0, data.get_text(st, "clip", ""));
+        a->clips = rig_clips("dog");
         anims.push_back(a);
     }
     auto* b = stand->add<ButtonClick>();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/object.h"
+#include "scenes/assets.h"
 #include "scenes/shapes.h"
 
 using eng::Object;
@@ -51,6 +52,13 @@ int wrap4(int i) { return ((i % 4) + 4) % 4; }
 
 }  // namespace
 
+std::shared_ptr<const eng::ClipSet> rig_clips(const std::string& rig) {
+    static std::map<std::string, std::shared_ptr<const eng::ClipSet>> loaded;
+    auto& set = loaded[rig];
+    if (!set) set = eng::load_clips(asset_path("anim/" + rig + ".json"));
+    return set;
+}
+
 Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     const Breed& b = kBreeds[wrap4(dog)];
     const Vec4 coat = rgb(b.coat), belly = rgb(b.belly), patch = rgb(b.patch);
@@ -58,76 +66,106 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     const float back = b.leg + b.body_h;         // height of the top of the back
     const float mid = b.leg + b.body_h * 0.45f;  // height of the body's middle
     const float half = b.body_len / 2;
+    const float hips = b.leg + 0.06f;  // height of the hip and shoulder joints
+    const float rear = -half * 0.62f;  // z of the hind hips
 
-    shape(s, m, "Body", Shape::Sphere, {0, mid, 0}, {0.34f, b.body_h, b.body_len}, coat);
-    shape(s, m, "Belly", Shape::Sphere, {0, mid - b.body_h * 0.18f, 0.02f},
+    // Every joint is a group at its pivot, so that a pose turns a leg about
+    // its hip and a head about its neck. The body turns about the hind hips:
+    // sitting lifts the front, a play-bow drops it.
+    Object* body = group(s, m, "Body", {0, mid, rear});
+    const Vec3 c{0, 0, -rear};  // the body's middle, from its pivot
+    shape(s, body, "Trunk", Shape::Sphere, c, {0.34f, b.body_h, b.body_len}, coat);
+    shape(s, body, "Belly", Shape::Sphere, c + Vec3(0, -b.body_h * 0.18f, 0.02f),
           {0.28f, b.body_h * 0.7f, b.body_len * 0.8f}, belly);
     if (b.saddle)
-        shape(s, m, "Saddle", Shape::Sphere, {0, mid + b.body_h * 0.16f, -0.04f},
+        shape(s, body, "Saddle", Shape::Sphere, c + Vec3(0, b.body_h * 0.16f, -0.04f),
               {0.35f, b.body_h * 0.72f, b.body_len * 0.78f}, patch);
-    shape(s, m, "Chest", Shape::Sphere, {0, mid + 0.02f, half * 0.75f},
+    shape(s, body, "Chest", Shape::Sphere, c + Vec3(0, 0.02f, half * 0.75f),
           {0.3f, b.body_h * 1.05f, 0.3f}, b.saddle ? coat : belly);
 
-    for (int i = 0; i < 4; ++i) {
-        const float x = i % 2 ? 0.1f : -0.1f, z = i < 2 ? half * 0.62f : -half * 0.62f;
-        const float len = b.leg + 0.06f;
-        shape(s, m, "Leg", Shape::Cylinder, {x, len / 2, z}, {0.085f, len, 0.085f}, coat);
-        shape(s, m, "Paw", Shape::Sphere, {x, 0.03f, z + 0.02f}, {0.1f, 0.07f, 0.13f},
-              b.ears == Ears::Pointed && b.saddle && b.patch == 0x3b4048 ? kWhite : belly);
+    // Legs: thigh and shin of one length, built with the knee a little bent
+    // so that a stride can reach out; front knees fold back, hind ones forward.
+    constexpr float kBend = 20;
+    const float ankle = 0.035f;
+    const float seg = (hips - ankle) / (2 * std::cos(glm::radians(kBend)));
+    const Vec4 paw_color = b.ears == Ears::Pointed && b.patch == 0x3b4048 ? kWhite : belly;
+    for (const char* leg : {"FL", "FR", "HL", "HR"}) {
+        const float x = leg[1] == 'L' ? -0.1f : 0.1f;
+        const bool front = leg[0] == 'F';
+        const float fold = front ? kBend : -kBend;
+        Object* hip = group(s, body, std::string("Leg") + leg,
+                            {x, hips - mid, front ? -rear * 2 : 0}, {fold, 0, 0});
+        shape(s, hip, "Thigh", Shape::Cylinder, {0, -seg / 2, 0}, {0.1f, seg + 0.04f, 0.1f}, coat);
+        Object* knee = group(s, hip, std::string("Knee") + leg, {0, -seg, 0}, {-2 * fold, 0, 0});
+        shape(s, knee, "Shin", Shape::Cylinder, {0, -seg / 2, 0}, {0.08f, seg + 0.02f, 0.08f},
+              coat);
+        Object* paw = group(s, knee, std::string("Paw") + leg, {0, -seg, 0}, {fold, 0, 0});
+        shape(s, paw, "Foot", Shape::Sphere, {0, -0.005f, 0.02f}, {0.1f, 0.07f, 0.13f}, paw_color);
     }
 
-    // Head, looking forward from above the chest.
-    Object* head = group(s, m, "Head", {0, back + b.head * 0.35f, half + 0.08f});
+    // Head, looking forward from above the chest, turning about the neck.
     const float h = b.head;
-    shape(s, head, "Skull", Shape::Sphere, {0, 0, 0}, {h, h * 0.92f, h}, coat);
-    shape(s, head, "Muzzle", Shape::Sphere, {0, -h * 0.15f, h * 0.45f},
-          {h * 0.55f, h * 0.45f, h * 0.7f}, b.patch == 0x3b4048 ? kWhite : belly);
-    shape(s, head, "Nose", Shape::Sphere, {0, -h * 0.05f, h * 0.8f},
+    Object* head = group(s, body, "Head", {0, back - mid - 0.02f, -rear + half * 0.9f});
+    const Vec3 o{0, h * 0.37f, 0.1f};  // the skull's middle, from the neck
+    shape(s, head, "Skull", Shape::Sphere, o, {h, h * 0.92f, h}, coat);
+    const Vec4 muzzle = b.patch == 0x3b4048 ? kWhite : belly;
+    shape(s, head, "Muzzle", Shape::Sphere, o + Vec3(0, -h * 0.1f, h * 0.45f),
+          {h * 0.55f, h * 0.36f, h * 0.7f}, muzzle);
+    shape(s, head, "Nose", Shape::Sphere, o + Vec3(0, -h * 0.02f, h * 0.8f),
           {h * 0.2f, h * 0.15f, h * 0.15f}, kBlack);
+    Object* jaw = group(s, head, "Jaw", o + Vec3(0, -h * 0.22f, h * 0.12f));
+    shape(s, jaw, "Chin", Shape::Sphere, {0, -h * 0.02f, h * 0.32f},
+          {h * 0.45f, h * 0.18f, h * 0.55f}, muzzle);
+    shape(s, jaw, "Tongue", Shape::Box, {0, -h * 0.06f, h * 0.45f},
+          {h * 0.16f, h * 0.04f, h * 0.2f}, rgb(0xe46a7a), {20, 0, 0});
     for (float x : {-1.0f, 1.0f}) {
-        shape(s, head, "Eye", Shape::Sphere, {x * h * 0.22f, h * 0.12f, h * 0.42f},
+        shape(s, head, "Eye", Shape::Sphere, o + Vec3(x * h * 0.22f, h * 0.12f, h * 0.42f),
               {h * 0.13f, h * 0.15f, h * 0.1f}, kBlack);
+        const char* side = x < 0 ? "EarL" : "EarR";
         switch (b.ears) {
-            case Ears::Floppy:
-                shape(s, head, "Ear", Shape::Sphere, {x * h * 0.5f, -h * 0.1f, -h * 0.05f},
+            case Ears::Floppy: {
+                Object* ear = group(s, head, side, o + Vec3(x * h * 0.45f, h * 0.25f, -h * 0.05f));
+                shape(s, ear, "Ear", Shape::Sphere, {x * h * 0.05f, -h * 0.35f, 0},
                       {h * 0.2f, h * 0.75f, h * 0.42f}, rgb(b.ears_color), {0, 0, x * 12});
                 break;
+            }
             case Ears::Pointed:
-                shape(s, head, "Ear", Shape::Cone, {x * h * 0.27f, h * 0.55f, -h * 0.08f},
-                      {h * 0.3f, h * 0.45f, h * 0.18f}, rgb(b.ears_color), {0, 0, -x * 12});
+            case Ears::Big: {
+                const bool big = b.ears == Ears::Big;
+                Object* ear = group(s, head, side,
+                                    o + Vec3(x * h * (big ? 0.28f : 0.24f), h * 0.35f, -h * 0.07f));
+                shape(
+                    s, ear, "Ear", Shape::Cone, {x * h * 0.04f, h * (big ? 0.27f : 0.2f), 0},
+                    {h * (big ? 0.42f : 0.3f), h * (big ? 0.62f : 0.45f), h * (big ? 0.2f : 0.18f)},
+                    rgb(b.ears_color), {0, 0, -x * (big ? 18 : 12)});
                 break;
-            case Ears::Big:
-                shape(s, head, "Ear", Shape::Cone, {x * h * 0.32f, h * 0.62f, -h * 0.05f},
-                      {h * 0.42f, h * 0.62f, h * 0.2f}, rgb(b.ears_color), {0, 0, -x * 18});
-                break;
+            }
         }
     }
-    shape(s, head, "Tongue", Shape::Box, {0, -h * 0.38f, h * 0.55f},
-          {h * 0.16f, h * 0.04f, h * 0.2f}, rgb(0xe46a7a), {20, 0, 0});
 
-    // Tail.
-    const Vec3 rump{0, back - 0.04f, -half};
+    // Tail, from its root over the rump.
+    Object* tail = group(s, body, "Tail", {0, back - mid - 0.04f, -rear - half});
     switch (b.tail) {
         case Tail::Long:
-            shape(s, m, "Tail", Shape::Cylinder, rump + Vec3(0, 0.14f, -0.08f),
-                  {0.05f, 0.36f, 0.05f}, coat, {-35, 0, 0});
-            shape(s, m, "TailTip", Shape::Sphere, rump + Vec3(0, 0.3f, -0.18f),
-                  {0.07f, 0.09f, 0.07f}, kWhite);
+            shape(s, tail, "Tail", Shape::Cylinder, {0, 0.14f, -0.08f}, {0.05f, 0.36f, 0.05f}, coat,
+                  {-35, 0, 0});
+            shape(s, tail, "TailTip", Shape::Sphere, {0, 0.3f, -0.18f}, {0.07f, 0.09f, 0.07f},
+                  kWhite);
             break;
         case Tail::Curled:
             for (int i = 0; i < 5; ++i) {
                 const float a = float(i) * 0.75f;
-                shape(s, m, "Tail", Shape::Sphere,
-                      rump + Vec3(0, 0.1f + std::sin(a) * 0.12f, -0.05f + std::cos(a) * 0.1f),
+                shape(s, tail, "Tail", Shape::Sphere,
+                      {0, 0.1f + std::sin(a) * 0.12f, -0.05f + std::cos(a) * 0.1f},
                       Vec3(0.11f - float(i) * 0.01f), i > 2 ? kWhite : coat);
             }
             break;
         case Tail::Stub:
-            shape(s, m, "Tail", Shape::Sphere, rump + Vec3(0, 0.02f, -0.02f), Vec3(0.1f), coat);
+            shape(s, tail, "Tail", Shape::Sphere, {0, 0.02f, -0.02f}, Vec3(0.1f), coat);
             break;
         case Tail::Bushy:
-            shape(s, m, "Tail", Shape::Sphere, rump + Vec3(0, -0.1f, -0.18f), {0.12f, 0.12f, 0.45f},
-                  patch, {40, 0, 0});
+            shape(s, tail, "Tail", Shape::Sphere, {0, -0.1f, -0.18f}, {0.12f, 0.12f, 0.45f}, patch,
+                  {40, 0, 0});
             break;
     }
     return m;

@@ -6,8 +6,12 @@
 
 #include <string>
 
+#include "engine/anim/clip.h"
 #include "engine/render/particles.h"
 #include "engine/scene.h"
+
+// The clips of a rig, read once from assets/anim/<rig>.json: "dog".
+std::shared_ptr<const eng::ClipSet> rig_clips(const std::string& rig);
 
 // The four dogs in shop order: 0 beagle, 1 husky, 2 corgi, 3 shepherd.
 // Other indices wrap round.

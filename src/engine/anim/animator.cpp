@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -8,7 +9,8 @@
 
 namespace eng {
 
-Animator& Animator::add_state(const std::string& name, float length, bool loop, int layer) {
+Animator& Animator::add_state(const std::string& name, float length, bool loop, int layer,
+                              const std::string& clip) {
     if (layer < 0) layer = 0;
     while (int(layers.size()) <= layer)
         layers.push_back({layers.empty() ? "Base Layer" : "Layer " + std::to_string(layers.size()),
@@ -16,7 +18,7 @@ Animator& Animator::add_state(const std::string& name, float length, bool loop, 
                           0,
                           0,
                           0});
-    layers[size_t(layer)].states.push_back({name, length, loop});
+    layers[size_t(layer)].states.push_back({name, length, loop, clip, "", {}});
     return *this;
 }
 
@@ -68,15 +70,162 @@ float Animator::normalized_time(int layer) const {
     return layer >= 0 && layer < int(layers.size()) ? layers[size_t(layer)].time : 0.0f;
 }
 
+Animator& Animator::use_clips(std::shared_ptr<const ClipSet> set) {
+    clips = std::move(set);
+    if (!clips) return *this;
+    for (const StateSpec& spec : clips->states) {
+        const AnimClip* c = clips->find(spec.clip);
+        if (!c && spec.mix.empty() && !spec.clip.empty()) {
+            log("animation: state \"" + spec.name + "\" of " + clips->file + " has no clip \"" +
+                spec.clip + "\"");
+            continue;
+        }
+        if (int(layers.size()) <= spec.layer ||
+            find_state(layers[size_t(spec.layer)], spec.name) < 0)
+            add_state(spec.name, c ? c->length : 1, c ? c->loop : true, spec.layer);
+        AnimState& s = layers[size_t(spec.layer)]
+                           .states[size_t(find_state(layers[size_t(spec.layer)], spec.name))];
+        s.clip = spec.clip;
+        s.blend = spec.blend;
+        s.mix = spec.mix;
+    }
+    for (const Rule& r : clips->rules) {
+        if (r.layer < int(layers.size()) && find_state(layers[size_t(r.layer)], r.state) >= 0)
+            rules.push_back(r);
+        else
+            log("animation: a rule of " + clips->file + " wants state \"" + r.state +
+                "\", which layer " + std::to_string(r.layer) + " lacks");
+    }
+    return *this;
+}
+
+bool Animator::cross_fade(const std::string& name, int layer) {
+    if (layer < 0 || layer >= int(layers.size())) return false;
+    AnimLayer& l = layers[size_t(layer)];
+    const int s = find_state(l, name);
+    if (s < 0) return false;
+    // Two gaits stay in step, so the legs do not cross over mid-fade.
+    const auto gait = [&](int i) {
+        if (i < 0 || i >= int(l.states.size())) return false;
+        const AnimState& st = l.states[size_t(i)];
+        const AnimClip* c = clip_of(st.mix.empty() ? st.clip : st.mix.front().first);
+        return c && !c->gait.empty();
+    };
+    const bool in_step = gait(l.current) && gait(s);
+    l.from = l.current;
+    l.from_time = l.time;
+    l.current = s;
+    l.time = in_step ? l.time : 0;
+    l.fade = fade_seconds > 0 ? 0 : 1;
+    return true;
+}
+
+const AnimClip* Animator::clip_of(const std::string& name) const {
+    return clips && !name.empty() ? clips->find(name) : nullptr;
+}
+
+float Animator::advance(const AnimState& s, float dt) const {
+    float metres = 0;  // per cycle of the state's gait
+    if (s.mix.empty()) {
+        if (const AnimClip* c = clip_of(s.clip)) metres = rig_.cycle_distance(*c);
+    } else {
+        const float v = get_float(s.blend);
+        for (size_t i = 0; i < s.mix.size(); ++i) {
+            const AnimClip* c = clip_of(s.mix[i].first);
+            if (!c) continue;
+            metres = rig_.cycle_distance(*c);
+            if (i + 1 == s.mix.size() || v < s.mix[i + 1].second) {
+                const AnimClip* n = i + 1 < s.mix.size() ? clip_of(s.mix[i + 1].first) : nullptr;
+                const float span = i + 1 < s.mix.size() ? s.mix[i + 1].second - s.mix[i].second : 0;
+                if (n && span > 0 && v > s.mix[i].second)
+                    metres =
+                        glm::mix(metres, rig_.cycle_distance(*n), (v - s.mix[i].second) / span);
+                break;
+            }
+        }
+    }
+    const float speed = get_float("ground_speed");
+    if (metres > 0 && speed > 0.05f) return dt * speed / metres;
+    return s.length > 0 ? dt / s.length : 1.0f;
+}
+
+static float wrapped(const AnimState& s, float t) {
+    return s.loop ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
+}
+
 void Animator::on_update() {
+    for (size_t li = 0; li < layers.size(); ++li)
+        for (const Rule& r : rules) {
+            if (r.layer != int(li) || (!r.when.empty() && !get_bool(r.when))) continue;
+            if (state(int(li)) != r.state) cross_fade(r.state, int(li));
+            break;
+        }
     const float dt = delta_time();
     for (AnimLayer& l : layers) {
         if (l.current < 0 || l.current >= int(l.states.size())) continue;
         const AnimState& s = l.states[size_t(l.current)];
-        l.time += s.length > 0 ? dt / s.length : 1.0f;
+        l.time += advance(s, dt);
         if (s.loop && l.time >= 1) l.time -= std::floor(l.time);
         if (!s.loop && l.time > 1) l.time = 1;
+        if (l.fade < 1 && l.from >= 0 && l.from < int(l.states.size())) {
+            l.from_time = wrapped(l.states[size_t(l.from)],
+                                  l.from_time + advance(l.states[size_t(l.from)], dt));
+            l.fade = std::min(1.0f, l.fade + dt / fade_seconds);
+        }
     }
+}
+
+void Animator::sample_state(const AnimState& s, float t, Pose& out) {
+    out.reset(rig_.parts(), rig_.legs());
+    if (s.mix.empty()) {
+        if (const AnimClip* c = clip_of(s.clip)) rig_.sample(*c, t, out);
+        return;
+    }
+    const float v = get_float(s.blend);
+    size_t i = 0;
+    while (i + 1 < s.mix.size() && v >= s.mix[i + 1].second) ++i;
+    if (const AnimClip* c = clip_of(s.mix[i].first)) rig_.sample(*c, t, out);
+    const AnimClip* n = i + 1 < s.mix.size() ? clip_of(s.mix[i + 1].first) : nullptr;
+    const float span = n ? s.mix[i + 1].second - s.mix[i].second : 0;
+    if (!n || span <= 0 || v <= s.mix[i].second) return;
+    scratch_.reset(rig_.parts(), rig_.legs());
+    rig_.sample(*n, t, scratch_);
+    out.blend(scratch_, (v - s.mix[i].second) / span);
+}
+
+void Animator::sample() {
+    if (!clips || !object()) return;
+    if (!rig_.bound_to(object())) rig_.bind(*object(), *clips);
+    pose_.reset(rig_.parts(), rig_.legs());
+    for (const AnimLayer& l : layers) {
+        if (l.current < 0 || l.current >= int(l.states.size())) continue;
+        const AnimState& s = l.states[size_t(l.current)];
+        sample_state(s, wrapped(s, l.time), layer_);
+        if (l.fade < 1 && l.from >= 0 && l.from < int(l.states.size())) {
+            sample_state(l.states[size_t(l.from)], l.from_time, from_);
+            const float w = l.fade * l.fade * (3 - 2 * l.fade);
+            from_.blend(layer_, w);
+            std::swap(from_, layer_);
+        }
+        pose_.layer(layer_, 1);
+    }
+    rig_.apply(pose_);
+}
+
+namespace {
+std::vector<Animator*>& live() {
+    static std::vector<Animator*> all;
+    return all;
+}
+}  // namespace
+
+void Animator::on_enable() { live().push_back(this); }
+void Animator::on_disable() { std::erase(live(), this); }
+Animator::~Animator() { std::erase(live(), this); }
+
+void sample_poses(const Scene& scene) {
+    for (Animator* a : live())
+        if (a->object() && a->object()->scene() == &scene && a->clips) a->sample();
 }
 
 }  // namespace eng

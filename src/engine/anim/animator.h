@@ -1,16 +1,27 @@
-// An animation state machine's data: layers of named states and the bool,
-// float and int parameters that a renderer poses a model from. Game code
-// sets parameters and plays states; the animator only keeps time.
+// An animation state machine: layers of named states and the bool, float and
+// int parameters that pose a model. Game code sets parameters and plays
+// states; with clips (clip.h) the animator also poses the model's parts.
 //
 // A state plays from a normalised time (0 = its start, 1 = its end) and
 // advances by the scaled frame time over its length; a looping state wraps,
-// another stops at 1. A disabled animator keeps its state and time.
+// another stops at 1. A state whose clip has a gait advances by the float
+// "ground_speed" over the metres of a cycle instead, so feet keep to the
+// ground; standing still it steps in place at its length.
+//
+// play() cuts to a state at once; the rules of the clip set cross-fade: each
+// update, a layer goes to the state of its first rule whose bool is set.
+// Higher layers lie over lower ones on the parts their clips move. A state
+// that blends mixes its clips by a float parameter. A disabled animator keeps
+// its state, time and pose.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/clip.h"
+#include "engine/anim/rig.h"
 #include "engine/component.h"
 
 namespace eng {
@@ -19,6 +30,9 @@ struct AnimState {
     std::string name;
     float length = 1;  // seconds
     bool loop = true;
+    std::string clip;                                // "" for none
+    std::string blend;                               // float parameter that mixes `mix`
+    std::vector<std::pair<std::string, float>> mix;  // clips at values of `blend`
 };
 
 struct AnimLayer {
@@ -27,14 +41,27 @@ struct AnimLayer {
     int current = 0;                // index into states, -1 for none
     float time = 0;                 // normalised
     int plays = 0;                  // how often a state was played on this layer
+    int from = -1;                  // the state faded out of, -1 for none
+    float from_time = 0;
+    float fade = 1;  // 0 at the start of a cross-fade, 1 when done
 };
+
+class Scene;
 
 class Animator : public ComponentOf<Animator> {
   public:
+    ~Animator() override;
     std::vector<AnimLayer> layers;
+    std::shared_ptr<const ClipSet> clips;
+    std::vector<Rule> rules;
+    float fade_seconds = 0.2f;
 
     // Adds a state to a layer, making the layer if needed; returns *this.
-    Animator& add_state(const std::string& name, float length = 1, bool loop = true, int layer = 0);
+    Animator& add_state(const std::string& name, float length = 1, bool loop = true, int layer = 0,
+                        const std::string& clip = "");
+    // Poses the model from `set`: adds its states (or gives states of the same
+    // name their clips) and follows its rules.
+    Animator& use_clips(std::shared_ptr<const ClipSet> set);
 
     void set_bool(const std::string& name, bool v) { bools_[name] = v; }
     bool get_bool(const std::string& name) const;
@@ -53,13 +80,30 @@ class Animator : public ComponentOf<Animator> {
     // Name of the layer's current state, or "".
     std::string state(int layer = 0) const;
     float normalized_time(int layer = 0) const;
+    // Fades from the layer's current state into `state` over fade_seconds.
+    bool cross_fade(const std::string& state, int layer);
+
+    // Writes this frame's pose to the model's parts.
+    void sample();
 
     void on_update() override;
+    void on_enable() override;
+    void on_disable() override;
 
   private:
+    float advance(const AnimState& s, float dt) const;
+    void sample_state(const AnimState& s, float t, Pose& out);
+    const AnimClip* clip_of(const std::string& name) const;
+    Rig rig_;
+    Pose pose_, layer_, scratch_, from_;
+
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;
     std::map<std::string, int> ints_;
 };
+
+// Poses every enabled animator of `scene` with clips; the engine calls it
+// once a frame between the updates and drawing.
+void sample_poses(const Scene& scene);
 
 }  // namespace eng

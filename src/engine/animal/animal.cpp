@@ -109,6 +109,7 @@ void AnimalController::on_fixed_update() {
 
     if (Animator* anim = o->get<Animator>()) {
         anim->set_float("speed", speed <= 0 ? 0.0f : running_ ? 2.0f : 1.0f);
+        anim->set_float("ground_speed", glm::length(Vec2(v.x, v.z)));
         anim->set_bool("walk", speed > 0);
         anim->set_bool("run", running_ && speed > 0);
         anim->set_bool("grounded", grounded_);

@@ -132,9 +132,7 @@ void DesktopInput::write_axis(Input& in, const std::string& name, float v) {
 }
 
 void DesktopInput::end_events(Input& in) {
-    auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
-    float h = float(held("d", "right")) - float(held("a", "left"));
-    float v = float(held("w", "up")) - float(held("s", "down"));
+    float h = in.key_axes().x, v = in.key_axes().y;
     float lx = 0, ly = 0;
     for (auto& [id, p] : pads_) {
         const float sx = stick(p, SDL_CONTROLLER_AXIS_LEFTX);

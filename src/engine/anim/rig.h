@@ -1,0 +1,74 @@
+// A model's posable parts, found by name under its object, and the pose they
+// were built in. A pose is an offset from that built pose: a rotation turns a
+// part about its own origin (the model puts it at the joint), a position
+// moves it. Parts of a leg are "Leg<name>" at the hip or shoulder, "Knee<name>"
+// under it and "Paw<name>" under that, each segment built pointing straight
+// down its own -y; a gait plants the paws with a two-joint reach.
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/clip.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class Object;
+
+struct PartPose {
+    Quat rot = kIdentity;
+    Vec3 pos{0};
+    float weight = 0;  // how much of this sample a layer lays over the ones below
+};
+
+struct Pose {
+    std::vector<PartPose> parts;
+    std::vector<Vec4> feet;  // where each gait leg's paw goes (model space), w its weight
+    void reset(size_t parts, size_t legs);
+    // This pose moved `w` of the way to `o`.
+    void blend(const Pose& o, float w);
+    // `o` laid over this pose wherever `o` has weight, scaled by `w`.
+    void layer(const Pose& o, float w);
+};
+
+class Rig {
+  public:
+    // Finds the parts that any clip of `set` names under `root`, as they stand now.
+    void bind(Object& root, const ClipSet& set);
+    bool bound_to(const Object* root) const { return root_ == root && root; }
+    size_t parts() const { return parts_.size(); }
+    size_t legs() const { return legs_.size(); }
+
+    // `c` at normalised time `t` (already wrapped or clamped) into `out`.
+    void sample(const AnimClip& c, float t, Pose& out) const;
+    // Metres the model travels over one cycle of `c`'s gait; 0 without one.
+    float cycle_distance(const AnimClip& c) const;
+    // Writes `p` to the parts, then bends the legs to reach their feet.
+    void apply(const Pose& p) const;
+
+  private:
+    struct Part {
+        Ref<Object> obj;
+        Quat rest_rot;
+        Vec3 rest_pos;
+    };
+    struct Leg {
+        std::string name;
+        int hip = -1, knee = -1, paw = -1;  // indices into parts_
+        float thigh = 0, shin = 0;
+        Vec3 foot;       // paw at rest, in model space
+        float bend = 1;  // which way the knee folds
+    };
+    int index(const std::string& part) const;
+    std::vector<Part> parts_;
+    std::vector<std::string> names_;
+    std::vector<Leg> legs_;
+    std::vector<std::vector<int>> track_parts_;  // per clip in set order: part of each track
+    std::vector<std::vector<int>> gait_legs_;    // per clip: leg of each gait leg
+    std::vector<const AnimClip*> clips_;
+    const Object* root_ = nullptr;
+    float unit_ = 1;  // metres per unit of a clip's positions
+    int clip_index(const AnimClip& c) const;
+};
+
+}  // namespace eng

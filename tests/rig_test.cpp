@@ -1,0 +1,135 @@
+// Posing the dog's rig from its clips: gaits, planted feet and cross-fades.
+#include "engine/anim/rig.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/anim/animator.h"
+#include "engine/object.h"
+#include "scenes/models.h"
+#include "support/test_support.h"
+
+namespace {
+
+using eng::Vec3;
+
+float angle_between(eng::Quat a, eng::Quat b) {
+    return glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+}
+
+class DogRig : public EngineTest {
+  protected:
+    eng::Object* dog = nullptr;
+    eng::Animator* anim = nullptr;
+    void SetUp() override {
+        dog = scene().create("Dog");
+        add_dog_model(scene(), dog, 0);
+        anim = dog->add<eng::Animator>();
+        anim->use_clips(rig_clips("dog"));
+        anim->rules.clear();  // the tests pick the states
+        frames(1);
+    }
+    eng::Object* part(const char* name) { return dog->find(name); }
+    // The walk at normalised time t, posed now.
+    void walk_at(float t) {
+        anim->play("walk", 0, t);
+        anim->sample();
+    }
+};
+
+TEST_F(DogRig, WalkHalfACycleLaterMirrorsTheLegs) {
+    for (float t : {0.1f, 0.3f, 0.45f}) {
+        walk_at(t);
+        const eng::Quat fl = part("LegFL")->local_rotation(), hl = part("LegHL")->local_rotation();
+        const eng::Quat kfl = part("KneeFL")->local_rotation();
+        walk_at(t + 0.5f);
+        EXPECT_LT(angle_between(fl, part("LegFR")->local_rotation()), 0.5f) << "t " << t;
+        EXPECT_LT(angle_between(hl, part("LegHR")->local_rotation()), 0.5f) << "t " << t;
+        EXPECT_LT(angle_between(kfl, part("KneeFR")->local_rotation()), 0.5f) << "t " << t;
+        EXPECT_GT(angle_between(fl, part("LegFL")->local_rotation()), 5.0f) << "the leg swung";
+    }
+}
+
+TEST_F(DogRig, APlantedFootStaysWhereItLandedWhileTheDogWalksOn) {
+    // The dog walks along +z at 2 m/s; the hind left paw lands at the start
+    // of the cycle and stays down for the first 60 %.
+    const float speed = 2;
+    anim->set_float("ground_speed", speed);
+    anim->play("walk", 0, 0.02f);
+    Vec3 pos(0), landed(0);
+    float worst = 0;
+    bool down = false;
+    for (int i = 0; i < 120; ++i) {
+        pos.z += speed / 60.0f;
+        dog->set_position(pos);
+        frames(1);
+        const float t = anim->normalized_time(0);
+        const Vec3 paw = part("PawHL")->position();
+        if (t > 0.05f && t < 0.55f) {
+            if (!down) landed = paw, down = true;
+            worst = std::max(worst, glm::length(paw - landed));
+        } else if (down) {
+            break;
+        }
+    }
+    ASSERT_TRUE(down) << "no stance seen";
+    EXPECT_LT(worst, 0.02f);
+}
+
+TEST_F(DogRig, AChangeOfStateFadesWithoutAJump) {
+    std::vector<eng::Object*> parts;
+    for (const char* n : {"Body", "Head", "LegFL", "KneeHL", "Tail"}) parts.push_back(part(n));
+    const auto largest_step = [&](auto change) {
+        std::vector<eng::Quat> before;
+        for (auto* p : parts) before.push_back(p->local_rotation());
+        change();
+        float worst = 0;
+        for (int f = 0; f < 30; ++f) {
+            frames(1);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                worst = std::max(worst, angle_between(before[i], parts[i]->local_rotation()));
+                before[i] = parts[i]->local_rotation();
+            }
+        }
+        return worst;
+    };
+    const float faded = largest_step([&] { anim->cross_fade("sleep", 0); });
+    EXPECT_LT(faded, 20.0f);
+    anim->play("idle", 0, 0);
+    frames(5);
+    const float cut = largest_step([&] { anim->play("sleep", 0, 0); });
+    EXPECT_GT(cut, 40.0f) << "the fade test would not tell a cut";
+}
+
+TEST_F(DogRig, RulesPickTheStateAndPausedTimeHoldsThePose) {
+    anim->rules = rig_clips("dog")->rules;
+    anim->set_bool("walk", true);
+    frames(2);
+    EXPECT_EQ(anim->state(0), "walk");
+    anim->set_bool("eat", true);
+    frames(2);
+    EXPECT_EQ(anim->state(1), "eat") << "eating lies over walking";
+    EXPECT_EQ(anim->state(0), "walk");
+    engine->time.scale = 0;
+    frames(1);
+    const eng::Quat held = part("LegFL")->local_rotation();
+    frames(10);
+    EXPECT_EQ(part("LegFL")->local_rotation(), held);
+}
+
+TEST(Clips, ADamagedFileIsLoggedAndLeavesTheModelStill) {
+    for (
+        const char* text :
+        {"not json", R"({"clips": {"a": {"length": -1}}})",
+         R"({"clips": {"a": {"tracks": [{"part": "X", "rot": {"keys": [[1, 0, 0, 0], [0, 1, 1, 1]]}}]}}})",
+         R"({"clips": {"a": {"gait": {"duty": 2, "legs": {}}}}})"}) {
+        const auto set = eng::parse_clips(text, "bad.json");
+        ASSERT_TRUE(set) << text;
+        EXPECT_EQ(set->find("a"), nullptr) << text;
+    }
+    const auto good =
+        eng::parse_clips(R"({"clips": {"a": {"length": 2, "loop": false}}})", "ok.json");
+    ASSERT_TRUE(good->find("a"));
+    EXPECT_FALSE(good->find("a")->loop);
+}
+
+}  // namespace
