@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Renderings, TimerFormatTest,
                                            FormatCase{60.2f, "01:00"}, FormatCase{600, "10:00"},
                                            FormatCase{599.5f, "09:60"}, FormatCase{599.4f, "09:59"},
                                            FormatCase{0.4f, "00:00"}, FormatCase{0, "00:00"},
-                                           FormatCase{-75, "00:00"}));
+                                           FormatCase{-75, "00:00"}),
+                         [](const auto& info) { return "At" + test_name(info.param.seconds); });
 
 class TimerTest : public EngineTest {
   protected:

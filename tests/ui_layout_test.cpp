@@ -148,6 +148,7 @@ TEST(UiLayoutFile, AMissingFileBuildsNothingAndNamesIt) {
 }
 
 struct Split {
+    const char* what;
     const char* name;
     bool ok;
     const char* op;
@@ -164,12 +165,14 @@ TEST_P(SplitAction, SeparatesTheOperationFromItsArgument) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Names, SplitAction,
-    ::testing::Values(Split{"main_menu_handler.play", true, "main_menu_handler.play", ""},
-                      Split{"MenuLevelSelectScript.SelectLevelowner(3)", true,
-                            "MenuLevelSelectScript.SelectLevelowner", "3"},
-                      Split{"activate(Panel)", true, "activate", "Panel"}, Split{"", false, "", ""},
-                      Split{"(3)", false, "", ""}, Split{"a(b", false, "", ""},
-                      Split{"a(b))", false, "", ""}, Split{"a)", false, "", ""},
-                      Split{"a(b)c", false, "", ""}));
+    ::testing::Values(
+        Split{"NoArgument", "main_menu_handler.play", true, "main_menu_handler.play", ""},
+        Split{"NumberArgument", "MenuLevelSelectScript.SelectLevelowner(3)", true,
+              "MenuLevelSelectScript.SelectLevelowner", "3"},
+        Split{"NameArgument", "activate(Panel)", true, "activate", "Panel"},
+        Split{"Empty", "", false, "", ""}, Split{"NoOperation", "(3)", false, "", ""},
+        Split{"Unclosed", "a(b", false, "", ""}, Split{"ClosedTwice", "a(b))", false, "", ""},
+        Split{"CloseOnly", "a)", false, "", ""}, Split{"TextAfterClose", "a(b)c", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
