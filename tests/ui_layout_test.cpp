@@ -176,3 +176,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// A slip in a number: logged with the file, the element and the field, and
+// the field's default used.
+struct Slip {
+    const char* what;
+    const char* text;
+    const char* logged;
+    float (*read)(const UiLayout&);
+    float sane;
+};
+float label_size(const UiLayout& ui) { return ui.get<eng::Text>("Label")->font_size; }
+float canvas_width(const UiLayout& ui) { return ui.canvas()->get<eng::Canvas>()->reference_size.x; }
+class SlipsInLayouts : public UiLayoutTest, public ::testing::WithParamInterface<Slip> {};
+TEST_P(SlipsInLayouts, AreReportedAndGetTheDefault) {
+    UiLayout ui = build(GetParam().text);
+    ASSERT_TRUE(ui.ok());
+    EXPECT_THAT(log(), Contains(HasSubstr(GetParam().logged)));
+    EXPECT_EQ(GetParam().read(ui), GetParam().sane);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SlipsInLayouts,
+    ::testing::Values(
+        Slip{"FontSizeZero", R"j({"elements": [{"name": "Label", "text": "a", "font_size": 0}]})j",
+             "test.json, elements[0]: field \"font_size\" is 0, beyond 4 to 400; using 24",
+             label_size, 24},
+        Slip{"FontSizeHuge",
+             R"j({"elements": [{"name": "Label", "text": "a", "font_size": 48000}]})j",
+             "field \"font_size\" is 48000", label_size, 24},
+        Slip{"CanvasWithNoWidth", R"j({"canvas": {"size": [0, 1080]}, "elements": []})j",
+             "test.json, canvas: field \"size\" is 0, beyond 100 to 10000; using 1920",
+             canvas_width, 1920}),
+    [](const auto& i) { return std::string(i.param.what); });
+
+}  // namespace
