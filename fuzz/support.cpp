@@ -41,5 +41,10 @@ void put_asset(const std::string& relative, const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
+void restore_asset(const std::string& relative) {
+    fs::copy_file(fs::path(PAWMONT_ASSETS_DIR) / relative, fs::path(use_assets_copy()) / relative,
+                  fs::copy_options::overwrite_existing);
+}
+
 OneInput::OneInput() { use_assets_copy(); }
 OneInput::~OneInput() { eng::clear_log_lines(); }

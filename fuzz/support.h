@@ -12,6 +12,8 @@ const std::string& use_assets_copy();
 
 // Writes the input over assets/<relative> in the copy.
 void put_asset(const std::string& relative, const uint8_t* data, size_t size);
+// Puts assets/<relative> in the copy back as shipped.
+void restore_asset(const std::string& relative);
 
 // Put one at the top of each run: when the run ends it drops the run's log
 // lines, so memory is as it was before and libFuzzer need not hunt for leaks.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_P(EveryClip, IsMadeAndHeard) {
     EXPECT_GT(c->length(), 0.04f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(kUsed));
+INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(kUsed),
+                         [](const auto& info) { return test_name(info.param); });
 
 TEST(ClipLibrary, EachNameIsMadeOnceAndShared) {
     EXPECT_EQ(game_clip("coin").get(), game_clip("coin").get());

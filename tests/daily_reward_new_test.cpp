@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Dates, NextDayTest,
                          ::testing::Values(NextDay{"2026-12-31T23:50:00", "2027-01-01T00:00:00"},
                                            NextDay{"2026-01-31T23:59:59", "2026-02-01T00:00:01"},
                                            NextDay{"2028-02-28T12:00:00", "2028-02-29T06:00:00"},
-                                           NextDay{"2026-03-05T09:00:00", "2026-04-20T09:00:00"}));
+                                           NextDay{"2026-03-05T09:00:00", "2026-04-20T09:00:00"}),
+                         [](const auto& info) {
+                             return test_name(std::string(info.param.claim) + " to " +
+                                              info.param.check);
+                         });
 
 TEST_F(DailyRewardTest, AClockSetBackOffersNothingUntilTheStoredDatePasses) {
     visit("2026-06-10T12:00:00");
@@ -256,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ladder, BadTimeTest,
     ::testing::Values(BadTime{{}, true, 1, 1, "Daily Reward Ready"},
                       BadTime{{{"Day", int_value(4)}}, true, 4, 4, "Daily Reward Ready"},
-                      BadTime{{{"Day", int_value(8)}}, false, 0, 8, "Pawmont Simulator"}));
+                      BadTime{{{"Day", int_value(8)}}, false, 0, 8, "Pawmont Simulator"}),
+    [](const auto& info) {
+        const auto& stored = info.param.stored;
+        return stored.count("Day") ? "AtDay" + test_name(stored.at("Day").i) : "NoDayStored";
+    });
 
 TEST_F(DailyRewardTest, ComingBackThroughANotificationChecksAgain) {
     visit("2026-06-10T12:00:00");

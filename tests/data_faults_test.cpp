@@ -110,6 +110,12 @@ const BrokenFile kBrokenLevels[] = {
     {"SpawnNotAnObject", R"({"spawn": 4})", "\"spawn\" must be an object"},
     {"SpawnWithTwoNumbers", R"({"spawn": {"position": [1, 2]}})", "must be three numbers"},
     {"NameNotText", R"({"name": 42})", "\"name\" must be a text"},
+    {"NumberBeyondADouble", R"({"spawn": {"yaw": 0, "position": [0, 1e400, 0]}})",
+     "field \"spawn.position[1]\" is a number beyond any range"},
+    {"NumberBeyondADoubleInAList", R"({"props": [{}, {"size": [1, 1, -1e999]}]})",
+     "field \"props[1].size[2]\" is a number beyond any range"},
+    {"NumberBeyondAFloat", R"({"breakables": [{"kind": "plant", "yaw": 1e300}]})",
+     "breakables[0]: field \"yaw\" is a number beyond any range"},
 };
 
 class BrokenLevelTest : public DataFaultsTest, public ::testing::WithParamInterface<BrokenFile> {};
@@ -156,6 +162,10 @@ const BrokenFile kBrokenChapters[] = {
     {"DogsNotAList", R"({"dogs": "Beagle", "levels": []})", "\"dogs\" must be a list of names"},
     {"HealthAsText", R"({"start_health": "full", "levels": []})",
      "\"start_health\" must be a number"},
+    {"HealthBeyondADouble", R"({"start_health": 1e400, "levels": []})",
+     "field \"start_health\" is a number beyond any range"},
+    {"DrainBeyondAFloat", R"({"decrease_per_minute": -1e39, "levels": []})",
+     "field \"decrease_per_minute\" is a number beyond any range"},
 };
 
 class BrokenChapterTest : public DataFaultsTest,
@@ -174,6 +184,71 @@ TEST_P(BrokenChapterTest, IsReportedAndTheChapterStillHasFiveLevelsAndItsDogs) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenChapterTest, ::testing::ValuesIn(kBrokenChapters),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- values no designer would mean ----------------------------------------------------
+
+// A slip in one field of a shipped file: the file still plays, the field gets a
+// sane value, and a log line names the file and the field.
+struct AbsurdValue {
+    const char* name;
+    const char* file;
+    const char* shipped;  // the text in the shipped file...
+    const char* slip;     // ...and what it became
+    const char* logged;
+    double (*read)(const LevelSceneData&);
+    double sane;
+};
+
+const AbsurdValue kAbsurdValues[] = {
+    {"TargetBeyondTheRoom", "levels/house_1.json", R"("plantcount": 3)", R"("plantcount": 999)",
+     "field \"targets.plantcount\" is 999, beyond 0 to 5; using 5",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.at("plantcount")); }, 5},
+    {"TargetOfAKindTheRoomLacks", "levels/house_1.json", R"("giftcount": 3)",
+     R"("giftcount": 3, "crystalcount": 2)", "field \"targets.crystalcount\" is 2",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.at("crystalcount")); }, 0},
+    {"HugeBreakableScore", "levels/house_1.json", R"("yaw": 90, "score": 10)",
+     R"("yaw": 90, "score": 100000)", "breakables[0]: field \"score\" is 100000",
+     [](const LevelSceneData& d) { return double(d.levels[0].breakables[0].score); }, 10},
+    {"HugeBoneScore", "levels/house_1.json", R"([-6.08, 0, 3.9], "score": 20)",
+     R"([-6.08, 0, 3.9], "score": 5000)", "bones[0]: field \"score\" is 5000",
+     [](const LevelSceneData& d) { return double(d.levels[0].extras.bones[0].score); }, 20},
+    {"NegativeHealthDrain", "scenes/house.json", R"("decrease_per_minute": 200)",
+     R"("decrease_per_minute": -200)", "field \"decrease_per_minute\" is -200",
+     [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
+    {"NoStartingHealth", "scenes/house.json", R"("start_health": 100)", R"("start_health": 0)",
+     "field \"start_health\" is 0, beyond 1 to 1000; using 100",
+     [](const LevelSceneData& d) { return double(d.start_health); }, 100},
+    {"EmptyLevelList", "scenes/house.json", R"("levels": [)", R"("levels": [], "x": [)",
+     "field \"levels\" is empty; using levels/house_1.json to levels/house_5.json",
+     [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
+};
+
+class AbsurdValueTest : public DataFaultsTest, public ::testing::WithParamInterface<AbsurdValue> {};
+
+TEST_P(AbsurdValueTest, IsReportedAndReplacedByASaneValue) {
+    const AbsurdValue& c = GetParam();
+    std::ifstream in(asset_path(c.file));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(c.shipped);
+    ASSERT_NE(at, std::string::npos) << c.file << " no longer holds " << c.shipped;
+    replace(c.file, text.replace(at, std::string(c.shipped).size(), c.slip));
+
+    const auto data = load_level_scene_data(0);
+    const std::string line = logged_line(c.logged);
+    EXPECT_NE(line, "") << all_logged();
+    EXPECT_NE(line.find(asset_path(c.file)), std::string::npos) << line;
+    EXPECT_EQ(c.read(*data), c.sane);
+    EXPECT_EQ(logged_line("cannot be won"), "") << "the file is still played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slips, AbsurdValueTest, ::testing::ValuesIn(kAbsurdValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFaultsTest, TheShippedFilesHoldNothingAbsurd) {
+    load_level_scene_data(0);
+    load_level_scene_data(1);
+    EXPECT_EQ(all_logged(), "");
+}
 
 // --- the ads config -------------------------------------------------------------------
 

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"({"extras": {"dragables": [{"shape": "cone"}]}})", "shape"},
                       BadCase{R"({"extras": {"dragables": [{"size": [0, 1, 1]}]}})", "size"},
                       BadCase{R"({"extras": {"turntables": [{"diameter": 0}]}})", "diameter"},
-                      BadCase{R"({"extras": {"walkable": [[0, 0, 1]]}})", "walkable[0]"}));
+                      BadCase{R"({"extras": {"walkable": [[0, 0, 1]]}})", "walkable[0]"}),
+    [](const auto& info) { return test_name(info.param.names); });
 
 TEST(ExtrasDataTest, EveryLevelHasPickupsABoosterPropsAndCreaturesOfItsChapter) {
     const std::set<std::string> house = {"rat", "cat", "dog", "people", "chicken"};

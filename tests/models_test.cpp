@@ -160,12 +160,14 @@ TEST_P(Dressing, LeavesTheRoomToItsDataAndStandsOutsideIt) {
     EXPECT_LT(bounds_of(*level).min.y, -0.1f) << "no ground under the room";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, Dressing,
-                         ::testing::Values(DressingCase{false, 0, {14, 10}},
-                                           DressingCase{false, 3, {16, 12}},
-                                           DressingCase{true, 0, {20, 16}},
-                                           DressingCase{true, 1, {20, 16}},
-                                           DressingCase{true, 6, {12, 20}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, Dressing,
+    ::testing::Values(DressingCase{false, 0, {14, 10}}, DressingCase{false, 3, {16, 12}},
+                      DressingCase{true, 0, {20, 16}}, DressingCase{true, 1, {20, 16}},
+                      DressingCase{true, 6, {12, 20}}),
+    [](const auto& info) {
+        return (info.param.park ? "Park" : "House") + test_name(info.param.level);
+    });
 
 }  // namespace
 

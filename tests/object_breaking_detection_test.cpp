@@ -166,17 +166,19 @@ TEST_P(TouchTest, RunningIntoABreakable) {
     EXPECT_EQ(coins_out(), c.breaks ? 2 : 0) << "broken exactly once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, TouchTest,
-                         testing::Values(TouchCase{"Animal", true, false, true},
-                                         TouchCase{"Race", true, false, true},
-                                         TouchCase{"secondplayer", true, false, true},
-                                         TouchCase{"catrunning", true, false, true},
-                                         TouchCase{"ChasingDog", true, false, true},
-                                         TouchCase{"Player", true, false, false},
-                                         TouchCase{"animal", true, false, false},
-                                         TouchCase{"Animal", false, false, false},
-                                         TouchCase{"Animal", false, true, true},
-                                         TouchCase{"Race", false, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Tags, TouchTest,
+    testing::Values(
+        TouchCase{"Animal", true, false, true}, TouchCase{"Race", true, false, true},
+        TouchCase{"secondplayer", true, false, true}, TouchCase{"catrunning", true, false, true},
+        TouchCase{"ChasingDog", true, false, true}, TouchCase{"Player", true, false, false},
+        TouchCase{"animal", true, false, false}, TouchCase{"Animal", false, false, false},
+        TouchCase{"Animal", false, true, true}, TouchCase{"Race", false, true, false}),
+    [](const auto& info) {
+        const TouchCase& c = info.param;
+        return test_name(std::string(c.tag) + (c.trigger ? " trigger" : " solid") +
+                         (c.boost ? " boosted" : ""));
+    });
 
 TEST_F(BreakTest, DogBreaksWhatItsAttackVolumeRunsInto) {
     lm->giftcount = 5;

@@ -166,8 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{Kind::Prop, Kind::Breakable},
                       std::pair{Kind::Breakable, Kind::Prop}, std::pair{Kind::Breakable, Kind::Rat},
                       std::pair{Kind::Rat, Kind::Breakable}, std::pair{Kind::Prop, Kind::Prop},
-                      std::pair{Kind::Rat, Kind::Rat},
-                      std::pair{Kind::Breakable, Kind::Breakable}));
+                      std::pair{Kind::Rat, Kind::Rat}, std::pair{Kind::Breakable, Kind::Breakable}),
+    [](const auto& info) {
+        auto name = [](Kind k) {
+            return k == Kind::Prop ? "Prop" : k == Kind::Rat ? "Rat" : "Breakable";
+        };
+        return std::string(name(info.param.first)) + "Then" + name(info.param.second);
+    });
 
 struct CryCase {
     const char* tag;

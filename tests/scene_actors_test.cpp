@@ -177,7 +177,10 @@ TEST_P(PosesTest, SceneValuesOneToTwelveStayOthersBecomeOneToEleven) {
 INSTANTIATE_TEST_SUITE_P(Values, PosesTest,
                          ::testing::Values(PoseCase{12, true}, PoseCase{1, true}, PoseCase{7, true},
                                            PoseCase{0, false}, PoseCase{-3, false},
-                                           PoseCase{13, false}, PoseCase{99, false}));
+                                           PoseCase{13, false}, PoseCase{99, false}),
+                         [](const auto& info) {
+                             return "Pose" + test_name(info.param.scene_value);
+                         });
 
 TEST_F(ActorTest, RandomPosesCoverOneToElevenOnly) {
     std::set<int> seen;

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Helicopter", &B::helicopter, &Level_Manger::helicoptercount,
                  "Helicopter  Remaining 2"},
         KindCase{"Barrel", &B::barrel, &Level_Manger::barrelcount, "Barrel  Remaining 2"},
-        KindCase{"Crystal", &B::crystal, &Level_Manger::crystalcount, "Crystal  Remaining 2"}));
+        KindCase{"Crystal", &B::crystal, &Level_Manger::crystalcount, "Crystal  Remaining 2"}),
+    [](const auto& info) { return test_name(info.param.name); });
 
 TEST_F(ScoreTest, LastOfAKindLeavesTheRemainingLineAsItWas) {
     lm->giftcount = 2;
@@ -129,6 +130,7 @@ TEST_F(ScoreTest, KindWithNoTargetNeverCounts) {
 // The praise word comes from all eleven counters: the lowest of 1 to 4 that
 // any of them is at.
 struct PraiseCase {
+    const char* what;
     std::vector<std::pair<int*, int>> counters;  // set before the break
     const char* broken;                          // a kind with no target: moves nothing
     const char* word;                            // null: no praise shown
@@ -146,13 +148,16 @@ TEST_P(PraiseTest, PicksTheWordFromTheLowestRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, PraiseTest,
-    testing::Values(PraiseCase{{{&B::plant, 1}, {&B::box, 3}}, "Box", "WELL DONE"},
-                    PraiseCase{{{&B::crystal, 2}, {&B::deer, 4}}, "Lamp", "AWESOME"},
-                    PraiseCase{{{&B::helicopter, 3}}, "Lamp", "kEEP IT UP"},
-                    PraiseCase{{{&B::barrel, 4}, {&B::plant, 7}}, "Lamp", "NASTY KITTEN"},
-                    PraiseCase{{{&B::plant, 5}, {&B::cube, 9}}, "Lamp", nullptr},
-                    PraiseCase{{}, "Lamp", nullptr}, PraiseCase{{{&B::plant, 1}}, "Coin", nullptr},
-                    PraiseCase{{{&B::plant, 1}}, "Bone", nullptr}));
+    testing::Values(PraiseCase{"LowestAtOne", {{&B::plant, 1}, {&B::box, 3}}, "Box", "WELL DONE"},
+                    PraiseCase{"LowestAtTwo", {{&B::crystal, 2}, {&B::deer, 4}}, "Lamp", "AWESOME"},
+                    PraiseCase{"LowestAtThree", {{&B::helicopter, 3}}, "Lamp", "kEEP IT UP"},
+                    PraiseCase{
+                        "LowestAtFour", {{&B::barrel, 4}, {&B::plant, 7}}, "Lamp", "NASTY KITTEN"},
+                    PraiseCase{"AllAboveFour", {{&B::plant, 5}, {&B::cube, 9}}, "Lamp", nullptr},
+                    PraiseCase{"AllAtZero", {}, "Lamp", nullptr},
+                    PraiseCase{"ACoin", {{&B::plant, 1}}, "Coin", nullptr},
+                    PraiseCase{"ABone", {{&B::plant, 1}}, "Bone", nullptr}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ScoreTest, FourthBoxWithAPlantAtOneIsWellDone) {
     lm->boxcount = 5;

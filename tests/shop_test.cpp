@@ -320,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Values, N0Format,
                                            N0Case{100000, "100,000"}, N0Case{1234567, "1,234,567"},
                                            N0Case{-1000, "-1,000"}, N0Case{-999, "-999"},
                                            N0Case{INT_MAX, "2,147,483,647"},
-                                           N0Case{INT_MIN, "-2,147,483,648"}));
+                                           N0Case{INT_MIN, "-2,147,483,648"}),
+                         [](const auto& info) { return test_name(info.param.value); });
 
 }  // namespace

@@ -148,6 +148,7 @@ TEST(UiLayoutFile, AMissingFileBuildsNothingAndNamesIt) {
 }
 
 struct Split {
+    const char* what;
     const char* name;
     bool ok;
     const char* op;
@@ -164,12 +165,50 @@ TEST_P(SplitAction, SeparatesTheOperationFromItsArgument) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Names, SplitAction,
-    ::testing::Values(Split{"main_menu_handler.play", true, "main_menu_handler.play", ""},
-                      Split{"MenuLevelSelectScript.SelectLevelowner(3)", true,
-                            "MenuLevelSelectScript.SelectLevelowner", "3"},
-                      Split{"activate(Panel)", true, "activate", "Panel"}, Split{"", false, "", ""},
-                      Split{"(3)", false, "", ""}, Split{"a(b", false, "", ""},
-                      Split{"a(b))", false, "", ""}, Split{"a)", false, "", ""},
-                      Split{"a(b)c", false, "", ""}));
+    ::testing::Values(
+        Split{"NoArgument", "main_menu_handler.play", true, "main_menu_handler.play", ""},
+        Split{"NumberArgument", "MenuLevelSelectScript.SelectLevelowner(3)", true,
+              "MenuLevelSelectScript.SelectLevelowner", "3"},
+        Split{"NameArgument", "activate(Panel)", true, "activate", "Panel"},
+        Split{"Empty", "", false, "", ""}, Split{"NoOperation", "(3)", false, "", ""},
+        Split{"Unclosed", "a(b", false, "", ""}, Split{"ClosedTwice", "a(b))", false, "", ""},
+        Split{"CloseOnly", "a)", false, "", ""}, Split{"TextAfterClose", "a(b)c", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// A slip in a number: logged with the file, the element and the field, and
+// the field's default used.
+struct Slip {
+    const char* what;
+    const char* text;
+    const char* logged;
+    float (*read)(const UiLayout&);
+    float sane;
+};
+float label_size(const UiLayout& ui) { return ui.get<eng::Text>("Label")->font_size; }
+float canvas_width(const UiLayout& ui) { return ui.canvas()->get<eng::Canvas>()->reference_size.x; }
+class SlipsInLayouts : public UiLayoutTest, public ::testing::WithParamInterface<Slip> {};
+TEST_P(SlipsInLayouts, AreReportedAndGetTheDefault) {
+    UiLayout ui = build(GetParam().text);
+    ASSERT_TRUE(ui.ok());
+    EXPECT_THAT(log(), Contains(HasSubstr(GetParam().logged)));
+    EXPECT_EQ(GetParam().read(ui), GetParam().sane);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SlipsInLayouts,
+    ::testing::Values(
+        Slip{"FontSizeZero", R"j({"elements": [{"name": "Label", "text": "a", "font_size": 0}]})j",
+             "test.json, elements[0]: field \"font_size\" is 0, beyond 4 to 400; using 24",
+             label_size, 24},
+        Slip{"FontSizeHuge",
+             R"j({"elements": [{"name": "Label", "text": "a", "font_size": 48000}]})j",
+             "field \"font_size\" is 48000", label_size, 24},
+        Slip{"CanvasWithNoWidth", R"j({"canvas": {"size": [0, 1080]}, "elements": []})j",
+             "test.json, canvas: field \"size\" is 0, beyond 100 to 10000; using 1920",
+             canvas_width, 1920}),
+    [](const auto& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "scenes/data_limits.h"
 
 // The assets folder: $PAWMONT_ASSETS, the source tree's assets/, or the
 // installed share/pawmont/assets next to the executable.
@@ -29,5 +30,11 @@ struct DataReader {
     std::string get_text(const nlohmann::json& j, const char* field, const std::string& def) const;
     eng::Vec3 get_vec3(const nlohmann::json& j, const char* field, eng::Vec3 def) const;
     bool get_bool(const nlohmann::json& j, const char* field, bool def) const;
+    // The value `v` of `field` as a float; throws when it is no number (the
+    // error says it must be `shape`) or lies beyond a float's range.
+    float number(const nlohmann::json& v, const std::string& field, const std::string& shape) const;
+    // `v` when it lies within `limit`; otherwise a log line naming the file and
+    // the field, and `fallback`.
+    double within(double v, const std::string& field, Limit limit, double fallback) const;
     [[noreturn]] void fail(const std::string& field, const std::string& why) const;
 };

@@ -14,9 +14,8 @@ namespace {
 eng::Vec2 pair(const DataReader& r, const nlohmann::json& j, const char* field, eng::Vec2 def) {
     if (!j.contains(field)) return def;
     const auto& v = j[field];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        r.fail(field, "must be [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    if (!v.is_array() || v.size() != 2) r.fail(field, "must be [x, y]");
+    return {r.number(v[0], field, "[x, y]"), r.number(v[1], field, "[x, y]")};
 }
 
 // Reads the whole entry before touching the element, so a bad one changes nothing.
@@ -27,10 +26,7 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
     if (has_rect) {
         const auto& v = e["rect"];
         if (!v.is_array() || v.size() != 4) r.fail("rect", "must be [x, y, width, height]");
-        for (int i = 0; i < 4; ++i) {
-            if (!v[i].is_number()) r.fail("rect", "must be [x, y, width, height]");
-            rect[i] = v[i].get<float>();
-        }
+        for (int i = 0; i < 4; ++i) rect[i] = r.number(v[i], "rect", "[x, y, width, height]");
         if (rect[2] < 0 || rect[3] < 0) r.fail("rect", "must not have a negative size");
     }
     const eng::Vec2 anchor = pair(r, e, "anchor", {0, 0}), pivot = pair(r, e, "pivot", {0, 0});
@@ -39,8 +35,11 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
     const eng::Vec4 tint = has_colour ? get_colour(r, e, "color", eng::Vec4(1)) : eng::Vec4(1);
     const bool has_raycast = e.contains("raycast");
     const bool raycast = r.get_bool(e, "raycast", true);
-    const float font = r.get_float(e, "font_size", 0);
-    if (font < 0) r.fail("font_size", "must not be negative");
+    const float font_asked = r.get_float(e, "font_size", 0);
+    if (font_asked < 0) r.fail("font_size", "must not be negative");
+    // 0 leaves the element's own size.
+    const float font =
+        font_asked > 0 ? float(r.within(font_asked, "font_size", limits::font_size, 0)) : 0;
 
     if (has_rect) {
         eng::UiRect* ur = o.get<eng::UiRect>();

@@ -88,6 +88,7 @@ LevelExtras parse_level_extras(const DataReader& r, const nlohmann::json& level)
         return [def](const DataReader& e, const nlohmann::json& o) {
             ScoredSpot s{e.get_vec3(o, "position", Vec3(0)), e.get_int(o, "score", def)};
             if (s.score < 0) e.fail("score", "must not be negative");
+            s.score = int(e.within(s.score, "score", limits::score, def));
             return s;
         };
     };
@@ -128,11 +129,11 @@ LevelExtras parse_level_extras(const DataReader& r, const nlohmann::json& level)
     const nlohmann::json& walk = sec.list("walkable");
     for (size_t i = 0; i < walk.size(); ++i) {
         const auto& v = walk[i];
-        if (!v.is_array() || v.size() != 4 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number() || !v[3].is_number())
-            sec.at("walkable", i).fail("", "must be four numbers [min x, min z, max x, max z]");
-        x.walkable.push_back(
-            {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
+        const DataReader e = sec.at("walkable", i);
+        const char* shape = "four numbers [min x, min z, max x, max z]";
+        if (!v.is_array() || v.size() != 4) e.fail("", std::string("must be ") + shape);
+        x.walkable.push_back({e.number(v[0], "", shape), e.number(v[1], "", shape),
+                              e.number(v[2], "", shape), e.number(v[3], "", shape)});
     }
     return x;
 }

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
+#include "level/score_of_breaking_object.h"
 #include "scenes/assets.h"
 #include "scenes/breakable_builder.h"
 #include "scenes/carry_builder.h"
@@ -127,6 +128,7 @@ BreakableData parse_breakable(const DataReader& r, const nlohmann::json& j, size
     b.yaw = at.get_float(o, "yaw", 0);
     b.score = at.get_int(o, "score", b.score);
     if (b.score < 0) at.fail("score", "must not be negative");
+    b.score = int(at.within(b.score, "score", limits::score, BreakableData{}.score));
     return b;
 }
 
@@ -159,6 +161,14 @@ LevelData parse_level(const std::string& relative) {
     for (size_t i = 0; i < breakables.size(); ++i)
         d.breakables.push_back(parse_breakable(r, breakables[i], i));
     d.extras = parse_level_extras(r, j);
+    for (auto& [field, count] : d.targets) {
+        int held = 0;
+        for (const BreakableData& b : d.breakables) {
+            const BreakableKind* kind = breakable_kind(b.kind);
+            held += kind && kind->target == target_field(field);
+        }
+        count = int(r.within(count, "targets." + field, {0, double(held)}, held));
+    }
     return d;
 }
 
@@ -171,8 +181,13 @@ std::vector<std::string> read_chapter_file(LevelSceneData& data) {
     try {
         const nlohmann::json j = load_json(file);
         const DataReader r{asset_path(file)};
-        data.start_health = r.get_float(j, "start_health", 100);
-        data.decrease_per_minute = r.get_float(j, "decrease_per_minute", 200);
+        const LevelSceneData plain;
+        data.start_health =
+            float(r.within(r.get_float(j, "start_health", plain.start_health), "start_health",
+                           limits::start_health, plain.start_health));
+        data.decrease_per_minute =
+            float(r.within(r.get_float(j, "decrease_per_minute", plain.decrease_per_minute),
+                           "decrease_per_minute", limits::health_drain, plain.decrease_per_minute));
         if (j.contains("dogs")) {
             if (!j["dogs"].is_array()) r.fail("dogs", "must be a list of names");
             for (auto& n : j["dogs"]) {
@@ -185,6 +200,13 @@ std::vector<std::string> read_chapter_file(LevelSceneData& data) {
         for (auto& l : j["levels"]) {
             if (!l.is_string()) r.fail("levels", "must be a list of level files");
             level_files.push_back(l.get<std::string>());
+        }
+        if (level_files.empty()) {
+            const std::string own = data.chapter == 0 ? "house" : "joyland";
+            eng::log("data: " + r.file + ": field \"levels\" is empty; using levels/" + own +
+                     "_1.json to levels/" + own + "_5.json");
+            for (int n = 1; n <= 5; ++n)
+                level_files.push_back("levels/" + own + "_" + std::to_string(n) + ".json");
         }
     } catch (const DataError& e) {
         eng::log(std::string("level data: ") + e.what() + "; using a plain chapter");

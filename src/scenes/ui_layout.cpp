@@ -36,9 +36,9 @@ struct LayoutReader {
     static eng::Vec2 vec2(const DataReader& r, const json& j, const char* field, eng::Vec2 def) {
         if (!j.contains(field)) return def;
         const json& v = j[field];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            r.fail(field, "must be two numbers [x, y]");
-        return {v[0].get<float>(), v[1].get<float>()};
+        const char* shape = "two numbers [x, y]";
+        if (!v.is_array() || v.size() != 2) r.fail(field, std::string("must be ") + shape);
+        return {r.number(v[0], field, shape), r.number(v[1], field, shape)};
     }
 
     static std::vector<std::string> names(const DataReader& r, const json& j, const char* field) {
@@ -57,8 +57,7 @@ struct LayoutReader {
     static void numbers(const DataReader& r, const json& v, const char* field, size_t n,
                         const char* shape) {
         if (!v.is_array() || v.size() != n) r.fail(field, std::string("must be ") + shape);
-        for (auto& x : v)
-            if (!x.is_number()) r.fail(field, std::string("must be ") + shape);
+        for (auto& x : v) r.number(x, field, shape);
     }
 
     // Checks the whole element first, so a bad one leaves nothing half made.
@@ -130,7 +129,8 @@ struct LayoutReader {
         if (e.contains("text")) {
             auto* t = o->add<eng::Text>();
             t->text = e["text"].get<std::string>();
-            t->font_size = er.get_float(e, "font_size", 24);
+            t->font_size = float(
+                er.within(er.get_float(e, "font_size", 24), "font_size", limits::font_size, 24));
         }
         if (e.contains("actions")) {
             auto* b = o->add<eng::Button>();
@@ -179,8 +179,11 @@ UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source
             reader.r.fail("canvas", "must be an object");
         const json canvas = j.value("canvas", json::object());
         const std::string name = reader.r.get_text(canvas, "name", "Canvas");
-        const eng::Vec2 size =
-            LayoutReader::vec2(reader.at("canvas"), canvas, "size", {1920, 1080});
+        const DataReader at = reader.at("canvas");
+        const eng::Vec2 standard{1920, 1080};
+        eng::Vec2 size = LayoutReader::vec2(at, canvas, "size", standard);
+        for (int i = 0; i < 2; ++i)
+            size[i] = float(at.within(size[i], "size", limits::canvas_side, standard[i]));
         const int sort = reader.r.get_int(canvas, "sort_order", 0);
         out.canvas_ = s.create(name.empty() ? "Canvas" : name);
         auto* c = out.canvas_->add<eng::Canvas>();

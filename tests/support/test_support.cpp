@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "app/game.h"
@@ -67,4 +68,27 @@ std::string run_pawmont(const std::string& args, const std::string& dir, int* st
     const int st = pclose(p);
     if (status) *status = WEXITSTATUS(st);
     return text;
+}
+
+std::string test_name(const std::string& text) {
+    std::string out;
+    bool gap = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool starts_number =
+            (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])));
+        if (c == '-' && starts_number && i + 1 < text.size() &&
+            std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            if (gap && !out.empty()) out += '_';
+            out += "minus";
+            gap = false;
+        } else if (std::isalnum(c)) {
+            if (gap && !out.empty()) out += '_';
+            out += char(c);
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return out.empty() ? "empty" : out;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -45,3 +46,13 @@ std::filesystem::path fresh_test_dir(const std::string& what);
 // Runs the real pawmont binary with `args` and `--data-dir dir`, stderr
 // dropped; returns what it printed, and its exit status in `status`.
 std::string run_pawmont(const std::string& args, const std::string& dir, int* status = nullptr);
+
+// A parameterised test's name made from text that describes its case: letters
+// and digits stay, "-" before a number reads "minus", and every run of anything
+// else becomes one "_". Test names may hold nothing but [A-Za-z0-9_].
+std::string test_name(const std::string& text);
+// The same for a number, as gtest prints it: 4.8f gives "4_8", -3 "minus3".
+template <class T>
+requires std::is_arithmetic_v<T> std::string test_name(T number) {
+    return test_name(::testing::PrintToString(number));
+}

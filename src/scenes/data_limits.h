@@ -1,0 +1,21 @@
+// How far a designer may take a number in the data files. A value beyond its
+// limit is a slip (a stray digit, a lost sign): it is logged with its file and
+// field, and the field's default is used instead. The shipped files sit well
+// inside every limit.
+#pragma once
+
+struct Limit {
+    double min, max;
+};
+
+namespace limits {
+constexpr Limit start_health{1, 1000};    // the chapters start at 100
+constexpr Limit health_drain{0, 6000};    // per minute; 6000 empties a full bar in a second
+constexpr Limit score{0, 1000};           // breakables, bones and coins: 5 to 30 today
+constexpr Limit font_size{4, 400};        // 22 to 88 today
+constexpr Limit canvas_side{100, 10000};  // 1920 by 1080 today
+}  // namespace limits
+
+// A level's target for a kind is limited by the room: it may ask for no more
+// than the room holds of that kind, or the level could never be won. A chapter
+// with no levels plays its own five files, levels/<chapter>_1.json and on.
