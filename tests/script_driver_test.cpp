@@ -246,7 +246,7 @@ TEST_F(ScriptTest, HoldingWWalksTheDogAndItsLegsSwing) {
     EXPECT_NE(before, after);
 }
 
-TEST_F(ScriptTest, AShowcaseButtonPosesTheShowcaseDogs) {
+TEST_F(BareMenu, AShowcaseButtonPosesTheShowcaseDogs) {
     const fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";
     const Outcome r = run_text("wait 0.2\ndump " + a.string() +
                                "\npress ButtonClick.Sit\nwait 0.1\ndump " + b.string() + "\n");
