@@ -192,7 +192,7 @@ void bench(Parts& p, Vec3 s, Vec4 c) {
 void stall(Parts& p, Vec3 s, Vec4 c) {
     const float body = s.y * 0.78f;
     p.box({0, body / 2, 0}, {s.x, body, s.z}, kWhite, Surface::Wood);
-    p.box({0, body * 0.55f, s.z / 2 + 0.05f}, {s.x, 0.08f, 0.12f}, c, Surface::Metal);
+    p.box({0, body * 0.55f, s.z / 2 - 0.02f}, {s.x, 0.08f, 0.12f}, c, Surface::Metal);
     p.box({0, body * 0.78f, s.z / 2 + 0.005f}, {s.x * 0.8f, body * 0.35f, 0.01f}, rgb(0x2a2a30));
     const int stripes = std::max(3, int(s.x / 0.3f));
     const float w = s.x / float(stripes);
