@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/cutaway.h"
 #include "support/test_support.h"
 
 namespace {
@@ -177,5 +179,44 @@ TEST(StickAxes, UpOnScreenIsAwayFromTheCameraWhicheverWayItLooks) {
         EXPECT_NEAR(back.y, -0.6f, 1e-4f);
     }
 }
+
+struct WallCase {
+    float gap;  // metres from the dog back to the wall's face
+    float yaw;  // the dog's heading; 0 has its back to the wall
+};
+
+class CameraBeforeAWall : public EngineTest, public ::testing::WithParamInterface<WallCase> {};
+
+// A 2.6 m wall behind the dog: once settled the camera is neither in it nor
+// behind it, and it goes back to its full arm when the wall is gone.
+TEST_P(CameraBeforeAWall, NeverEndsInOrBehindItAndComesBackOut) {
+    const WallCase c = GetParam();
+    eng::Object* wall = scene().create("Wall");
+    wall->set_position({0, 1.3f, -c.gap - 0.15f});
+    wall->add<eng::BoxCollider>()->size = {20, 2.6f, 0.3f};
+    eng::Object* dog = scene().create("Dog");
+    dog->set_euler_angles({0, c.yaw, 0});
+    eng::Object* rig = scene().create("CameraP");
+    eng::Object* cam = scene().create("Main Camera", rig);
+    cam->add<eng::Camera>();
+    auto* follow = rig->add<eng::FollowCamera>();
+    follow->target = dog;
+    frames(120);
+    const eng::Vec3 lo(-10, 0, -c.gap - 0.3f), hi(10, 2.6f, -c.gap);
+    const eng::Vec3 eye = cam->position();
+    const bool inside = glm::all(glm::greaterThan(eye, lo)) && glm::all(glm::lessThan(eye, hi));
+    EXPECT_FALSE(inside) << "eye at " << eye.x << ", " << eye.y << ", " << eye.z;
+    EXPECT_FALSE(eng::blocks_view(eye, rig->position(), lo, hi, 0)) << "the wall hides the dog";
+    EXPECT_FLOAT_EQ(follow->pitch, 20);  // the player's own pitch is left alone
+    wall->set_active(false);
+    frames(300);
+    EXPECT_NEAR(follow->arm(), follow->distance, 0.05f);
+    EXPECT_NEAR(follow->lift(), 0, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, CameraBeforeAWall,
+                         ::testing::Values(WallCase{0.4f, 0}, WallCase{1.2f, 0}, WallCase{2.5f, 0},
+                                           WallCase{1.0f, 35}, WallCase{0.6f, -60},
+                                           WallCase{8, 0}));
 
 }  // namespace

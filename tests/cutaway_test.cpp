@@ -131,4 +131,28 @@ TEST(Horizon, StraightDownOrUpNeedsNoProjection) {
     EXPECT_EQ(eng::horizon_height(none, eng::Vec3(0, 5, 0), eng::Vec3(0, 1, 0)), -1);
 }
 
+struct UnderCase {
+    const char* name;
+    eng::Vec3 min, max;
+    bool under;
+};
+
+class UnderView : public ::testing::TestWithParam<UnderCase> {};
+
+// A camera high over a wall at (0, 6, -2) looks down at a dog at (0, 0.2, 0).
+TEST_P(UnderView, LeavesOutTallThingsLookedDownOverOnly) {
+    const UnderCase& c = GetParam();
+    EXPECT_EQ(eng::under_view({0, 6, -2}, {0, 0.2f, 0}, c.min, c.max), c.under) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnderView,
+    ::testing::Values(
+        UnderCase{"the wall below the camera", {-8, 0, -1.4f}, {8, 2.6f, -1.1f}, true},
+        UnderCase{"the floor under the dog", {-8, -0.2f, -6}, {8, 0, 6}, false},
+        UnderCase{"a pumpkin on the way", {-0.2f, 0, -1}, {0.2f, 0.4f, -0.6f}, false},
+        UnderCase{"a wall beyond the dog", {-8, 0, 2}, {8, 2.6f, 2.3f}, false},
+        UnderCase{"a tower above the camera", {-1, 0, -1.4f}, {1, 8, -1.1f}, false},
+        UnderCase{"a wall off to the side", {3, 0, -2}, {3.3f, 2.6f, 2}, false}));
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "level/collion_check.h"
 #include "level/score_of_breaking_object.h"
 #include "scenes/breakable_builder.h"
+#include "scenes/furniture.h"
 #include "scenes/level_extras.h"
 #include "scenes/models.h"
 
@@ -39,16 +40,28 @@ void build_level_content(eng::Scene& s, eng::Object* level, const LevelData& d) 
     const RoomData& room = d.room;
     const float w = room.size.x, l = room.size.y, h = room.wall_height, t = 0.3f;
     eng::Object* shell = s.create("Room", level);
-    solid(s, shell, "Floor", "box", {w + 2 * t, 0.2f, l + 2 * t}, {0, -0.1f, 0}, eng::kIdentity,
-          room.floor_color);
-    solid(s, shell, "WallNorth", "box", {w + 2 * t, h, t}, {0, h / 2, l / 2 + t / 2},
-          eng::kIdentity, room.wall_color);
-    solid(s, shell, "WallSouth", "box", {w + 2 * t, h, t}, {0, h / 2, -l / 2 - t / 2},
-          eng::kIdentity, room.wall_color);
-    solid(s, shell, "WallEast", "box", {t, h, l}, {w / 2 + t / 2, h / 2, 0}, eng::kIdentity,
-          room.wall_color);
-    solid(s, shell, "WallWest", "box", {t, h, l}, {-w / 2 - t / 2, h / 2, 0}, eng::kIdentity,
-          room.wall_color);
+    eng::Object* floor = solid(s, shell, "Floor", "box", {w + 2 * t, 0.2f, l + 2 * t},
+                               {0, -0.1f, 0}, eng::kIdentity, room.floor_color);
+    floor->get<eng::MeshRenderer>()->surface = room.floor_surface;
+    // The far wall, seen most, gets two windows; the near one the door.
+    struct Wall {
+        const char* name;
+        Vec3 size, centre, inward;
+        int windows;
+        bool door;
+    };
+    const Wall walls[] = {
+        {"WallNorth", {w + 2 * t, h, t}, {0, h / 2, l / 2 + t / 2}, {0, 0, -1}, 2, false},
+        {"WallSouth", {w + 2 * t, h, t}, {0, h / 2, -l / 2 - t / 2}, {0, 0, 1}, 1, true},
+        {"WallEast", {t, h, l}, {w / 2 + t / 2, h / 2, 0}, {-1, 0, 0}, 1, false},
+        {"WallWest", {t, h, l}, {-w / 2 - t / 2, h / 2, 0}, {1, 0, 0}, 1, false},
+    };
+    for (const Wall& wall : walls) {
+        eng::Object* o =
+            solid(s, shell, wall.name, "box", wall.size, wall.centre, eng::kIdentity, {1, 1, 1, 1});
+        o->get<eng::MeshRenderer>()->mesh = wall_look(wall.size, wall.inward, room.wall_color,
+                                                      room.wall_surface, wall.windows, wall.door);
+    }
 
     eng::Object* props = s.create("Props", level);
     for (const PropData& p : d.props) {
@@ -57,6 +70,14 @@ void build_level_content(eng::Scene& s, eng::Object* level, const LevelData& d) 
         const Vec3 centre = p.position + rot * Vec3(0, p.size.y / 2, 0);
         eng::Object* o = solid(s, props, p.name, p.shape, p.size, centre, rot, p.color);
         if (p.obstacle) o->add<Collion_check>();
+        // Its look replaces the plain shape in the picture only.
+        auto* r = o->get<eng::MeshRenderer>();
+        if (eng::MeshPtr look = prop_look(p.name, p.size, p.color, glm::inverse(rot) * -centre)) {
+            r->mesh = look;
+            r->color = {1, 1, 1, p.color.a};
+        } else {
+            r->surface = prop_surface(p.name);
+        }
     }
 
     eng::Object* breakables = s.create("Breakables", level);

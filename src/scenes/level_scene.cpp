@@ -67,6 +67,17 @@ eng::Vec4 get_color(const DataReader& r, const nlohmann::json& j, const char* fi
     return {c, def.a};
 }
 
+eng::Surface get_surface(const DataReader& r, const nlohmann::json& j, const char* field,
+                         eng::Surface def) {
+    if (!j.contains(field)) return def;
+    const eng::Surface* s = eng::surface_named(r.get_text(j, field, ""));
+    if (!s)
+        r.fail(field,
+               "must be one of plain, wood, tiles, carpet, wallpaper, brick, grass, sand, "
+               "path, metal, fabric");
+    return *s;
+}
+
 const nlohmann::json& list(const DataReader& r, const nlohmann::json& j, const char* field) {
     static const nlohmann::json empty = nlohmann::json::array();
     if (!j.contains(field)) return empty;
@@ -91,6 +102,8 @@ RoomData parse_room(const DataReader& r, const nlohmann::json& j) {
     room.wall_height = size.y;
     room.floor_color = get_color(at, o, "floor_color", room.floor_color);
     room.wall_color = get_color(at, o, "wall_color", room.wall_color);
+    room.floor_surface = get_surface(at, o, "floor_surface", room.floor_surface);
+    room.wall_surface = get_surface(at, o, "wall_surface", room.wall_surface);
     return room;
 }
 

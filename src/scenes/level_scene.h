@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/surfaces.h"
 #include "engine/scene.h"
 #include "scenes/level_extras.h"
 
@@ -29,6 +30,9 @@ struct RoomData {
     float wall_height = 2.5f;
     eng::Vec4 floor_color{0.7f, 0.6f, 0.45f, 1};
     eng::Vec4 wall_color{0.9f, 0.88f, 0.8f, 1};
+    // The pictures on the floor and on the walls' inner faces.
+    eng::Surface floor_surface = eng::Surface::Wood;
+    eng::Surface wall_surface = eng::Surface::Wallpaper;
 };
 
 // Furniture, rides and obstacles. `position` is the bottom centre; an

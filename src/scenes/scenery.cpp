@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object.h"
+#include "engine/render/mesh_renderer.h"
 #include "scenes/shapes.h"
 
 using eng::Object;
@@ -19,21 +20,34 @@ Object* group(eng::Scene& s, Object* parent, const std::string& name, Vec3 pos, 
     return g;
 }
 
+// Paints every shape under `o` that has no pattern yet.
+void paint_all(Object* o, eng::Surface surface) {
+    if (auto* mr = o->get<eng::MeshRenderer>(); mr && mr->surface == eng::Surface::Plain)
+        mr->surface = surface;
+    for (size_t i = 0; i < o->child_count(); ++i) paint_all(o->child(i), surface);
+}
+
 // --- Garden -------------------------------------------------------------------
 
 void rug(eng::Scene& s, Object* p, Vec3 at, Vec3 size, Vec4 c, Vec4 border) {
-    shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.005f, 0), {size.x + 0.3f, 0.01f, size.z + 0.3f},
-          border);
-    shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.012f, 0), {size.x, 0.01f, size.z}, c);
+    paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.005f, 0),
+                {size.x + 0.3f, 0.01f, size.z + 0.3f}, border),
+          eng::Surface::Carpet);
+    paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.012f, 0), {size.x, 0.01f, size.z}, c),
+          eng::Surface::Carpet);
 }
 
 void tree(eng::Scene& s, Object* p, Vec3 at, float size) {
     Object* g = group(s, p, "Tree", at);
-    shape(s, g, "Trunk", Shape::Cylinder, {0, size * 0.6f, 0},
-          {size * 0.22f, size * 1.2f, size * 0.22f}, rgb(0x7a5030));
-    shape(s, g, "Crown", Shape::Sphere, {0, size * 1.5f, 0}, Vec3(size * 1.3f), rgb(0x3f8f3a));
-    shape(s, g, "Crown", Shape::Sphere, {size * 0.35f, size * 1.85f, size * 0.1f},
-          Vec3(size * 0.9f), rgb(0x4fa845));
+    paint(shape(s, g, "Trunk", Shape::Cylinder, {0, size * 0.6f, 0},
+                {size * 0.22f, size * 1.2f, size * 0.22f}, rgb(0x7a5030)),
+          eng::Surface::Wood);
+    paint(
+        shape(s, g, "Crown", Shape::Sphere, {0, size * 1.5f, 0}, Vec3(size * 1.3f), rgb(0x3f8f3a)),
+        eng::Surface::Grass);
+    paint(shape(s, g, "Crown", Shape::Sphere, {size * 0.35f, size * 1.85f, size * 0.1f},
+                Vec3(size * 0.9f), rgb(0x4fa845)),
+          eng::Surface::Grass);
 }
 
 void pine(eng::Scene& s, Object* p, Vec3 at, float size) {
@@ -49,10 +63,13 @@ void pine(eng::Scene& s, Object* p, Vec3 at, float size) {
 void fence(eng::Scene& s, Object* p, float half, Vec4 c) {
     for (int side = 0; side < 4; ++side) {
         Object* f = group(s, p, "Fence", {0, 0, 0}, float(side) * 90);
-        shape(s, f, "Rail", Shape::Box, {0, 0.7f, -half}, {2 * half, 0.08f, 0.06f}, c);
-        shape(s, f, "Rail", Shape::Box, {0, 0.35f, -half}, {2 * half, 0.08f, 0.06f}, c);
+        for (float y : {0.7f, 0.35f})
+            paint(shape(s, f, "Rail", Shape::Box, {0, y, -half}, {2 * half, 0.08f, 0.06f}, c),
+                  eng::Surface::Wood);
         for (float x = -half; x <= half; x += 1.0f)
-            shape(s, f, "Picket", Shape::Box, {x, 0.45f, -half + 0.04f}, {0.1f, 0.9f, 0.04f}, c);
+            paint(shape(s, f, "Picket", Shape::Box, {x, 0.45f, -half + 0.04f}, {0.1f, 0.9f, 0.04f},
+                        c),
+                  eng::Surface::Wood);
     }
 }
 
@@ -110,9 +127,11 @@ void carousel(eng::Scene& s, Object* p, Vec3 at) {
 
 void tent(eng::Scene& s, Object* p, Vec3 at, unsigned c) {
     Object* g = group(s, p, "Stall", at);
-    shape(s, g, "Booth", Shape::Box, {0, 1.0f, 0}, {2.4f, 2.0f, 2.0f}, rgb(0xf2f2f2));
+    paint(shape(s, g, "Booth", Shape::Box, {0, 1.0f, 0}, {2.4f, 2.0f, 2.0f}, rgb(0xf2f2f2)),
+          eng::Surface::Wood);
     shape(s, g, "Counter", Shape::Box, {0, 0.9f, 1.05f}, {2.4f, 0.12f, 0.3f}, rgb(c));
-    shape(s, g, "Roof", Shape::Cone, {0, 2.6f, 0}, {3.4f, 1.2f, 3.0f}, rgb(c));
+    paint(shape(s, g, "Roof", Shape::Cone, {0, 2.6f, 0}, {3.4f, 1.2f, 3.0f}, rgb(c)),
+          eng::Surface::Fabric);
     for (int i = 0; i < 3; ++i)
         shape(s, g, "Prize", Shape::Sphere, {-0.7f + float(i) * 0.7f, 1.2f, 0.6f}, Vec3(0.4f),
               rgb(i == 1 ? 0xf1c40f : 0x3498db));
@@ -150,9 +169,14 @@ void arch(eng::Scene& s, Object* p, Vec3 at) {
 Object* add_room_dressing(eng::Scene& s, Object* parent, bool park, int level, eng::Vec2 size) {
     Object* root = group(s, parent, "Dressing", {0, 0, 0});
     const float hx = size.x / 2, hz = size.y / 2;
-    // Ground all round, just under the room's floor.
-    shape(s, root, "Ground", Shape::Box, {0, -0.12f, 0}, {140, 0.2f, 140},
-          rgb(park ? 0x6ab84a : 0x7cc05a));
+    // Ground all round, just under the room's floor and out to where the fog
+    // hides everything, in cells: the fog is worked out at its corners.
+    eng::Object* ground = group(s, root, "Ground", {0, -0.12f, 0});
+    auto* grass = ground->add<eng::MeshRenderer>();
+    static const eng::MeshPtr field = eng::grid_mesh(200, 24);
+    grass->mesh = field;
+    grass->color = rgb(park ? 0x6ab84a : 0x7cc05a);
+    grass->surface = eng::Surface::Grass;
     // The outside turns a quarter with each level, so no two look the same.
     Object* out = group(s, root, "Outside", {0, 0, 0}, float(level % 4) * 90);
     const float far = std::max(hx, hz);
@@ -166,17 +190,23 @@ Object* add_room_dressing(eng::Scene& s, Object* parent, bool park, int level, e
             tree(s, out, {std::cos(a) * (far + 5), 0, std::sin(a) * (far + 5)},
                  1.1f + float(i % 3) * 0.25f);
         }
-        shape(s, out, "Path", Shape::Box, {0, 0.0f, -(hz + 4)}, {2.2f, 0.04f, 8}, rgb(0xc8b89a));
+        paint(shape(s, out, "Path", Shape::Box, {0, 0.0f, -(hz + 4)}, {2.2f, 0.04f, 8},
+                    rgb(0xc8b89a)),
+              eng::Surface::Path);
         return root;
     }
-    shape(s, root, "Plaza", Shape::Cylinder, {0, 0.005f, 0},
-          {std::min(size.x, size.y) * 0.5f, 0.01f, std::min(size.x, size.y) * 0.5f}, rgb(0xe8d8b8));
+    paint(shape(s, root, "Plaza", Shape::Cylinder, {0, 0.005f, 0},
+                {std::min(size.x, size.y) * 0.5f, 0.01f, std::min(size.x, size.y) * 0.5f},
+                rgb(0xe8d8b8)),
+          eng::Surface::Path);
     big_wheel(s, out, {0, 0, hz + 10}, 0);
     carousel(s, out, {hx + 9, 0, 0});
     const unsigned stripes[4] = {0xe74c3c, 0x3498db, 0xf1c40f, 0x9b59b6};
     for (int i = 0; i < 4; ++i)
         tent(s, out, {-(hx + 4), 0, -hz + float(i) * size.y / 3}, stripes[i]);
     arch(s, out, {0, 0, -(hz + 6)});
+    // The rides and the arch in painted metal, the stalls in canvas.
+    paint_all(out, eng::Surface::Metal);
     balloons(s, out, {hx + 3, 0, -(hz + 3)});
     balloons(s, out, {-(hx + 3), 0, hz + 3});
     for (int i = 0; i < 6; ++i) {

@@ -28,6 +28,11 @@ eng::Object* shape(eng::Scene& scene, eng::Object* parent, const std::string& na
     return o;
 }
 
+eng::Object* paint(eng::Object* o, eng::Surface s) {
+    if (auto* mr = o->get<eng::MeshRenderer>()) mr->surface = s;
+    return o;
+}
+
 eng::Vec4 rgb(unsigned hex, float alpha) {
     return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f,
             float(hex & 0xff) / 255.0f, alpha};

@@ -16,5 +16,8 @@ eng::MeshPtr unit_mesh(Shape s);
 eng::Object* shape(eng::Scene& scene, eng::Object* parent, const std::string& name, Shape s,
                    eng::Vec3 pos, eng::Vec3 size, eng::Vec4 color, eng::Vec3 euler = {0, 0, 0});
 
+// Gives the shape `o` shows a surface pattern; returns `o`.
+eng::Object* paint(eng::Object* o, eng::Surface s);
+
 // 0xRRGGBB as a colour.
 eng::Vec4 rgb(unsigned hex, float alpha = 1);

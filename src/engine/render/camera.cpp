@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/cutaway.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -37,6 +39,39 @@ Vec2 stick_to_screen(const Scene& s, Vec2 v) {
     return {glm::dot(v, right), glm::dot(v, ahead)};
 }
 
+float sphere_reach(const Scene& s, Vec3 from, Vec3 dir, float length, float radius) {
+    float reach = length;
+    for (BoxCollider* box : s.find_all<BoxCollider>()) {
+        if (!box->active_and_enabled() || box->is_trigger() || box->attached_body()) continue;
+        Vec3 lo, hi;
+        world_bounds(box->object()->world_matrix(), box->center() - box->size / 2.0f,
+                     box->center() + box->size / 2.0f, lo, hi);
+        // The sphere meets the box where its centre enters the box grown by
+        // the radius (its corners rounded off, which a camera never minds).
+        // Starting within that margin, the bare box still stops it.
+        const auto inside = [&](Vec3 m) {
+            return glm::all(glm::greaterThan(from, lo - m)) &&
+                   glm::all(glm::lessThan(from, hi + m));
+        };
+        const Vec3 grow = inside(Vec3(radius)) ? Vec3(0) : Vec3(radius);
+        if (inside(grow)) continue;
+        float t0 = 0, t1 = reach;
+        for (int k = 0; k < 3 && t0 <= t1; ++k) {
+            if (std::abs(dir[k]) < 1e-6f) {
+                if (from[k] < lo[k] - grow[k] || from[k] > hi[k] + grow[k]) t0 = t1 + 1;
+                continue;
+            }
+            float a = (lo[k] - grow[k] - from[k]) / dir[k],
+                  b = (hi[k] + grow[k] - from[k]) / dir[k];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        if (t0 <= t1) reach = std::min(reach, grow.x > 0 ? t0 : std::max(0.0f, t0 - radius));
+    }
+    return reach;
+}
+
 void FollowCamera::on_start() { snap(); }
 
 Object* FollowCamera::pick() {
@@ -51,7 +86,7 @@ void FollowCamera::snap() {
     followed_ = t;
     if (t) yaw = to_euler(t->rotation()).y;
     if (t) last_target_ = t->position();
-    place(1);
+    place(1, 0);
 }
 
 void FollowCamera::on_update() {
@@ -83,24 +118,43 @@ void FollowCamera::on_update() {
             yaw += diff * std::min(1.0f, 1.5f * dt);
         }
     }
-    place(1.0f - std::exp(-follow_rate * dt));
+    place(1.0f - std::exp(-follow_rate * dt), dt);
 }
 
-void FollowCamera::place(float blend) {
+void FollowCamera::place(float blend, float dt) {
     Object* rig = object();
     if (const Object* t = followed_.get()) {
         const Vec3 goal = t->position() + Vec3(0, height, 0);
         last_target_ = t->position();
         rig->set_position(glm::mix(rig->position(), goal, blend));
     }
-    rig->set_rotation(euler({pitch, yaw, 0}));
+    // How far the arm reaches tipped `lift` degrees further down.
+    const auto reach = [&](float lift) {
+        const Vec3 back = euler({std::min(pitch + lift, 80.0f), yaw, 0}) * Vec3(0, 0, -1);
+        return sphere_reach(*rig->scene(), rig->position(), back, distance, clearance);
+    };
+    // A dog backed up to a wall is better seen from above than from close by:
+    // tip down until the arm is long enough, or as far as it gets longest.
+    float lift_goal = 0, longest = reach(0);
+    for (float lift = 12; lift <= 48 && longest < distance * 0.8f; lift += 12)
+        if (const float r = reach(lift); r > longest + 0.05f) {
+            longest = r;
+            lift_goal = lift;
+        }
+    const bool at_once = dt <= 0 || arm_ < 0;
+    lift_ = at_once ? lift_goal : glm::mix(lift_, lift_goal, 1.0f - std::exp(-4.0f * dt));
+    rig->set_rotation(euler({std::min(pitch + lift_, 80.0f), yaw, 0}));
     placed_yaw_ = to_euler(rig->rotation()).y;
-    // Walls between the camera and the dog are left out of the picture by
-    // the renderer, so the camera keeps its distance.
+    // In fast, so the view spends no more than a few frames behind a wall;
+    // out slowly, so it does not bob as the dog passes things. Never nearer
+    // than half a metre.
+    const float want = std::max(std::min(distance, 0.5f), reach(lift_));
+    arm_ =
+        at_once ? want : glm::mix(arm_, want, 1.0f - std::exp(-(want < arm_ ? 25.0f : 2.5f) * dt));
     for (size_t i = 0; i < rig->child_count(); ++i) {
         Object* c = rig->child(i);
         if (!c->get<Camera>()) continue;
-        c->set_local_position({0, 0, -distance});
+        c->set_local_position({0, 0, -arm_});
         c->set_local_rotation(kIdentity);
     }
 }

@@ -25,6 +25,12 @@ class Camera : public ComponentOf<Camera> {
 // The camera the scene is seen through, or null.
 Camera* find_camera(const Scene& s);
 
+// How far a sphere of `radius` moves from `from` along the unit `dir`,
+// up to `length`, before it meets a fixed (bodiless, solid) box collider of
+// the scene. Boxes it starts in are passed through; reading only, it never
+// touches the physics world.
+float sphere_reach(const Scene& s, Vec3 from, Vec3 dir, float length, float radius);
+
 // On-screen sticks point where the player sees: up is away from the camera,
 // right is the screen's right. A locomotion stick works in world axes
 // (x along world +x, y along world +z); these turn one into the other by the
@@ -34,9 +40,11 @@ Vec2 stick_to_screen(const Scene& s, Vec2 stick);
 
 // Sits on a rig object whose child carries the Camera. The rig follows the
 // target's position; yaw turns with the look input, pitch stays in a band.
-// It moves only the rig and its camera, never anything the game reads. The
-// renderer leaves out what stands between the camera and its rig, so a wall
-// behind the dog never hides it.
+// It moves only the rig and its camera, never anything the game reads.
+// When a wall or other fixed solid stands behind the target, the view first
+// tips down to look over it, and then the arm pulls in quickly so that the
+// camera stays in front of it; both ease back once it is clear. The
+// renderer leaves out whatever still stands between.
 class FollowCamera : public ComponentOf<FollowCamera> {
   public:
     Ref<Object> target;
@@ -50,15 +58,23 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     float follow_rate = 8;    // how quickly the rig catches up, per second
     float mouse_speed = 3;    // degrees per unit of "Mouse X"
     float stick_speed = 120;  // degrees per second at full stick
+    float clearance = 0.3f;   // metres the camera keeps from fixed solids
 
     void on_start() override;
     void on_update() override;
     // Puts the rig at its resting place at once (after a teleport).
     void snap();
 
+    // The arm's length now: `distance`, or less while something is in the way;
+    // and how many degrees the view is tipped down beyond `pitch` to see over it.
+    float arm() const { return arm_; }
+    float lift() const { return lift_; }
+
   private:
     Object* pick();
-    void place(float blend);
+    // `dt` 0 puts the arm at its length at once.
+    void place(float blend, float dt);
+    float arm_ = -1, lift_ = 0;
     Ref<Object> followed_;
     float placed_yaw_ = 0;  // the rig's yaw as we last set it
 

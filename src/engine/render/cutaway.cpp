@@ -36,6 +36,14 @@ bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin) {
     return true;
 }
 
+bool under_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin) {
+    if (max.y >= eye.y || max.y - min.y <= 1) return false;
+    if (focus.x >= min.x && focus.x <= max.x && focus.z >= min.z && focus.z <= max.z) return false;
+    // The same test flattened: every height counts.
+    return blocks_view({eye.x, 0, eye.z}, {focus.x, 0, focus.z}, {min.x, -1, min.z},
+                       {max.x, 1, max.z}, margin);
+}
+
 ViewVolume::ViewVolume(const Mat4& m) {
     // Each plane is a sum or difference of the matrix's rows (clip space
     // runs -w..w on every axis).

@@ -14,6 +14,14 @@ void world_bounds(const Mat4& world, Vec3 local_min, Vec3 local_max, Vec3& min, 
 // under the dog and what it stands beside stay in the picture.
 bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin = 0.6f);
 
+// True when the box, over a metre tall but lower than the eye, stands
+// between the eye and the focus as seen from above, and not under the
+// focus: a wall a camera looks down over to the dog, which would lie as a
+// band across the bottom of the picture. Low things in the way stay (they
+// may be what the dog is after), and so do the floor under the dog and
+// (within `margin` metres) what it stands beside.
+bool under_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin = 0.6f);
+
 // The space a view-projection sees (perspective or orthographic).
 struct ViewVolume {
     explicit ViewVolume(const Mat4& view_proj);

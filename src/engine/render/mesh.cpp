@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -160,6 +161,25 @@ MeshPtr wedge_mesh(Vec3 size) {
     face({{-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, -1}}, {0, size.z, size.y});  // slope
     face({{-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}}, {-1, 0, 0});
     face({{1, -1, -1}, {1, 1, -1}, {1, -1, 1}}, {1, 0, 0});
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr grid_mesh(float size, int cells) {
+    auto m = std::make_shared<Mesh>();
+    cells = std::max(cells, 1);
+    const float step = size / float(cells), h = size / 2;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) {
+            m->positions.push_back({-h + float(x) * step, 0, -h + float(z) * step});
+            m->normals.push_back({0, 1, 0});
+        }
+    const uint32_t row = uint32_t(cells) + 1;
+    for (uint32_t z = 0; z < uint32_t(cells); ++z)
+        for (uint32_t x = 0; x < uint32_t(cells); ++x) {
+            const uint32_t a = z * row + x;
+            m->indices.insert(m->indices.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+        }
     m->compute_bounds();
     return m;
 }

@@ -1,4 +1,5 @@
-// Mesh data: triangles with per-vertex normals and one colour. Procedural
+// Mesh data: triangles with per-vertex normals, drawn in the renderer's one
+// colour and surface unless the mesh brings its own per vertex. Procedural
 // shapes (boxes, spheres, cylinders, wedges) are made by the functions below.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/surfaces.h"
 
 namespace eng {
 
@@ -17,6 +19,11 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
+    // Either empty or one per vertex: a tint multiplied into the renderer's
+    // colour, and the surface in place of the renderer's. A piece of
+    // furniture is one mesh of wood, cloth and metal this way.
+    std::vector<Vec4> colors;
+    std::vector<Surface> surfaces;
     Vec3 bounds_min{0}, bounds_max{0};
     // The same shape in fewer triangles, drawn in its place when it covers only
     // a few pixels. A software renderer pays for every triangle, seen or not.
@@ -33,6 +40,10 @@ MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse);
 MeshPtr cylinder_mesh(float radius, float height, int segments = 12);
 // Point up, base centred on -height/2 like the cylinder's.
 MeshPtr cone_mesh(float radius, float height, int segments = 12);
+// A flat square facing up, `size` a side, cut into `cells` by `cells`
+// squares so that what is worked out per vertex (light, fog) keeps its
+// detail across it.
+MeshPtr grid_mesh(float size, int cells);
 // A ramp: full height at -z, nothing at +z.
 MeshPtr wedge_mesh(Vec3 size);
 

@@ -1,4 +1,4 @@
-// Draws a mesh at its object's placement, in one colour. Switch it off with
+// Draws a mesh at its object's placement, in one colour and surface pattern. Switch it off with
 // set_enabled(false) to hide the object without deactivating it.
 #pragma once
 
@@ -11,6 +11,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   public:
     MeshPtr mesh;
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    Surface surface = Surface::Plain;  // where the mesh names none per vertex
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/pose_history.h"
+#include "engine/render/surfaces.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -37,11 +38,14 @@ const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
 // the shadow look-up and the contact darkening; without, with nothing: the
 // contact darkening is then worked out per vertex too, so on tall faces it
 // spreads over their whole height. The fog is mixed in per vertex.
+// The surface's picture is the one look-up every pixel pays for: it multiplies
+// the light, and the fog is added after it.
 // Both shaders are built with SHADOWS defined or not.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec3 a_uv;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 uniform vec3 u_sun;
@@ -52,13 +56,13 @@ uniform float u_fog_far;
 #ifdef SHADOWS
 out vec4 v_ambient;  // what the sky and the ground light, faded by the fog; the alpha
 out vec3 v_direct;   // what the sun lights, where nothing shades it, faded
-out vec3 v_fog;      // the fog's own colour, as much as it hides
 out vec4 v_light;    // the point in the shadow map, its depth biased; w: how far
                      // towards the map's edge, where shadows fade out
 out float v_height;
 #else
-out vec4 v_color;    // all of it
+out vec4 v_color;    // all of it, faded by the fog
 #endif
+out vec4 v_uv;       // where in which picture; w: how much the fog hides
 // Contact shading: things darken a little where they meet the floor.
 float contact(float height) { return mix(0.78, 1.0, smoothstep(0.0, 0.45, height)); }
 void main() {
@@ -74,12 +78,18 @@ void main() {
     float edge = 1.0 - max(dot(n, view), 0.0);
     float rim = edge * edge * edge * 0.12;
     float fog = clamp((length(u_eye - a_pos) - u_fog_near) / (u_fog_far - u_fog_near), 0.0, 1.0);
-    vec3 ambient = a_color.rgb * mix(ground, sky, n.y * 0.5 + 0.5) * 0.55 + vec3(rim);
+    // Upright faces see less of the sky low down: walls shade towards the floor.
+    float low = mix(0.8, 1.0, clamp(a_pos.y / 2.4, 0.0, 1.0));
+    float open = mix(low, 1.0, abs(n.y));
+    // A soft fill from the side away from the sun, as if bounced off the
+    // ground: faces in the sun's shade keep their shape instead of going flat.
+    float fill = max(dot(n, normalize(vec3(-u_sun.x, 0.2, -u_sun.z))), 0.0) * 0.22;
+    vec3 ambient = a_color.rgb * (mix(ground, sky, n.y * 0.5 + 0.5) * 0.72 * open + fill) +
+                   vec3(rim);
     vec3 direct = a_color.rgb * vec3(1.0, 0.95, 0.86) * ndl * 0.8 + vec3(shine);
 #ifdef SHADOWS
     v_ambient = vec4(ambient * (1.0 - fog), a_color.a);
     v_direct = direct * (1.0 - fog);
-    v_fog = u_fog * fog;
     // The bias grows on faces slanting away from the sun, where a face would
     // otherwise shade itself in stripes.
     vec4 l = u_light_vp * vec4(a_pos, 1.0);
@@ -87,8 +97,9 @@ void main() {
                    smoothstep(0.7, 1.0, max(abs(l.x), abs(l.y))));
     v_height = a_pos.y;
 #else
-    v_color = vec4(mix(ambient * contact(a_pos.y) + direct, u_fog, fog), a_color.a);
+    v_color = vec4((ambient * contact(a_pos.y) + direct) * (1.0 - fog), a_color.a);
 #endif
+    v_uv = vec4(a_uv, fog);
     gl_Position = u_view_proj * vec4(a_pos, 1.0);
 }
 )";
@@ -97,21 +108,25 @@ const char* kMeshFs = R"(
 #ifdef SHADOWS
 in vec4 v_ambient;
 in vec3 v_direct;
-in vec3 v_fog;
 in vec4 v_light;
 in float v_height;
 uniform sampler2DShadow u_shadow;
 #else
 in vec4 v_color;
 #endif
+in vec4 v_uv;
+uniform sampler2DArray u_surfaces;
+uniform vec3 u_fog;
 out vec4 o_color;
 void main() {
+    vec3 pattern = texture(u_surfaces, v_uv.xyz).rgb;
 #ifdef SHADOWS
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.45, v_height));
     float lit = max(texture(u_shadow, v_light.xyz), v_light.w);
-    o_color = vec4(v_ambient.rgb * contact + v_direct * lit + v_fog, v_ambient.a);
+    o_color = vec4((v_ambient.rgb * contact + v_direct * lit) * pattern + u_fog * v_uv.w,
+                   v_ambient.a);
 #else
-    o_color = v_color;
+    o_color = vec4(v_color.rgb * pattern + u_fog * v_uv.w, v_color.a);
 #endif
 }
 )";
@@ -193,11 +208,13 @@ void main() {
 }
 )";
 
-// A vertex of the frame's merged geometry: placed in the world, coloured.
+// A vertex of the frame's merged geometry: placed in the world, coloured,
+// with its place in its surface's picture (u, v, layer).
 struct Vertex {
     float pos[3];
     float nrm[3];
     uint8_t color[4];
+    float uv[3];
 };
 
 struct Particle {
@@ -218,7 +235,7 @@ struct EmitterState {
 struct Renderer::Impl {
     GLuint mesh_prog = 0, unshadowed_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0,
            line_prog = 0;
-    GLuint shadow_fbo = 0, shadow_tex = 0;
+    GLuint shadow_fbo = 0, shadow_tex = 0, surface_tex = 0;
     GLuint empty_vao = 0, particle_vao = 0, particle_vbo = 0;
     GLuint scene_vao = 0, scene_vbo = 0, scene_ibo = 0;
     RenderStats stats;
@@ -301,7 +318,28 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
+
+        // The surface pictures, one layer each, mipmapped so that far floors
+        // do not shimmer. One mip level a pixel, blended within it: blending
+        // between two levels as well costs a software renderer twice the reads.
+        glGenTextures(1, &surface_tex);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int i = 0; i < kSurfaceCount; ++i) {
+            const std::vector<uint8_t> px = paint_surface(Surface(i));
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSurfaceSize, kSurfaceSize, 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, px.data());
+        }
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
         glGenTextures(1, &shadow_tex);
         glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -354,22 +392,34 @@ struct Renderer::Impl {
         release_scaled();
 
         glDeleteTextures(1, &shadow_tex);
+        glDeleteTextures(1, &surface_tex);
     }
 
-    // Appends one mesh placed by `model`, in one colour.
-    void append(const Mesh& m, const Mat4& model, Vec4 color) {
+    // Appends one mesh placed by `model`, in the renderer's colour and
+    // surface and the mesh's own. The pictures are laid on in the object's
+    // own axes at its placed size, so they keep their scale on a stretched
+    // box and move with what moves.
+    void append(const Mesh& m, const Mat4& model, Vec4 color, Surface surface) {
         const uint32_t base = uint32_t(verts.size());
         const glm::mat3 turn(model);
+        const Vec3 size = glm::max(
+            Vec3(glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2])), Vec3(1e-6f));
         const auto byte = [](float v) {
             return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
         };
-        const uint8_t c[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
         for (size_t i = 0; i < m.positions.size(); ++i) {
             const Vec3 p = Vec3(model * Vec4(m.positions[i], 1));
-            Vec3 n = turn * (i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0));
+            const Vec3 local_n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+            Vec3 n = turn * local_n;
             const float len = glm::length(n);
             n = len > 1e-8f ? n / len : Vec3(0, 1, 0);
-            verts.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c[0], c[1], c[2], c[3]}});
+            const Vec4 c = i < m.colors.size() ? color * m.colors[i] : color;
+            const Surface sf = i < m.surfaces.size() ? m.surfaces[i] : surface;
+            const Vec2 uv = box_uv(m.positions[i] * size, local_n / size, surface_repeat(sf));
+            verts.push_back({{p.x, p.y, p.z},
+                             {n.x, n.y, n.z},
+                             {byte(c.r), byte(c.g), byte(c.b), byte(c.a)},
+                             {uv.x, uv.y, float(sf)}});
         }
         // A mirroring placement turns the triangles inside out; back faces
         // are culled, so wind them back.
@@ -409,7 +459,8 @@ struct Renderer::Impl {
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
             if (in_view && focus &&
-                (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi)))
+                (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi) ||
+                 under_view(eye, focus[1], lo, hi)))
                 in_view = false;
             if (mr->color.a < 0.99f) {
                 if (in_view) clear.push_back(it);
@@ -434,7 +485,7 @@ struct Renderer::Impl {
 
         size_t mark = 0;
         auto put = [&](const std::vector<Item>& items) {
-            for (const Item& it : items) append(*it.mesh, it.model, it.mr->color);
+            for (const Item& it : items) append(*it.mesh, it.model, it.mr->color, it.mr->surface);
             const GLsizei n = GLsizei(indices.size() - mark);
             mark = indices.size();
             return n;
@@ -691,6 +742,10 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
+    glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
+    glActiveTexture(GL_TEXTURE0);
     r.draw_range(0, r.seen_count + r.both_count);
     // Sky: a gradient from a pale horizon up to the camera's background colour,
     // drawn after the solid meshes and only where none stands (depth still 1).

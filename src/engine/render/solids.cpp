@@ -81,8 +81,20 @@ MeshPtr lathe_mesh(const std::vector<Vec2>& profile, float a0, float a1, int seg
 
 MeshPtr merge_meshes(const std::vector<MeshPart>& parts) {
     auto m = std::make_shared<Mesh>();
+    bool coloured = false, patterned = false;
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
+        coloured = coloured || !part.mesh->colors.empty() || part.tint != Vec4(1);
+        patterned = patterned || !part.mesh->surfaces.empty() || part.surface != Surface::Plain;
+    }
+    for (const MeshPart& part : parts) {
+        if (!part.mesh) continue;
+        const Mesh& pm = *part.mesh;
+        const size_t count = pm.positions.size();
+        for (size_t i = 0; coloured && i < count; ++i)
+            m->colors.push_back(part.tint * (i < pm.colors.size() ? pm.colors[i] : Vec4(1)));
+        for (size_t i = 0; patterned && i < count; ++i)
+            m->surfaces.push_back(i < pm.surfaces.size() ? pm.surfaces[i] : part.surface);
         const uint32_t base = uint32_t(m->positions.size());
         for (size_t i = 0; i < part.mesh->positions.size(); ++i) {
             m->positions.push_back(part.position +

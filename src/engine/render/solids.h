@@ -21,8 +21,11 @@ struct MeshPart {
     Vec3 position{0};
     Quat rotation = kIdentity;
     Vec3 scale{1};
+    Vec4 tint{1};                      // multiplies the part's own colours
+    Surface surface = Surface::Plain;  // for a part that names none per vertex
 };
-// One mesh from several placed parts.
+// One mesh from several placed parts. It keeps per-vertex colours and
+// surfaces when any part has them or is tinted or patterned.
 MeshPtr merge_meshes(const std::vector<MeshPart>& parts);
 // The mesh moved so that its bounds are centred on the origin; `centre`
 // gets where that centre was.

@@ -1,0 +1,27 @@
+// Looks for a level's props: a sofa with back, arms and cushions, tables on
+// legs, shelves of books, a fridge, stalls with awnings, and so on, made
+// from parts that fill the prop's box. Only the picture changes: the prop
+// keeps its collider, its size and its place.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+#include "engine/render/mesh.h"
+
+// The look of a prop called `name` (trailing digits ignored: "Stool2" is a
+// stool) of `size`, in its own axes and centred like its box. `color` is the
+// prop's own; `to_room` points from the prop to the room's middle in the
+// prop's axes, so shelves and sofas face into the room. Null when the name
+// has no look of its own.
+eng::MeshPtr prop_look(const std::string& name, eng::Vec3 size, eng::Vec4 color, eng::Vec3 to_room);
+
+// A room wall's look, in its own axes and centred like its box of `size`:
+// `inner` (tinted `color`) over a skirting on the face that looks along
+// `inward`, brick outside, and, where it is tall enough, `windows` windows
+// and a door when `door`.
+eng::MeshPtr wall_look(eng::Vec3 size, eng::Vec3 inward, eng::Vec4 color, eng::Surface inner,
+                       int windows, bool door);
+
+// The surface a prop without a look of its own is painted with.
+eng::Surface prop_surface(const std::string& name);

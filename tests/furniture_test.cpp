@@ -1,0 +1,49 @@
+#include "scenes/furniture.h"
+
+#include <gtest/gtest.h>
+
+#include "scenes/level_scene.h"
+
+namespace {
+
+// Every prop of every level keeps to its collider's footprint (a hand's
+// breadth of give for handles and ribbons), and every surface of it carries
+// a pattern or a colour of its own: a look that strays outside would show
+// the dog walking through furniture.
+TEST(PropLooks, EveryLevelsPropsFillTheirBoxAndNoMore) {
+    int looks = 0;
+    for (int chapter : {0, 1}) {
+        const auto data = load_level_scene_data(chapter);
+        for (const LevelData& level : data->levels)
+            for (const PropData& p : level.props) {
+                const eng::MeshPtr m = prop_look(p.name, p.size, p.color, {0, 0, -1});
+                if (!m) {
+                    continue;
+                }
+                ++looks;
+                const eng::Vec3 give(0.1f);
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(m->bounds_min, -p.size / 2.0f - give)))
+                    << level.name << ": " << p.name;
+                EXPECT_TRUE(glm::all(
+                    glm::lessThanEqual(glm::vec2(m->bounds_max.x, m->bounds_max.z),
+                                       glm::vec2(p.size.x, p.size.z) / 2.0f + glm::vec2(give.x))))
+                    << level.name << ": " << p.name;
+                EXPECT_EQ(m->colors.size(), m->positions.size()) << p.name;
+                EXPECT_EQ(m->surfaces.size(), m->positions.size()) << p.name;
+            }
+    }
+    EXPECT_GT(looks, 10);
+}
+
+TEST(PropLooks, ShelvesTurnToFaceTheRoomAndKeepTheirSize) {
+    const eng::Vec3 size(0.4f, 2.0f, 2.6f);  // against a wall at -x
+    const eng::MeshPtr m = prop_look("Bookshelf", size, {0.5f, 0.4f, 0.2f, 1}, {1, 0, 0});
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->bounds_max.z - m->bounds_min.z, size.z, 0.05f);
+    EXPECT_NEAR(m->bounds_max.x - m->bounds_min.x, size.x, 0.05f);
+    EXPECT_EQ(prop_look("Stool2", {0.4f, 0.6f, 0.4f}, {1, 1, 1, 1}, {0, 0, 1}) != nullptr, true);
+    EXPECT_EQ(prop_look("Unheard", {1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1}), nullptr);
+    EXPECT_EQ(prop_surface("TrashBin2"), eng::Surface::Metal);
+}
+
+}  // namespace
