@@ -5,6 +5,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "support/test_support.h"
+
 namespace {
 
 struct ViewCase {
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnderCase{"a pumpkin on the way", {-0.2f, 0, -1}, {0.2f, 0.4f, -0.6f}, false},
         UnderCase{"a wall beyond the dog", {-8, 0, 2}, {8, 2.6f, 2.3f}, false},
         UnderCase{"a tower above the camera", {-1, 0, -1.4f}, {1, 8, -1.1f}, false},
-        UnderCase{"a wall off to the side", {3, 0, -2}, {3.3f, 2.6f, 2}, false}));
+        UnderCase{"a wall off to the side", {3, 0, -2}, {3.3f, 2.6f, 2}, false}),
+    [](const auto& info) { return test_name(info.param.name); });
 
 }  // namespace

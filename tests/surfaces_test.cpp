@@ -53,6 +53,7 @@ TEST(Surfaces, NamesFindTheirSurfaceAndUnknownNamesNone) {
 }
 
 struct UvCase {
+    const char* face;
     eng::Vec3 p, n;
     eng::Vec2 uv;
 };
@@ -70,9 +71,11 @@ TEST_P(BoxUv, LaysThePictureFlatOnTheFaceItFaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, BoxUv,
-    ::testing::Values(UvCase{{4, 0, 6}, {0, 1, 0}, {2, 3}}, UvCase{{4, 2, 6}, {0, 0, -1}, {2, 1}},
-                      UvCase{{4, 2, 6}, {1, 0, 0}, {3, 1}},
-                      UvCase{{4, 2, 6}, {0.3f, 0.9f, 0.2f}, {2, 3}},  // mostly up
-                      UvCase{{-4, 1, 0}, {-0.2f, 0.1f, -0.9f}, {-2, 0.5f}}));
+    ::testing::Values(UvCase{"floor", {4, 0, 6}, {0, 1, 0}, {2, 3}},
+                      UvCase{"back_wall", {4, 2, 6}, {0, 0, -1}, {2, 1}},
+                      UvCase{"side_wall", {4, 2, 6}, {1, 0, 0}, {3, 1}},
+                      UvCase{"mostly_up", {4, 2, 6}, {0.3f, 0.9f, 0.2f}, {2, 3}},
+                      UvCase{"mostly_back", {-4, 1, 0}, {-0.2f, 0.1f, -0.9f}, {-2, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.face); });
 
 }  // namespace

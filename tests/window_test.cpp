@@ -224,10 +224,12 @@ TEST_F(WindowTest, TheMixOfALevelStaysBelowMinusOneDecibel) {
     std::ofstream(dir / "alsoft.conf")
         << "[general]\nfrequency=44100\nchannels=stereo\n"
         << "sample-type=int16\n[wave]\nfile=" << (dir / "mix.wav").string() << "\n";
-    ASSERT_EQ(play("--scene 2 --autoplay --seconds 10",
-                   "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + (dir / "alsoft.conf").string() + "'"),
-              0)
-        << run_log();
+    // Complete (0) or still playing when the ten seconds are up (4): either
+    // way the bot was breaking things.
+    const int status =
+        play("--scene 2 --autoplay --seconds 10",
+             "ALSOFT_DRIVERS=wave ALSOFT_CONF='" + (dir / "alsoft.conf").string() + "'");
+    ASSERT_TRUE(status == 0 || status == 4) << "status " << status << "\n" << run_log();
     const auto mix = eng::read_wav((dir / "mix.wav").string());
     ASSERT_TRUE(mix) << run_log();
     EXPECT_GE(mix->length(), 9.0f);
