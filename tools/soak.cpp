@@ -3,7 +3,9 @@
 // every dog; some levels are restarted halfway, every level ends with the way
 // home to the menu, and the boost's rewarded video is watched in each.
 // Memory is measured once the first round has warmed every cache, and again
-// at the same point of the last round; the session fails if it grew.
+// at the same point of the last round; the session fails if the heap grew by
+// more than kPerLevelKb for each level played in between, so a short run
+// catches the same slow leak as a long one.
 //
 //   pawmont_soak [--minutes N] [--data-dir DIR] [--seed N]
 #include <malloc.h>
@@ -31,6 +33,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kLevelLimit = 45;  // seconds; the health runs out before this
+// What the heap may grow by per level after the first round. A level that
+// leaves a few lines behind in some list shows up as some 4 kB.
+constexpr double kPerLevelKb = 1.0;
 
 struct Memory {
     double rss_mb = 0;   // resident set, from /proc/self/statm
@@ -164,30 +169,40 @@ int main(int argc, char** argv) {
     {
         Soak soak(dir, seed);
         soak.start();
-        // A round: all ten levels, each dog in turn, every third one restarted.
-        int n = 0;
+        // A round: all ten levels with each dog, every third one restarted.
+        // Every round plays the same, so the first one warms what the later
+        // ones use: the physics keeps the room of its busiest step so far.
         auto round = [&] {
-            for (int chapter = 0; chapter < 2; ++chapter)
-                for (int level = 1; level <= 5; ++level, ++n)
-                    soak.play(chapter, level, n % 4, n % 3 == 2);
+            int n = 0;
+            for (int dog = 0; dog < 4; ++dog)
+                for (int chapter = 0; chapter < 2; ++chapter)
+                    for (int level = 1; level <= 5; ++level, ++n)
+                        soak.play(chapter, level, dog, n % 3 == 2);
         };
         round();
         eng::clear_log_lines();
         const Memory first = measure();
-        print("at the start", first, soak.game_minutes(), soak.levels());
+        const int first_levels = soak.levels();
+        print("after the first round", first, soak.game_minutes(), first_levels);
         do round();
         while (soak.game_minutes() < minutes);
         eng::clear_log_lines();
         const Memory last = measure();
         print("at the end", last, soak.game_minutes(), soak.levels());
-        // Flat: the heap may wander by what one level's scene holds, no more.
-        // (The service logs keep each line in memory too, some 0.4 KB a line.)
         const double grew = last.heap_mb - first.heap_mb;
-        if (grew > 2.0) {
-            std::printf("soak: the heap grew by %.1f MB\n", grew);
+        const int played = soak.levels() - first_levels;
+        const double per_level_kb = grew * 1024.0 / played;
+        if (per_level_kb > kPerLevelKb) {
+            std::printf(
+                "soak: the heap grew by %.2f kB a level over the %d levels after the first round "
+                "(%+.2f MB); at most %.1f kB a level is allowed\n",
+                per_level_kb, played, grew, kPerLevelKb);
             status = 1;
         } else {
-            std::printf("soak: memory stays flat (heap %+.1f MB)\n", grew);
+            std::printf(
+                "soak: memory stays flat: the heap grew by %.2f kB a level over the %d levels "
+                "after the first round (%+.2f MB), within the %.1f kB a level allowed\n",
+                per_level_kb, played, grew, kPerLevelKb);
         }
     }
     if (own_dir) fs::remove_all(dir);

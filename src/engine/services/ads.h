@@ -78,7 +78,7 @@ class LocalAds : public Ads {
     };
     const std::map<std::string, Banner>& banners() const { return banners_; }
     bool consent() const { return consent_; }
-    const std::vector<nlohmann::ordered_json>& calls() const { return out_.lines(); }
+    const std::deque<nlohmann::ordered_json>& calls() const { return out_.lines(); }
 
   private:
     void record(const std::string& call, const std::string& unit);

@@ -58,7 +58,7 @@ class Notifications {
     bool update();
 
     const std::vector<Notification>& pending() const { return pending_; }
-    const std::vector<nlohmann::ordered_json>& journal() const { return journal_.lines(); }
+    const std::deque<nlohmann::ordered_json>& journal() const { return journal_.lines(); }
     std::function<void(const Notification&)> on_shown;
 
   private:
