@@ -256,3 +256,16 @@ TEST_F(PawmontBinaryTest, SceneDumpChangesNothingSaved) {
 }
 
 }  // namespace
+
+TEST(Cli, SizeTakesWidthByHeightWithinWindowBounds) {
+    std::string error;
+    auto o = parse_options({"--size", "800x600"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    for (const char* bad : {"0x0", "abc", "800", "800x", "x600", "-800x600", "99999x600"}) {
+        error.clear();
+        EXPECT_FALSE(parse_options({"--size", bad}, error)) << bad;
+        EXPECT_NE(error.find("--size"), std::string::npos) << bad;
+    }
+}

@@ -7,18 +7,17 @@ namespace {
 struct FitCase {
     const char* name;
     eng::Vec2 window;
-    float scale, left, top;
+    float scale;
 };
 
 class Fit : public ::testing::TestWithParam<FitCase> {};
 
-// The 1920 by 1080 canvas is scaled to fit and centred, bars on the long side.
-TEST_P(Fit, ScalesToFitAndCentres) {
+// The 1920 by 1080 canvas keeps its scale on the window's tighter side; it
+// grows along the other, so there are no bars to offset it.
+TEST_P(Fit, ScalesToTheTighterSide) {
     const FitCase& c = GetParam();
     const eng::ScreenFit f({1920, 1080}, c.window);
     EXPECT_FLOAT_EQ(f.scale, c.scale);
-    EXPECT_FLOAT_EQ(f.left, c.left);
-    EXPECT_FLOAT_EQ(f.top, c.top);
     const eng::Vec2 p(300, 900);
     const eng::Vec2 back = f.to_canvas(f.to_screen(p));
     EXPECT_NEAR(back.x, p.x, 1e-3f);
@@ -26,10 +25,10 @@ TEST_P(Fit, ScalesToFitAndCentres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Fit,
-                         ::testing::Values(FitCase{"same_shape", {1280, 720}, 2.0f / 3, 0, 0},
-                                           FitCase{"wide", {2000, 720}, 2.0f / 3, 360, 0},
-                                           FitCase{"tall", {960, 1080}, 0.5f, 0, 270},
-                                           FitCase{"full_hd", {1920, 1080}, 1, 0, 0}),
+                         ::testing::Values(FitCase{"same_shape", {1280, 720}, 2.0f / 3},
+                                           FitCase{"wide", {2000, 720}, 2.0f / 3},
+                                           FitCase{"tall", {960, 1080}, 0.5f},
+                                           FitCase{"full_hd", {1920, 1080}, 1}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {

@@ -5,10 +5,10 @@
 const char* const kUsage =
     "usage: pawmont [--data-dir DIR] [--headless] [--scene N] [--seconds S] [--seed N]\n"
     "               [--autoplay] [--script FILE] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "               [--from-notification ID] [--screenshot FILE]\n"
+    "               [--from-notification ID] [--screenshot FILE] [--size WxH]\n"
     "       pawmont settings list [--data-dir DIR]\n"
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
-    "       pawmont scene N [--data-dir DIR]\n"
+    "       pawmont scene N [--data-dir DIR] [--size WxH]\n"
     "       pawmont sounds DIR\n"
     "       pawmont --help";
 
@@ -24,6 +24,17 @@ bool to_double(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && out >= 0 && out < 1e9;
+}
+
+// "1280x720", each side within what a window can reasonably be.
+bool to_size(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !to_int(s.substr(0, x), 320, 7680, a) ||
+        !to_int(s.substr(x + 1), 240, 4320, b))
+        return false;
+    w = int(a), h = int(b);
+    return true;
 }
 
 }  // namespace
@@ -102,6 +113,16 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::string* v = value("a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("a size such as 1280x720");
+            if (!v) return std::nullopt;
+            if (!to_size(*v, o.width, o.height)) {
+                error =
+                    "--size takes WIDTHxHEIGHT from 320x240 to 7680x4320, such as 1280x720, "
+                    "not \"" +
+                    *v + "\"";
+                return std::nullopt;
+            }
         } else if (a.size() > 1 && a[0] == '-' && !at_value()) {
             error = "unknown option " + a;
             return std::nullopt;

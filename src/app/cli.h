@@ -18,6 +18,7 @@ struct Options {
     std::string clock;  // local start time, "2026-12-31T23:50:00"
     int from_notification = -1;
     std::string screenshot;
+    int width = 1280, height = 720;  // --size: the window's, and the headless layout's
     // settings set
     std::string key, type, value;
     // sounds

@@ -9,6 +9,7 @@
 #include "app/scene_dump.h"
 #include "app/windowed.h"
 #include "engine/log.h"
+#include "engine/ui/screen.h"
 #include "progress/save_check.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
@@ -86,6 +87,7 @@ int run_game(const Options& o) {
     }
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
     apply_launch_options(o, *e);
+    eng::set_screen_size({float(o.width), float(o.height)});
     e->scenes.load_now(e->scene, o.scene);
     const int status =
         headless ? run_headless(*e, driver.get(), o) : run_windowed(*e, driver.get(), o);
@@ -171,6 +173,7 @@ int run_scene_dump(const Options& o) {
     auto store = read_store(o);
     eng::set_log_quiet(true);
     auto e = make_game_engine("", true, o.seed, eng::memory_settings(std::move(store)));
+    eng::set_screen_size({float(o.width), float(o.height)});
     if (!e->scenes.load_now(e->scene, o.scene)) return 1;
     e->frame(1.0f / 60.0f);
     print_scene(e->scene, std::cout);

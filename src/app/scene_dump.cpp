@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -22,6 +23,11 @@ void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out)
     nlohmann::ordered_json comps = nlohmann::ordered_json::array();
     for (auto& c : o.components()) comps.push_back(c->class_name());
     line["components"] = comps;
+    if (o.get<eng::UiRect>()) {
+        // Where it lands in the window, for checking a layout from outside.
+        const eng::Box b = eng::window_box(o);
+        line["rect"] = {b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y};
+    }
     if (auto* b = o.get<eng::Button>()) line["actions"] = b->action_names();
     if (auto* t = o.get<eng::Text>()) line["text"] = t->text;
     if (auto* i = o.get<eng::Image>()) line["fill"] = i->fill_amount();

@@ -56,7 +56,7 @@ constexpr float kSettle = 3;
 
 int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     std::string error;
-    auto window = eng::Window::open("Pawmont Simulator", 1280, 720, error);
+    auto window = eng::Window::open("Pawmont Simulator", o.width, o.height, error);
     if (!window) {
         std::cerr << "pawmont: " << error << kDemo;
         return 1;

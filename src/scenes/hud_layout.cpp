@@ -30,6 +30,7 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
         if (rect[2] < 0 || rect[3] < 0) r.fail("rect", "must not have a negative size");
     }
     const eng::Vec2 anchor = pair(r, e, "anchor", {0, 0}), pivot = pair(r, e, "pivot", {0, 0});
+    const bool fill = r.get_bool(e, "fill", false);
     const std::string sprite = r.get_text(e, "image", "");
     const bool has_colour = e.contains("color");
     const eng::Vec4 tint = has_colour ? get_colour(r, e, "color", eng::Vec4(1)) : eng::Vec4(1);
@@ -48,6 +49,7 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
         ur->size = {rect.z, rect.w};
         ur->anchor = anchor;
         ur->pivot = pivot;
+        ur->fill = fill;
     }
     if (eng::Image* im = o.get<eng::Image>()) {
         if (!sprite.empty()) im->sprite = sprite;

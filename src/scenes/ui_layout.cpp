@@ -69,6 +69,7 @@ struct LayoutReader {
         vec2(r, e, "anchor", {});
         vec2(r, e, "pivot", {});
         r.get_bool(e, "active", true);
+        r.get_bool(e, "fill", false);
         r.get_text(e, "text", "");
         r.get_float(e, "font_size", 24);
         r.get_bool(e, "interactable", true);
@@ -112,6 +113,7 @@ struct LayoutReader {
             rect->size = {v[2].get<float>(), v[3].get<float>()};
             rect->anchor = vec2(er, e, "anchor", {0, 0});
             rect->pivot = vec2(er, e, "pivot", {0, 0});
+            rect->fill = er.get_bool(e, "fill", false);
         }
         if (e.contains("image")) {
             auto* im = o->add<eng::Image>();

@@ -25,6 +25,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -347,6 +348,7 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
 void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
     Impl& m = *impl_;
     m.window = {float(std::max(w, 1)), float(std::max(h, 1))};
+    set_screen_size(m.window);  // the layout follows the window as it is resized
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = im(m.window);
     io.DisplayFramebufferScale =

@@ -8,8 +8,6 @@ namespace eng {
 ScreenFit::ScreenFit(Vec2 ref, Vec2 win) {
     if (ref.x <= 0 || ref.y <= 0) ref = {1920, 1080};
     scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y));
-    left = (win.x - ref.x * scale) / 2;
-    top = (win.y - ref.y * scale) / 2;
 }
 
 Box banner_box(BannerSize size, BannerPosition pos, Vec2 ref) {

@@ -1,5 +1,6 @@
-// Where UI is drawn: a canvas's reference size fitted into the window
-// (scaled to fit, centred), and the boxes of the simulated ad banners.
+// Where UI is drawn: a canvas scaled into the window, which it fills (its
+// box grows to the window's shape, screen.h), and the boxes of the simulated
+// ad banners.
 #pragma once
 
 #include "engine/math.h"
@@ -9,11 +10,11 @@
 namespace eng {
 
 struct ScreenFit {
-    float scale = 1, left = 0, top = 0;
+    float scale = 1;
     ScreenFit() = default;
     ScreenFit(Vec2 reference, Vec2 window);
-    Vec2 to_screen(Vec2 p) const { return {left + p.x * scale, top + p.y * scale}; }
-    Vec2 to_canvas(Vec2 p) const { return {(p.x - left) / scale, (p.y - top) / scale}; }
+    Vec2 to_screen(Vec2 p) const { return p * scale; }
+    Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };
 
 // A banner's box on a canvas of this reference size. Banner units are taken

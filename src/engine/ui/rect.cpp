@@ -2,25 +2,40 @@
 
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/screen.h"
 
 namespace eng {
 
 static Box parent_box(const Object& o) {
     for (const Object* p = o.parent(); p; p = p->parent()) {
         if (p->get<UiRect>()) return ui_box(*p);
-        if (auto* c = p->get<Canvas>()) return {{0, 0}, c->reference_size};
+        if (auto* c = p->get<Canvas>()) return {{0, 0}, canvas_extent(c->reference_size)};
     }
-    return {{0, 0}, {1920, 1080}};
+    return {{0, 0}, canvas_extent({1920, 1080})};
 }
 
 Box ui_box(const Object& o) {
-    if (auto* c = o.get<Canvas>(); c && !o.get<UiRect>()) return {{0, 0}, c->reference_size};
+    if (auto* c = o.get<Canvas>(); c && !o.get<UiRect>())
+        return {{0, 0}, canvas_extent(c->reference_size)};
     const Box parent = parent_box(o);
     const UiRect* r = o.get<UiRect>();
-    if (!r) return parent;
+    if (!r || r->fill) return parent;
     const Vec2 at = parent.min + (parent.max - parent.min) * r->anchor + r->position;
     const Vec2 min = at - r->size * r->pivot;
     return {min, min + r->size};
+}
+
+Box window_box(const Object& o) {
+    Vec2 ref{1920, 1080};
+    for (const Object* p = &o; p; p = p->parent())
+        if (auto* c = p->get<Canvas>()) {
+            ref = c->reference_size;
+            break;
+        }
+    const Vec2 extent = canvas_extent(ref);
+    const float scale = screen_size().x > 0 && extent.x > 0 ? screen_size().x / extent.x : 1;
+    const Box b = ui_box(o);
+    return {b.min * scale, b.max * scale};
 }
 
 }  // namespace eng

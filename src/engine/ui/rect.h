@@ -27,11 +27,15 @@ class UiRect : public ComponentOf<UiRect> {
     Vec2 size{100, 100};
     Vec2 anchor{0, 0};
     Vec2 pivot{0, 0};
+    bool fill = false;  // covers the parent's whole box, whatever its shape
 };
 
 // The element's box on its canvas. Parents without a UiRect pass their
-// parent's box through; the canvas's box is its reference size. An object
-// outside any canvas measures from a 1920 by 1080 screen.
+// parent's box through; the canvas's box is its reference size grown to the
+// screen's shape (screen.h). An object outside any canvas measures from a
+// 1920 by 1080 screen.
 Box ui_box(const Object& o);
+// The same box in window pixels.
+Box window_box(const Object& o);
 
 }  // namespace eng

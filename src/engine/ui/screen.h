@@ -1,0 +1,19 @@
+// The window the UI is laid out for. A canvas keeps its reference scale on
+// the window's tighter side and grows along the other, so that it fills any
+// window from 4:3 to 21:9 without bars: anchored elements follow the corners
+// and edges, and a stretched backdrop covers the whole window.
+#pragma once
+
+#include "engine/math.h"
+
+namespace eng {
+
+// The window's size in pixels; zero (the default) lays canvases out at
+// their plain reference size.
+void set_screen_size(Vec2 pixels);
+Vec2 screen_size();
+
+// A canvas's box, in its own units, on the current screen.
+Vec2 canvas_extent(Vec2 reference);
+
+}  // namespace eng
