@@ -76,7 +76,9 @@ void Synth::add(const Note& n) {
     for (size_t i = 0; i < count; ++i) {
         const float t = float(i) / rate;
         const float u = t / n.length;
-        float f = n.freq * std::pow(glide_to / n.freq, u);  // glides evenly in pitch
+        // Glides evenly in pitch; most notes hold theirs, and a power per
+        // sample at the inner rate is dear.
+        float f = glide_to == n.freq ? n.freq : n.freq * std::pow(glide_to / n.freq, u);
         if (n.vibrato > 0) f *= 1 + n.vibrato * std::sin(kTau * n.vibrato_hz * t);
         const float dt = std::min(f / rate, 0.5f);
         phase += dt;
@@ -104,7 +106,9 @@ void Synth::add(const Note& n) {
         if (n.filter != Note::Filter::None) {
             // A state-variable filter, run twice per sample so that it stays
             // stable up to high corners; the corner may glide like the pitch.
-            const float fc = std::min(n.cutoff * std::pow(cut_to / n.cutoff, u), rate * 0.22f);
+            const float fc =
+                std::min(cut_to == n.cutoff ? n.cutoff : n.cutoff * std::pow(cut_to / n.cutoff, u),
+                         rate * 0.22f);
             const float k = 2 * std::sin(3.14159265f * fc / (2 * rate));
             const float q = 1 / std::max(0.5f, n.resonance);
             float high = 0;
@@ -129,19 +133,31 @@ void Synth::add(const Note& n) {
 
 std::vector<float> Synth::samples() const {
     const auto& h = lowpass();
-    const long n = long(buf_.size()), mid = (kTaps - 1) / 2;
-    std::vector<float> out(buf_.size() / kOver);
-    for (size_t j = 0; j < out.size(); ++j) {
-        double acc = 0;
-        for (long k = 0; k < kTaps; ++k) {
-            long at = long(kOver * j) + mid - k;
-            if (loop_)
-                at = ((at % n) + n) % n;
-            else if (at < 0 || at >= n)
-                continue;
-            acc += double(h[size_t(k)]) * double(buf_[size_t(at)]);
+    const size_t n = buf_.size(), mid = (kTaps - 1) / 2;
+    // The buffer with what lies either side of it: silence, or for a loop
+    // its own other end. The filter then runs straight through without a
+    // test per tap, which the compiler turns into vector arithmetic.
+    std::vector<float> padded(n + 2 * mid, 0.0f);
+    std::copy(buf_.begin(), buf_.end(), padded.begin() + long(mid));
+    if (loop_ && n > 0)
+        for (size_t i = 0; i < mid; ++i) {
+            padded[mid - 1 - i] = buf_[(n - 1 - i % n) % n];
+            padded[mid + n + i] = buf_[i % n];
         }
-        out[j] = float(acc);
+    std::vector<float> out(n / kOver);
+    for (size_t j = 0; j < out.size(); ++j) {
+        // out[j] = sum over k of h[k] * buf[kOver j + mid - k]; the filter is
+        // symmetric, so h[k] may run forwards over the padded window.
+        // Eight running sums, so that the sum can be done eight taps at once.
+        const float* x = padded.data() + kOver * j;
+        float acc[8] = {};
+        size_t k = 0;
+        for (; k + 8 <= size_t(kTaps); k += 8)
+            for (size_t l = 0; l < 8; ++l) acc[l] += h[k + l] * x[k + l];
+        float sum = 0;
+        for (; k < size_t(kTaps); ++k) sum += h[k] * x[k];
+        for (float a : acc) sum += a;
+        out[j] = sum;
     }
     return out;
 }
