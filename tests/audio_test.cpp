@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "engine/audio/listener.h"
 #include "engine/audio/source.h"
+#include "engine/audio/wav.h"
 #include "engine/log.h"
 #include "support/child.h"
 #include "support/test_support.h"
@@ -60,24 +65,103 @@ TEST_F(AudioTest, NothingIsHeardWithoutAnEnabledListener) {
     EXPECT_EQ(recorded_sound(*engine).listener_gain, 0.0f);
 }
 
+TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
+    const auto& played = recorded_sound(*engine).played;
+    src->clip = eng::silent_clip("hum", 1.0f);
+    src->play();
+    src->play_one_shot(eng::silent_clip("click", 0.1f));
+    src->set_volume(0.5f);
+    src->play_at(eng::silent_clip("crash", 0.1f), {4, 1, -2});
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_FALSE(played[0].at);
+    EXPECT_FALSE(played[1].at);
+    ASSERT_TRUE(played[2].at);
+    EXPECT_EQ(*played[2].at, eng::Vec3(4, 1, -2));
+    EXPECT_EQ(played[2].gain, 0.5f);  // the source's volume applies as to any one-shot
+    src->set_mute(true);
+    src->play_at(eng::silent_clip("crash", 0.1f), {0, 0, 0});
+    EXPECT_EQ(played.back().gain, 0.0f);
+}
+
+TEST_F(AudioTest, TheListenerAnchorPutsTheEarsWhereItsObjectStandsAndFaces) {
+    eng::Object* cam = scene().create("Camera");
+    cam->add<eng::ListenerAnchor>();
+    cam->set_position({1, 2, 3});
+    cam->set_euler_angles({0, 90, 0});
+    frames(1);
+    const eng::ListenerPose& ears = recorded_sound(*engine).listener;
+    EXPECT_EQ(ears.position, eng::Vec3(1, 2, 3));
+    EXPECT_NEAR(glm::distance(ears.forward, eng::forward(cam->rotation())), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(ears.up, eng::Vec3(0, 1, 0)), 0, 1e-5f);
+}
+
+// What OpenAL Soft's wave writer takes down of one tone played from a place,
+// to the ears at the origin looking down +z: the loudness of each channel.
+std::string heard_from(eng::Vec3 at) {
+    const auto seen = in_child(
+        [] { return true; },
+        [at] {
+            char dir[] = "/tmp/pawmont-pan-XXXXXX";
+            if (!::mkdtemp(dir)) return std::string("no dir");
+            const std::string conf = std::string(dir) + "/alsoft.conf",
+                              wav = std::string(dir) + "/mix.wav";
+            std::ofstream(conf) << "[general]\nfrequency=44100\nchannels=stereo\n"
+                                << "sample-type=int16\n[wave]\nfile=" << wav << "\n";
+            ::setenv("ALSOFT_DRIVERS", "wave", 1);
+            ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+            {
+                auto dev = eng::open_openal_device();
+                if (!dev) return std::string("no device");
+                dev->set_listener_pose({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+                dev->set_listener_gain(1);
+                auto tone = std::make_shared<eng::AudioClip>();
+                tone->name = "tone";
+                for (int i = 0; i < 13230; ++i)
+                    tone->samples.push_back(int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 44100)));
+                dev->play(tone, 1.0f, false, "test", at);
+                ::usleep(450000);
+            }
+            const auto mix = eng::read_wav(wav);
+            std::filesystem::remove_all(dir);
+            if (!mix || mix->channels != 2) return std::string("no stereo file");
+            double e[2] = {0, 0};
+            for (size_t i = 0; i < mix->samples.size(); ++i)
+                e[i % 2] += double(mix->samples[i]) * mix->samples[i];
+            return std::to_string(std::sqrt(e[0])) + " " + std::to_string(std::sqrt(e[1]));
+        });
+    return seen ? *seen : "the child failed";
+}
+
+// The renderer's screen right is forward crossed with up: -x for a view down +z.
+TEST(OpenAlDeviceTest, APlacedSoundPansToItsSideAndFadesWithDistance) {
+    struct Case {
+        const char* where;
+        eng::Vec3 at;
+    };
+    std::map<std::string, std::pair<double, double>> level;
+    for (const Case& c : {Case{"right", {-4, 0, 0}}, Case{"left", {4, 0, 0}},
+                          Case{"far ahead", {0, 0, 20}}, Case{"near ahead", {0, 0, 3}}}) {
+        std::istringstream in(heard_from(c.at));
+        double l = -1, r = -1;
+        in >> l >> r;
+        if (l < 0) GTEST_SKIP() << "no wave writer here: " << in.str();
+        level[c.where] = {l, r};
+    }
+    EXPECT_GT(level["right"].second, 2 * level["right"].first);
+    EXPECT_GT(level["left"].first, 2 * level["left"].second);
+    const double near = level["near ahead"].first + level["near ahead"].second,
+                 far = level["far ahead"].first + level["far ahead"].second;
+    EXPECT_LT(far, 0.4 * near) << "no falloff with distance";
+    EXPECT_GT(far, 0.05 * near) << "a sound across the room is lost";
+}
+
 // On a machine without a sound card ALSA and OpenAL each report the failed
 // open in lines of their own; the player gets only ours.
 TEST(OpenAlDeviceTest, OpeningThroughAlsaPrintsAtMostOurOneLine) {
-    const auto seen = in_child([] { return true; },
-                               [] {
-                                   ::setenv("ALSOFT_DRIVERS", "alsa", 1);
-                                   eng::set_log_quiet(false);
-                                   char name[] = "/tmp/pawmont-alsa-XXXXXX";
-                                   const int fd = ::mkstemp(name);
-                                   ::dup2(fd, 2);
-                                   const bool opened = eng::open_openal_device() != nullptr;
-                                   std::ifstream in(name);
-                                   ::unlink(name);
-                                   std::string out = opened ? "opened\n" : "none\n";
-                                   for (std::string line; std::getline(in, line);)
-                                       out += line + "\n";
-                                   return out;
-                               });
+    const auto seen = stderr_in_child([] {
+        ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+        return std::string(eng::open_openal_device() ? "opened\n" : "none\n");
+    });
     ASSERT_TRUE(seen);
     if (*seen == "opened\n") return;  // a sound card: nothing to report
     EXPECT_EQ(*seen, "none\naudio: no sound device could be opened; playing silently\n");
@@ -90,7 +174,7 @@ TEST(OpenAlDeviceTest, PlaysThroughTheNullBackend) {
     auto clip = std::make_shared<eng::AudioClip>();
     clip->name = "tone";
     clip->samples.assign(2205, 1000);
-    const int v = dev->play(clip, 1.0f, false, "test");
+    const int v = dev->play(clip, 1.0f, false, "test", std::nullopt);
     EXPECT_GE(v, 0);
     dev->set_gain(v, 0.5f);
     dev->stop(v);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "support/spectrum.h"
 #include "support/test_support.h"
 
 namespace {
@@ -60,6 +61,64 @@ TEST(ClipLibrary, BreakSoundsAreThreeDifferentSounds) {
     EXPECT_NE(a->samples, b->samples);
     EXPECT_NE(b->samples, c->samples);
     EXPECT_NE(a->samples, c->samples);
+}
+
+// Where a call's sound sits (the centre of its loudest spectrum) and how
+// many separate bursts it comes in (10 ms envelope rising past 30 % of its
+// top after falling below 15 %).
+struct Character {
+    double centroid;
+    int bursts;
+};
+Character character(const eng::AudioClip& c) {
+    const std::vector<double> p = peak_spectrum(c.samples, 2048);
+    double sum = 0, weighted = 0;
+    for (size_t b = 0; b < p.size(); ++b) sum += p[b], weighted += p[b] * double(b);
+    std::vector<double> env;
+    for (size_t i = 0; i + 441 <= c.samples.size(); i += 441) {
+        double e = 0;
+        for (size_t k = i; k < i + 441; ++k) e += double(c.samples[k]) * c.samples[k];
+        env.push_back(std::sqrt(e / 441));
+    }
+    const double top = *std::max_element(env.begin(), env.end());
+    int bursts = 0;
+    bool on = false;
+    for (double e : env) {
+        if (!on && e > 0.3 * top) on = true, ++bursts;
+        if (on && e < 0.15 * top) on = false;
+    }
+    return {sum > 0 ? weighted / sum * 44100.0 / 2048 : 0, bursts};
+}
+
+// Each creature a player can grab answers in a voice of its own: a rat
+// squeaks high, a swan honks low, a hen clucks in a run.
+TEST(ClipLibrary, CreatureCallsCanBeToldApart) {
+    struct Call {
+        const char* name;
+        double low, high;  // centroid, Hz
+        int bursts_min, bursts_max;
+    };
+    const Call calls[] = {
+        {"rat", 2800, 6000, 3, 3}, {"swan", 300, 1400, 1, 2}, {"hen", 500, 2000, 4, 4},
+        {"cat", 500, 2200, 1, 1},  {"dog", 400, 2200, 2, 2},  {"people", 200, 1500, 1, 1},
+    };
+    std::vector<Character> seen;
+    for (const Call& c : calls) {
+        const Character ch = character(*game_clip(c.name));
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(ch.centroid, c.low);
+        EXPECT_LE(ch.centroid, c.high);
+        EXPECT_GE(ch.bursts, c.bursts_min);
+        EXPECT_LE(ch.bursts, c.bursts_max);
+        seen.push_back(ch);
+    }
+    // No two alike in both where they sit and how they come.
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_TRUE(seen[i].bursts != seen[j].bursts ||
+                        std::abs(seen[i].centroid - seen[j].centroid) >
+                            0.2 * std::max(seen[i].centroid, seen[j].centroid))
+                << calls[i].name << " and " << calls[j].name << " sound alike";
 }
 
 TEST(ClipLibrary, UnknownNameIsLoggedAndSilent) {

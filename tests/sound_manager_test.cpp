@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/random.h"
 #include "level/gameplay_handler.h"
 #include "scenes/common.h"
 #include "support/test_support.h"
@@ -115,6 +116,39 @@ TEST_F(SoundManagerTest, BreakSoundWithAnEmptyListPlaysNothing) {
     played().clear();
     sm->PlayBreakSound();
     EXPECT_TRUE(played().empty());
+}
+
+// A break is heard from the broken thing, drawn from the same list with the
+// same draw of the game's random numbers as the break that has no place.
+TEST_F(SoundManagerTest, PlacedBreakSoundsComeFromWhereTheyAreAndDrawLikeThePlainOnes) {
+    Gameplay_Handler* gh = scene().create("gh")->add<Gameplay_Handler>();
+    gh->breakinSounds = {eng::silent_clip("x", .1f), eng::silent_clip("y", .1f),
+                         eng::silent_clip("z", .1f)};
+    auto draws = [&](bool placed) {
+        eng::random().seed(7);
+        played().clear();
+        std::string order;
+        for (int i = 0; i < 20; ++i) placed ? sm->PlayBreakSound({3, 0, -4}) : sm->PlayBreakSound();
+        for (auto& p : played()) order += p.clip;
+        return order;
+    };
+    const std::string plain = draws(false);
+    EXPECT_EQ(draws(true), plain);
+    ASSERT_FALSE(played().empty());
+    for (auto& p : played()) {
+        ASSERT_TRUE(p.at) << "a placed break sounded in the head";
+        EXPECT_EQ(*p.at, eng::Vec3(3, 0, -4));
+        EXPECT_EQ(p.source, "Sound");
+    }
+}
+
+TEST_F(SoundManagerTest, ButtonClicksAndTheJingleStayInTheHead) {
+    played().clear();
+    sm->PlayBtnClickSound();
+    sm->PlayOneShot(b);
+    sm->PlayLevelEndSound(a);
+    ASSERT_EQ(played().size(), 3u);
+    for (auto& p : played()) EXPECT_FALSE(p.at) << p.clip << " was placed in the world";
 }
 
 TEST_F(SoundManagerTest, ListenersCanBeSwitchedOffAndOn) {

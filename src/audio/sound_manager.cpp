@@ -23,12 +23,24 @@ void SoundManager::on_create() {
 
 void SoundManager::PlayOneShot(const eng::Clip& clip) { soundSource->play_one_shot(clip); }
 
-void SoundManager::PlayBreakSound() {
+void SoundManager::PlayOneShotAt(const eng::Clip& clip, eng::Vec3 at) {
+    soundSource->play_at(clip, at);
+}
+
+const eng::Clip* SoundManager::PickBreakSound() const {
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     // The scene is expected to give at least one break sound; without one, silence.
-    if (!gh || gh->breakinSounds.empty()) return;
+    if (!gh || gh->breakinSounds.empty()) return nullptr;
     const int i = eng::random().range(0, int(gh->breakinSounds.size()));
-    PlayOneShot(gh->breakinSounds[size_t(i)]);
+    return &gh->breakinSounds[size_t(i)];
+}
+
+void SoundManager::PlayBreakSound() {
+    if (const eng::Clip* c = PickBreakSound()) PlayOneShot(*c);
+}
+
+void SoundManager::PlayBreakSound(eng::Vec3 at) {
+    if (const eng::Clip* c = PickBreakSound()) PlayOneShotAt(*c, at);
 }
 
 void SoundManager::PlayBtnClickSound() { PlayOneShot(btnClick); }

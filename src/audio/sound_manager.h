@@ -6,6 +6,7 @@
 #include "engine/audio/clip.h"
 #include "engine/audio/source.h"
 #include "engine/component.h"
+#include "engine/math.h"
 
 class SoundManager : public eng::ComponentOf<SoundManager> {
   public:
@@ -17,7 +18,10 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
     eng::Clip btnClick;
 
     void PlayOneShot(const eng::Clip& clip);
+    // The same, heard from `at` in the level: panned, and fading with distance.
+    void PlayOneShotAt(const eng::Clip& clip, eng::Vec3 at);
     void PlayBreakSound();
+    void PlayBreakSound(eng::Vec3 at);
     void PlayBtnClickSound();
     void PlayLoop(const eng::Clip& clip);
     void StopLoop();
@@ -34,4 +38,5 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
 
   private:
     void SetAllMuted(bool muted);
+    const eng::Clip* PickBreakSound() const;
 };

@@ -12,7 +12,7 @@ void Bone_trigger::on_trigger_begin(eng::Collider& other) {
     vfx = eater.child(1);
     object()->get<ScoreOfBreakingObject>()->ShowBreakingObjectScore();
     Gameplay_Handler& gh = *Gameplay_Handler::_instance;
-    play_one_shot(gh.bone);
+    play_one_shot(gh.bone, object()->position());
     spend(*object());
     gh.playerHealth += 15;
     if (vfx) vfx->set_active(true);

@@ -12,6 +12,6 @@ void coin_trigger::on_trigger_begin(eng::Collider& other) {
     object()->get<ScoreOfBreakingObject>()->ShowBreakingObjectScore();
     // Straight on the effect source, over whatever it plays.
     if (SoundManager* sm = SoundManager::Instance.get(); sm && sm->soundSource)
-        sm->soundSource->play_one_shot(Gameplay_Handler::_instance->coin_sound);
+        sm->soundSource->play_at(Gameplay_Handler::_instance->coin_sound, object()->position());
     eng::destroy(object(), 0.2f);
 }

@@ -24,7 +24,7 @@ void Collion_check::on_collision_begin(const eng::Collision& c) {
     show_popup(*gh.ComboScore, "Hit Hard");
     if (auto* stick = gh.joystick->get<eng::Joystick>()) stick->set_axis({0, 0});
     gh.joystick->child(0)->set_local_position({0, 0, 0});
-    SoundManager::Instance->PlayOneShot(gh.hit);
+    SoundManager::Instance->PlayOneShotAt(gh.hit, hit.position());
     start_routine(stun());
 }
 

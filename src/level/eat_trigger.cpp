@@ -17,7 +17,7 @@ void Eat_Trigger::on_trigger_begin(eng::Collider& other) {
     gh.playerHealth += 10;
     stop_joystick(gh);
     gh.Controls->set_active(false);
-    play_one_shot(gh.bone);
+    play_one_shot(gh.bone, object()->position());
     start_routine(eat());
 }
 

@@ -34,6 +34,17 @@ void play(const eng::Clip& c) {
     if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayOneShot(c);
 }
 
+// A bark comes from the dog on the field, or from the middle when none is.
+void bark(const Gameplay_Handler& gh, const eng::Clip& c) {
+    for (const auto& d : gh.Dog)
+        if (d && d->active_in_hierarchy()) {
+            if (SoundManager* sm = SoundManager::Instance.get())
+                sm->PlayOneShotAt(c, d->position());
+            return;
+        }
+    play(c);
+}
+
 struct ChapterKeys {
     const char* start_event;
     const char* complete_event;
@@ -148,8 +159,8 @@ eng::Routine Gameplay_Handler::failed() {
         eng::analytics().log_event(k->failed_event + std::to_string(now.level));
 }
 
-void Gameplay_Handler::attack_barking() { play(barking); }
-void Gameplay_Handler::action_barking() { play(barking_shoot); }
+void Gameplay_Handler::attack_barking() { bark(*this, barking); }
+void Gameplay_Handler::action_barking() { bark(*this, barking_shoot); }
 
 void Gameplay_Handler::pause() {
     Levelpause->set_active(true);

@@ -92,7 +92,9 @@ void ObjectBreakingDetection::BreakObject() {
     start_routine(destory());
 }
 
-void ObjectBreakingDetection::PlayBreakingSound() { SoundManager::Instance->PlayBreakSound(); }
+void ObjectBreakingDetection::PlayBreakingSound() {
+    SoundManager::Instance->PlayBreakSound(object()->position());
+}
 
 eng::Routine ObjectBreakingDetection::destory() {
     co_await eng::wait(3.0f);

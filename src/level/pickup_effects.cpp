@@ -15,6 +15,10 @@ void play_one_shot(const eng::Clip& clip) {
     if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayOneShot(clip);
 }
 
+void play_one_shot(const eng::Clip& clip, eng::Vec3 at) {
+    if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayOneShotAt(clip, at);
+}
+
 void spend(eng::Object& pickup) {
     if (auto* mr = pickup.get<eng::MeshRenderer>()) mr->set_enabled(false);
     if (auto* box = pickup.get<eng::BoxCollider>()) box->set_enabled(false);

@@ -10,6 +10,8 @@ class Gameplay_Handler;
 void stop_joystick(Gameplay_Handler& gh);
 // Through the sound manager, when there is one.
 void play_one_shot(const eng::Clip& clip);
+// The same, heard from `at` in the level.
+void play_one_shot(const eng::Clip& clip, eng::Vec3 at);
 // A bone or booster after its touch: mesh hidden, box shape off, first child
 // off. The object itself stays.
 void spend(eng::Object& pickup);

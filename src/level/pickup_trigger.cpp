@@ -76,9 +76,10 @@ void Pickup_trigger::on_trigger_stay(eng::Collider& other) {
     for (const Creature& c : kCreatures) {
         if (tag != c.tag) continue;
         const eng::Clip* cry = c.cry ? &(Gameplay_Handler::_instance.get()->*c.cry) : nullptr;
-        if (cry && c.cry_first) play_one_shot(*cry);
+        const eng::Vec3 at = other.object()->position();
+        if (cry && c.cry_first) play_one_shot(*cry, at);
         grab_creature(other);
-        if (cry && !c.cry_first) play_one_shot(*cry);
+        if (cry && !c.cry_first) play_one_shot(*cry, at);
         Ai = true;
         return;
     }

@@ -31,6 +31,12 @@ struct Voice {
     float at, length, from, to;  // seconds; Hz
     Vowel open, close;
     float gain = 1, breath = 0.3f, vibrato = 0, attack = 0.008f;
+    // The same call, made at another time.
+    constexpr Voice at_time(float t) const {
+        Voice v = *this;
+        v.at = t;
+        return v;
+    }
 };
 void voice(Synth& s, const Voice& v) {
     const float f[3][2] = {
@@ -69,6 +75,10 @@ void voice(Synth& s, const Voice& v) {
 constexpr Voice kHowl{0.28f, 0.95f, 330, 420, kOo, kAh, 0.8f, 0.15f, 0.02f,  0.12f};
 constexpr Voice kMeow{0,     0.7f,  620, 420, kEe, kOo, 1,    0.1f,  0.015f, 0.05f};
 constexpr Voice kHey {0.05f, 0.4f,  180, 140, kEe, kAh, 1,    0.1f,  0.01f,  0.02f};
+constexpr Voice kCluck {0,     0.07f, 520, 380, kAh, kOo, 0.8f, 0.3f,  0,      0.003f};
+constexpr Voice kBagawk{0.4f,  0.35f, 480, 760, kOo, kEe, 1,    0.2f,  0.01f,  0.01f};
+constexpr Voice kHonk  {0,     0.3f,  300, 270, kWah, kOo, 1,   0.15f, 0.015f, 0.02f};
+constexpr Voice kYelp  {0.03f, 0.2f,  900, 600, kEe, kWah, 0.7f, 0.3f, 0,      0.004f};
 // clang-format on
 
 // A bark: a sharp onset, the pitch falling as the mouth opens and shuts.
@@ -148,48 +158,28 @@ constexpr Material kPlastic  {1500, 3.0f, 180, 900,  {1, 1.5f, 2.2f},  45, 0.3f,
 constexpr Material kFruit    {500,  0.8f, 90,  180,  {1, 1.4f, 1.9f},  30, 0.15f, 700,  7,  0.5f,  53};
 // clang-format on
 
-// An animal's call: a voiced tone whose pitch rises and falls through a band.
-void call(Synth& s, W wave, float at, float len, float from, float to, float band, float gain = 1,
-          float vibrato = 0) {
-    s.add({.wave = wave,
-           .filter = F::Band,
-           .start = at,
-           .length = len,
-           .freq = from,
-           .freq_end = to,
-           .gain = gain,
-           .attack = 0.02f,
-           .release = len * 0.4f,
-           .vibrato_hz = 7,
-           .vibrato = vibrato,
-           .cutoff = band,
-           .resonance = 1.5f});
-}
-
-// Rising notes and a held chord: the level is done.
+// A fanfare: brassy notes (saws through a filter that opens as each is
+// blown) climbing to a held chord over its root.
 eng::Clip complete() {
-    Synth s(1.6f);
-    const int run[5] = {72, 76, 79, 84, 88};
-    for (int i = 0; i < 5; ++i)
-        s.add({.wave = W::Square,
+    Synth s(1.7f);
+    const float run[4][2] = {{0, 67}, {0.12f, 72}, {0.24f, 76}, {0.36f, 79}};
+    auto horn = [&](float at, float len, int note, float gain) {
+        s.add({.wave = W::Saw,
                .filter = F::Low,
-               .start = float(i) * 0.09f,
-               .length = 0.16f,
-               .freq = midi(run[i]),
-               .gain = 0.5f,
-               .release = 0.06f,
-               .cutoff = 3000});
-    for (int n : {72, 76, 79, 84})
-        s.add({.wave = W::Triangle,
-               .start = 0.48f,
-               .length = 1.1f,
-               .freq = midi(n),
-               .gain = 0.45f,
-               .attack = 0.01f,
-               .release = 0.5f,
-               .decay = 1.5f,
-               .vibrato_hz = 6,
-               .vibrato = 0.003f});
+               .start = at,
+               .length = len,
+               .freq = midi(note),
+               .gain = gain,
+               .attack = 0.02f,
+               .release = len * 0.4f,
+               .vibrato_hz = 5,
+               .vibrato = 0.004f,
+               .cutoff = 700,
+               .cutoff_end = 2600,
+               .resonance = 0.9f});
+    };
+    for (const auto& [at, n] : run) horn(at, 0.14f, int(n), 0.45f);
+    for (int n : {60, 72, 76, 79, 84}) horn(0.5f, 1.15f, n, n == 60 ? 0.4f : 0.3f);
     return s.clip("complete");
 }
 
@@ -250,31 +240,55 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
          }},
         {"hen",
          [] {
-             Synth s(0.7f);
-             for (int i = 0; i < 3; ++i)
-                 call(s, W::Square, float(i) * 0.11f, 0.07f, 700, 560, 1300, 0.7f);
-             call(s, W::Square, 0.36f, 0.28f, 620, 900, 1400, 1);
+             // "Buk-buk-buk-bagAWK": clucks that snap shut, then a call
+             // that opens and rises.
+             Synth s(0.9f);
+             for (int i = 0; i < 3; ++i) voice(s, kCluck.at_time(float(i) * 0.12f));
+             voice(s, kBagawk);
              return s.clip("hen");
          }},
         {"swan",
          [] {
-             Synth s(0.8f);
-             call(s, W::Square, 0, 0.35f, 330, 300, 700, 1, 0.02f);
-             call(s, W::Square, 0.42f, 0.3f, 350, 310, 750, 0.8f, 0.02f);
+             // A hiss of warning, then two nasal honks through a long neck.
+             Synth s(1.1f);
+             s.add({.wave = W::Noise,
+                    .filter = F::High,
+                    .length = 0.35f,
+                    .gain = 0.35f,
+                    .attack = 0.05f,
+                    .release = 0.15f,
+                    .cutoff = 3500});
+             voice(s, kHonk.at_time(0.35f));
+             voice(s, kHonk.at_time(0.72f));
              return s.clip("swan");
          }},
         {"rat",
          [] {
-             Synth s(0.45f);
-             for (int i = 0; i < 3; ++i)
-                 s.add({.wave = W::Sine,
-                        .start = float(i) * 0.13f,
-                        .length = 0.08f,
-                        .freq = 2600,
-                        .freq_end = 3400,
-                        .gain = 0.8f,
-                        .attack = 0.005f,
-                        .release = 0.03f});
+             // Squeaks: thin whistles that flick up and back, with a
+             // scratch of claws under them.
+             Synth s(0.55f);
+             const float squeaks[3][2] = {{0, 3200}, {0.14f, 3800}, {0.24f, 3500}};
+             for (const auto& [at, f] : squeaks)
+                 s.add({.wave = W::Triangle,
+                        .start = at,
+                        .length = 0.07f,
+                        .freq = f,
+                        .freq_end = f * 1.3f,
+                        .gain = 0.7f,
+                        .attack = 0.004f,
+                        .release = 0.03f,
+                        .vibrato_hz = 40,
+                        .vibrato = 0.03f});
+             for (int i = 0; i < 5; ++i)
+                 s.add({.wave = W::Noise,
+                        .filter = F::Band,
+                        .start = 0.02f + float(i) * 0.09f,
+                        .length = 0.025f,
+                        .gain = 0.25f,
+                        .attack = 0.001f,
+                        .release = 0.015f,
+                        .cutoff = 6000,
+                        .resonance = 2});
              return s.clip("rat", 0.6f);
          }},
         {"people",
@@ -292,23 +306,25 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
          }},
         {"hit",
          [] {
-             Synth s(0.3f);
+             // A body thumps into something and the dog yelps.
+             Synth s(0.5f);
              s.add({.wave = W::Sine,
-                    .length = 0.25f,
-                    .freq = 130,
-                    .freq_end = 45,
+                    .length = 0.22f,
+                    .freq = 110,
+                    .freq_end = 40,
                     .gain = 1,
                     .attack = 0.001f,
                     .release = 0.1f,
-                    .decay = 10});
+                    .decay = 12});
              s.add({.wave = W::Noise,
                     .filter = F::Low,
-                    .length = 0.12f,
-                    .gain = 0.6f,
+                    .length = 0.08f,
+                    .gain = 0.7f,
                     .attack = 0.001f,
-                    .release = 0.08f,
-                    .decay = 25,
-                    .cutoff = 900});
+                    .release = 0.05f,
+                    .decay = 30,
+                    .cutoff = 600});
+             voice(s, kYelp);
              return s.clip("hit", 0.9f);
          }},
         {"break_1", [] { return material_clip("break_1", kGlass); }},
@@ -319,36 +335,49 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
         {"coin", coin},
         {"bone",
          [] {
-             Synth s(0.5f);  // a crunch, then a bright rise
-             s.add({.wave = W::Noise,
-                    .filter = F::Band,
-                    .length = 0.1f,
-                    .gain = 0.7f,
-                    .release = 0.05f,
-                    .decay = 20,
-                    .cutoff = 1500,
-                    .resonance = 2});
-             const int up[4] = {72, 76, 79, 84};
-             for (int i = 0; i < 4; ++i)
-                 s.add({.wave = W::Triangle,
-                        .start = 0.08f + float(i) * 0.07f,
-                        .length = 0.12f,
-                        .freq = midi(up[i]),
-                        .gain = 0.7f,
-                        .release = 0.05f});
+             // Three crunches of teeth on bone, then a glad little chime.
+             Synth s(0.7f);
+             for (int i = 0; i < 3; ++i)
+                 s.add({.wave = W::Noise,
+                        .filter = F::Band,
+                        .start = float(i) * 0.11f,
+                        .length = 0.07f,
+                        .gain = 0.8f,
+                        .attack = 0.002f,
+                        .release = 0.04f,
+                        .decay = 25,
+                        .cutoff = 1800.0f + 500.0f * float(i),
+                        .resonance = 1.5f});
+             for (int n : {79, 84})
+                 s.add({.start = 0.36f,
+                        .length = 0.3f,
+                        .freq = midi(n),
+                        .gain = 0.5f,
+                        .attack = 0.002f,
+                        .release = 0.15f,
+                        .decay = 8});
              return s.clip("bone", 0.7f);
          }},
         {"click",
          [] {
-             Synth s(0.06f);
+             // A soft tick: a snap of noise on a short, damped knock.
+             Synth s(0.05f);
+             s.add({.wave = W::Noise,
+                    .filter = F::Band,
+                    .length = 0.012f,
+                    .gain = 0.6f,
+                    .attack = 0.0005f,
+                    .release = 0.008f,
+                    .cutoff = 4500,
+                    .resonance = 1.5f});
              s.add({.wave = W::Sine,
-                    .length = 0.05f,
-                    .freq = 1600,
-                    .freq_end = 1100,
+                    .length = 0.035f,
+                    .freq = 900,
+                    .freq_end = 700,
                     .gain = 1,
-                    .attack = 0.001f,
-                    .release = 0.03f,
-                    .decay = 40});
+                    .attack = 0.0005f,
+                    .release = 0.02f,
+                    .decay = 80});
              return s.clip("click", 0.5f);
          }},
         {"complete", complete},

@@ -1,5 +1,6 @@
 #include "scenes/level_view.h"
 
+#include "engine/audio/listener.h"
 #include "engine/object.h"
 #include "engine/platform/keyboard_controls.h"
 #include "engine/render/camera.h"
@@ -13,6 +14,7 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     eng::Camera* c = cam->add<eng::Camera>();
     c->field_of_view = 55;
     c->far_clip = 90;
+    cam->add<eng::ListenerAnchor>();  // the level is heard from where it is seen
     auto* follow = rig->add<eng::FollowCamera>();
     follow->candidates = dogs;
     follow->distance = 5.5f;

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
+#include "engine/log.h"
+
 std::optional<std::string> in_child(const std::function<bool()>& setup,
                                     const std::function<std::string()>& body) {
     constexpr int kNoSetup = 3;
@@ -45,4 +49,19 @@ bool drop_root() {
     constexpr gid_t kNobody = 65534;
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
            ::geteuid() != 0;
+}
+
+std::optional<std::string> stderr_in_child(const std::function<std::string()>& body) {
+    return in_child([] { return true; },
+                    [&body] {
+                        eng::set_log_quiet(false);
+                        char name[] = "/tmp/pawmont-stderr-XXXXXX";
+                        const int fd = ::mkstemp(name);
+                        ::dup2(fd, 2);
+                        std::string out = body();
+                        std::ifstream in(name);
+                        ::unlink(name);
+                        for (std::string line; std::getline(in, line);) out += line + "\n";
+                        return out;
+                    });
 }

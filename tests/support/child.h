@@ -14,6 +14,10 @@
 std::optional<std::string> in_child(const std::function<bool()>& setup,
                                     const std::function<std::string()>& body);
 
+// Runs `body` in a child with its log lines and stderr taken down: what
+// `body` returned, then every line the child wrote to stderr.
+std::optional<std::string> stderr_in_child(const std::function<std::string()>& body);
+
 // Setups for in_child. A private mount namespace in which `dir` is read-only.
 bool mount_read_only(const std::filesystem::path& dir);
 // As root, become "nobody" (65534) so that file permissions apply; anyone

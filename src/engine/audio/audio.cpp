@@ -17,8 +17,9 @@ Clip silent_clip(const std::string& name, float seconds) {
     return c;
 }
 
-int RecordingDevice::play(const Clip& clip, float gain, bool loop, const std::string& source) {
-    played.push_back({source, clip ? clip->name : "", loop, gain});
+int RecordingDevice::play(const Clip& clip, float gain, bool loop, const std::string& source,
+                          std::optional<Vec3> at) {
+    played.push_back({source, clip ? clip->name : "", loop, gain, at});
     return ++next_;
 }
 
@@ -50,7 +51,7 @@ void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
     pos_ = 0;
-    voice_ = audio().device().play(clip, gain(), loop, source_name(*this));
+    voice_ = audio().device().play(clip, gain(), loop, source_name(*this), std::nullopt);
 }
 
 void AudioSource::stop() {
@@ -61,8 +62,16 @@ void AudioSource::stop() {
 }
 
 void AudioSource::play_one_shot(const Clip& c, float volume_scale) {
+    shoot(c, volume_scale, std::nullopt);
+}
+
+void AudioSource::play_at(const Clip& c, Vec3 at, float volume_scale) {
+    shoot(c, volume_scale, at);
+}
+
+void AudioSource::shoot(const Clip& c, float volume_scale, std::optional<Vec3> at) {
     if (!c) return;
-    const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this));
+    const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});
 }
 
@@ -101,6 +110,11 @@ void AudioSource::on_disable() {
     stop();
     for (auto& s : shots_) audio().device().stop(s.voice);
     shots_.clear();
+}
+
+void ListenerAnchor::on_update() {
+    const Quat q = object()->rotation();
+    audio().device().set_listener_pose(object()->position(), forward(q), up(q));
 }
 
 void AudioListener::on_enable() { audio().listener_enabled(+1); }

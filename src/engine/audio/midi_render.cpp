@@ -28,10 +28,15 @@ void send(fluid_synth_t* s, const MidiEvent& e) {
     }
 }
 
-// FluidSynth's own chatter would go to the terminal; its errors go to our log.
+// FluidSynth's own lines would go to the terminal, and a failed load says
+// the same thing three times over. Its first error of a render is kept for
+// our one line about it instead; a render runs on one thread start to end.
+thread_local std::string first_error;
 void quiet(int level, const char* message, void*) {
-    if (level <= FLUID_ERR) log(std::string("fluidsynth: ") + message);
+    if (level <= FLUID_ERR && first_error.empty() && message) first_error = message;
 }
+
+std::string why() { return first_error.empty() ? "" : " (" + first_error + ")"; }
 
 }  // namespace
 
@@ -39,6 +44,7 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
                  int rate, float gain, const std::function<bool(const float*, size_t)>& sink) {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
         fluid_set_log_function(level, quiet, nullptr);
+    first_error.clear();
     std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> settings(
         new_fluid_settings(), delete_fluid_settings);
     if (!settings) return false;
@@ -53,7 +59,8 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
     std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth(
         new_fluid_synth(settings.get()), delete_fluid_synth);
     if (!synth || fluid_synth_sfload(synth.get(), soundfont.c_str(), 1) == FLUID_FAILED) {
-        log("music: the soundfont " + soundfont + " could not be loaded; the music stays silent");
+        log("music: the soundfont " + soundfont + " could not be loaded" + why() +
+            "; the music stays silent");
         return false;
     }
     std::stable_sort(events.begin(), events.end(),
@@ -78,6 +85,7 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
         }
         at += n;
     }
+    if (!first_error.empty()) log("music: fluidsynth reported a fault" + why());
     return true;
 }
 

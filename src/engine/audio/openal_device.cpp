@@ -30,6 +30,12 @@ constexpr float kHeadroom = 0.5f;
 // not sound like a machine; its own random numbers leave the game's alone.
 constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
 
+// A sound in the world is at full level as far off as the dog is from the
+// level camera (5.5 m behind it), then fades: to 0.4 at 12 m and 0.2 at the
+// far end of a 20 m room, and no further beyond 30 m, so that nothing in
+// the room goes quite silent.
+constexpr float kReferenceDistance = 6.0f, kRolloff = 1.5f, kMaxDistance = 30.0f;
+
 constexpr int kStreamBuffers = 4;
 constexpr size_t kStreamChunk = 8192;  // samples a buffer; four hold 0.7 s at 44.1 kHz
 
@@ -52,7 +58,8 @@ class OpenAlDevice : public AudioDevice {
         alcCloseDevice(dev_);
     }
 
-    int play(const Clip& clip, float gain, bool loop, const std::string&) override {
+    int play(const Clip& clip, float gain, bool loop, const std::string&,
+             std::optional<Vec3> at) override {
         std::lock_guard lock(mutex_);
         reclaim();
         if (!clip || clip->frames() == 0) return -1;
@@ -65,7 +72,17 @@ class OpenAlDevice : public AudioDevice {
             gain *= 1 - kGainSpread * 0.5f * (1 + spread(random_));
         }
         alSourcef(src, AL_GAIN, gain);
-        alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+        if (at) {
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSource3f(src, AL_POSITION, at->x, at->y, at->z);
+            alSourcef(src, AL_REFERENCE_DISTANCE, kReferenceDistance);
+            alSourcef(src, AL_ROLLOFF_FACTOR, kRolloff);
+            alSourcef(src, AL_MAX_DISTANCE, kMaxDistance);
+        } else {
+            // At the listener itself: no panning, no distance.
+            alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(src, AL_POSITION, 0, 0, 0);
+        }
         voices_[++next_] = src;
         if (clip->stream) {
             clip->stream->start();
@@ -101,6 +118,15 @@ class OpenAlDevice : public AudioDevice {
     void set_listener_gain(float gain) override {
         std::lock_guard lock(mutex_);
         alListenerf(AL_GAIN, gain * kHeadroom);
+    }
+
+    // OpenAL's axes turn the same way as the renderer's (right is forward
+    // crossed with up), so world vectors go in as they are.
+    void set_listener_pose(Vec3 p, Vec3 f, Vec3 u) override {
+        std::lock_guard lock(mutex_);
+        alListener3f(AL_POSITION, p.x, p.y, p.z);
+        const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
+        alListenerfv(AL_ORIENTATION, orientation);
     }
 
   private:

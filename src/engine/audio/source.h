@@ -1,10 +1,12 @@
 // An audio source component: one current clip, plus one-shots mixed over it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/audio/clip.h"
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace eng {
 
@@ -18,6 +20,9 @@ class AudioSource : public ComponentOf<AudioSource> {
     void stop();
     // Plays `c` once over whatever plays; the current clip stays as it is.
     void play_one_shot(const Clip& c, float volume_scale = 1.0f);
+    // The same, heard from `at` in the world: panned and fading with distance
+    // from the listener (listener.h). The source's own volume and mute apply.
+    void play_at(const Clip& c, Vec3 at, float volume_scale = 1.0f);
     bool is_playing() const { return playing_; }
     float position() const { return pos_; }
 
@@ -32,6 +37,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   private:
     float gain() const { return mute_ ? 0.0f : volume_; }
+    void shoot(const Clip& c, float volume_scale, std::optional<Vec3> at);
     bool mute_ = false;
     float volume_ = 1;
     bool playing_ = false;
