@@ -18,6 +18,8 @@ struct Options {
     std::string clock;  // local start time, "2026-12-31T23:50:00"
     int from_notification = -1;
     std::string screenshot;
+    std::string replay;   // a recording to play back
+    bool verify = false;  // with --replay: compare the result with the recorded one
     // settings set
     std::string key, type, value;
     // sounds
