@@ -6,6 +6,7 @@ const char* const kUsage =
     "usage: pawmont [--data-dir DIR] [--headless] [--scene N] [--seconds S] [--seed N]\n"
     "               [--autoplay] [--script FILE] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "               [--from-notification ID] [--screenshot FILE] [--size WxH]\n"
+    "       pawmont --replay FILE [--headless] [--verify]\n"
     "       pawmont settings list [--data-dir DIR]\n"
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
     "       pawmont scene N [--data-dir DIR] [--size WxH]\n"
@@ -109,6 +110,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.from_notification = int(n);
+        } else if (a == "--verify") {
+            o.verify = true;
+        } else if (a == "--replay") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.replay = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("a file");
             if (!v) return std::nullopt;
@@ -129,6 +136,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else {
             words.push_back(a);
         }
+    }
+    if (o.verify && o.replay.empty()) {
+        error = "--verify needs --replay FILE";
+        return std::nullopt;
     }
     if (words.empty()) return o;
     if (words[0] == "settings" && words.size() == 2 && words[1] == "list") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -16,6 +17,8 @@ class Driver {
     virtual void before_frame(eng::Engine& e) = 0;
     virtual bool finished() const = 0;
     virtual int exit_code() const { return 0; }
+    // The length of the coming frame when the driver decides it (a replay).
+    virtual std::optional<float> frame_time() const { return std::nullopt; }
     // One line on how the run went, printed when it ends; empty for none.
     virtual std::string summary(eng::Engine&) const { return {}; }
 };

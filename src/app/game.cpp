@@ -6,6 +6,8 @@
 
 #include "app/driver.h"
 #include "app/launch_options.h"
+#include "app/replay_recorder.h"
+#include "app/replay_run.h"
 #include "app/scene_dump.h"
 #include "app/windowed.h"
 #include "engine/log.h"
@@ -52,20 +54,21 @@ std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool 
     return e;
 }
 
-static int run_headless(eng::Engine& e, Driver* driver, const Options& o) {
-    const float dt = 1.0f / 60.0f;
+int run_headless(eng::Engine& e, Driver* driver, const Options& o) {
     while (!e.quitting()) {
         if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
         if (driver) {
             driver->before_frame(e);
             if (driver->finished()) break;
         }
-        e.frame(dt);
+        ReplayRecorder::frame(e,
+                              driver ? driver->frame_time().value_or(1.0f / 60.0f) : 1.0f / 60.0f);
     }
     return driver ? driver->exit_code() : 0;
 }
 
 int run_game(const Options& o) {
+    if (!o.replay.empty()) return run_replay(o);
     if (std::string error; !check_launch_options(o, error)) {
         std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
         return 2;
@@ -88,6 +91,7 @@ int run_game(const Options& o) {
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
     apply_launch_options(o, *e);
     eng::set_screen_size({float(o.width), float(o.height)});
+    ReplayRecorder recorder(*e, dir, o.seed);
     e->scenes.load_now(e->scene, o.scene);
     const int status =
         headless ? run_headless(*e, driver.get(), o) : run_windowed(*e, driver.get(), o);

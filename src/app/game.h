@@ -7,6 +7,8 @@
 #include "app/cli.h"
 #include "engine/engine.h"
 
+class Driver;
+
 // The data directory from the options, created if missing; empty on failure.
 std::string resolve_data_dir(const Options& o);
 
@@ -15,6 +17,10 @@ std::string resolve_data_dir(const Options& o);
 std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool headless,
                                               unsigned long long seed,
                                               std::unique_ptr<eng::SettingsBackend> settings);
+
+// Runs frames of 1/60 s (or the driver's) until the game quits, the driver
+// is done or --seconds are over; returns the exit status.
+int run_headless(eng::Engine& e, Driver* driver, const Options& o);
 
 // Each returns the process exit status.
 int run_game(const Options& o);

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/replay_recorder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform/desktop_input.h"
@@ -114,7 +115,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         }
         desktop.end_events(e.input);
         if (desktop.fullscreen_toggled) window->toggle_fullscreen();
-        ui.pointer(e.scene, desktop.pointer);
+        if (o.replay.empty()) ui.pointer(e.scene, desktop.pointer);  // a replay plays alone
         if (e.quitting()) break;
         if (driver) {
             driver->before_frame(e);
@@ -132,8 +133,9 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         renderer.set_scale(q.scale);
         renderer.set_smooth(q.smooth);
         if (fixed_frames) dt = 1.0f / 60.0f;
+        if (driver) dt = driver->frame_time().value_or(dt);
         dt = std::clamp(dt, 0.0f, 0.25f);
-        e.frame(dt);
+        ReplayRecorder::frame(e, dt);
         window->apply(e.cursor);
         poses.end_frame(e.time.delta, e.time.fixed_delta, e.max_fixed_steps);
 

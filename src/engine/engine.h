@@ -85,6 +85,10 @@ class Engine {
     std::function<void()> render;
     std::vector<std::string> opened_urls;
     int max_fixed_steps = 8;
+    // Scaled time not yet taken by a fixed step; with `time`, what decides
+    // when the next steps come.
+    double fixed_accumulator() const { return fixed_acc_; }
+    void set_fixed_accumulator(double a) { fixed_acc_ = a; }
 
   private:
     double fixed_acc_ = 0;

@@ -31,6 +31,14 @@ Vec2 Input::key_axes() const {
             float(held("w", "up")) - float(held("s", "down"))};
 }
 
+void Input::set_state(State s) {
+    held_ = std::move(s.held);
+    down_ = std::move(s.down);
+    taps_ = std::move(s.taps);
+    axes_ = std::move(s.axes);
+    mouse_ = std::move(s.mouse);
+}
+
 void Input::end_frame() {
     down_.clear();
     for (auto& t : taps_) held_.erase(t);

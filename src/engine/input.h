@@ -31,6 +31,17 @@ class Input {
     // The walking axes that the held keys give: WASD or the arrows, -1 to 1.
     Vec2 key_axes() const;
 
+    // Everything above as one value, so a run's inputs can be noted and fed
+    // back frame by frame.
+    struct State {
+        std::set<std::string> held, down, taps;
+        std::map<std::string, float> axes;
+        std::set<int> mouse;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {held_, down_, taps_, axes_, mouse_}; }
+    void set_state(State s);
+
   private:
     std::set<std::string> held_, down_, taps_;
     std::map<std::string, float> axes_;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace eng {
 
@@ -15,6 +16,10 @@ class Random {
     // A float in [lo, hi].
     float range(float lo, float hi);
     float value() { return range(0.0f, 1.0f); }
+    // The generator's whole state as text, and back; false for a text that
+    // is not one.
+    std::string state() const;
+    bool set_state(const std::string& s);
 
   private:
     std::mt19937_64 gen_;

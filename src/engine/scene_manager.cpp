@@ -61,6 +61,7 @@ bool SceneManager::load_now(Scene& scene, int index) {
 }
 
 void SceneManager::switch_to(Scene& scene, int index, const std::shared_ptr<void>& data) {
+    leaving.emit(index);
     scene.clear(false);
     current_ = index;
     scene.begin_build();

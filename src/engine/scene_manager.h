@@ -55,6 +55,9 @@ class SceneManager {
     // Called by the engine at the end of each frame.
     void apply_pending(Scene& scene);
 
+    // `leaving` comes just before a switch clears the old scene, with the
+    // index of the new one; `loaded` once it is built.
+    Signal<int> leaving;
     Signal<int> loaded;
 
   private:

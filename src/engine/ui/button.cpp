@@ -15,6 +15,7 @@ bool Button::click() {
         auto run = (*list)[i].run;
         if (run) run();
     }
+    clicked.emit(*this);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/signal.h"
 
 namespace eng {
 
@@ -31,6 +32,8 @@ class Button : public ComponentOf<Button> {
     // interactable and under an active event system (event_system.h). Actions
     // added while clicking wait for the next click.
     bool click();
+    // Every click that ran its actions, on any button.
+    static inline Signal<Button&> clicked;
     std::vector<std::string> action_names() const;
 };
 

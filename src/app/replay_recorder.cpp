@@ -1,0 +1,90 @@
+#include "app/replay_recorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/replay_state.h"
+#include "engine/animal/joystick.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui/button.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+ReplayRecorder* g_active = nullptr;
+}
+
+ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned long long seed)
+    : e_(e), dir_(std::move(data_dir) + "/replays"), seed_(seed) {
+    g_active = this;
+    leaving_ = e_.scenes.leaving.connect([this](int next) {
+        end();
+        if (next == 2 || next == 3) begin(next);
+    });
+    // Clicks inside a frame come from the game itself (a key shortcut):
+    // replaying the frame's inputs makes them again.
+    clicked_ = eng::Button::clicked.connect([this](eng::Button& b) {
+        if (run_ && !in_frame_) clicks_.push_back(button_id(e_, b));
+    });
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    end();
+    e_.scenes.leaving.disconnect(leaving_);
+    eng::Button::clicked.disconnect(clicked_);
+    if (g_active == this) g_active = nullptr;
+}
+
+void ReplayRecorder::begin(int scene) {
+    run_ = Replay{capture_start(e_, scene, seed_), {}, {}};
+    events_before_ = events_logged(e_).size();
+    clicks_.clear();
+}
+
+void ReplayRecorder::frame(eng::Engine& e, float dt) {
+    ReplayRecorder* r = g_active;
+    if (!r || !r->run_) {
+        e.frame(dt);
+        return;
+    }
+    ReplayFrame f{dt, e.input.state(), {}, std::move(r->clicks_)};
+    r->clicks_.clear();
+    for (eng::Joystick* s : scene_sticks(e)) f.sticks.push_back(s->axis());
+    r->run_->frames.push_back(std::move(f));
+    r->in_frame_ = true;
+    e.frame(dt);
+    r->in_frame_ = false;
+}
+
+void ReplayRecorder::end() {
+    if (!run_) return;
+    Replay run = std::move(*run_);
+    run_.reset();
+    run.result = capture_result(e_, events_before_, (long long)run.frames.size());
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    // Named by the time it ended, so the names sort oldest first.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    const std::string base = dir_ + "/" + stamp + "-" +
+                             (run.start.chapter == 1 ? "joyland" : "house") + "-" +
+                             std::to_string(run.start.level);
+    std::string file = base + ".replay";
+    for (int n = 2; fs::exists(file, ec); ++n) file = base + "-" + std::to_string(n) + ".replay";
+    std::ofstream out(file, std::ios::binary);
+    out << encode_replay(run);
+    if (!out.flush()) {
+        eng::log("replay: could not write " + file);
+        return;
+    }
+    std::vector<fs::path> kept;
+    for (auto& entry : fs::directory_iterator(dir_, ec))
+        if (entry.path().extension() == ".replay") kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + kKept < kept.size(); ++i) fs::remove(kept[i], ec);
+}

@@ -1,0 +1,97 @@
+#include "app/replay_state.h"
+
+#include "engine/animal/joystick.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "level/booster.h"
+#include "level/broken_counters.h"
+#include "level/gameplay_handler.h"
+#include "level/pickup_handler.h"
+#include "level/timer.h"
+#include "progress/keys.h"
+
+namespace {
+
+int chapter_level(int chapter) {
+    return progress::read(chapter == 1 ? keys::Levelselectedjoy : keys::Levelselected);
+}
+
+}  // namespace
+
+ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed) {
+    ReplayStart s;
+    s.seed = seed;
+    s.scene = scene;
+    s.chapter = progress::read(keys::chapter);
+    s.level = chapter_level(s.chapter);
+    s.dog = progress::read(keys::dog);
+    s.random = e.random.state();
+    s.time = e.time;
+    s.fixed_accumulator = e.fixed_accumulator();
+    s.clock_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(e.clock.now().time_since_epoch())
+            .count();
+    s.store = e.settings->all();
+    s.combo_name = BrokenCounters::PreviousNameofBreakingObject;
+    s.combo_count = BrokenCounters::sameObjectBreakingCount;
+    s.boosted = booster::booster_check;
+    s.tongue = pickup_handler::tongue;
+    s.timer = Timer::time;
+    return s;
+}
+
+void restore_start(eng::Engine& e, const ReplayStart& s) {
+    e.random.set_state(s.random);
+    e.time = s.time;
+    e.set_fixed_accumulator(s.fixed_accumulator);
+    e.clock.set(eng::WallClock::TimePoint(std::chrono::milliseconds(s.clock_ms)));
+    BrokenCounters::PreviousNameofBreakingObject = s.combo_name;
+    BrokenCounters::sameObjectBreakingCount = s.combo_count;
+    booster::booster_check = s.boosted;
+    pickup_handler::tongue = s.tongue;
+    Timer::time = s.timer;
+}
+
+std::vector<std::string> events_logged(eng::Engine& e) {
+    auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get());
+    return local ? local->events() : std::vector<std::string>{};
+}
+
+ReplayResult capture_result(eng::Engine& e, size_t events_before, long long frames) {
+    ReplayResult r;
+    const std::vector<std::string> all = events_logged(e);
+    if (events_before < all.size()) r.events.assign(all.begin() + long(events_before), all.end());
+    if (Gameplay_Handler* gh = Gameplay_Handler::_instance.get()) {
+        r.score = gh->scoreCount;
+        for (auto& d : gh->Dog)
+            if (d && d->active_in_hierarchy()) r.dog = d->position();
+    }
+    r.coins = progress::read(keys::XP);
+    r.store = e.settings->all();
+    r.frames = frames;
+    return r;
+}
+
+std::vector<eng::Joystick*> scene_sticks(eng::Engine& e) {
+    return e.scene.find_all<eng::Joystick>(true);
+}
+
+std::string button_id(eng::Engine& e, const eng::Button& b) {
+    const std::string path = b.object()->path();
+    int n = 0;
+    for (eng::Button* other : e.scene.find_all<eng::Button>(true)) {
+        if (other == &b) break;
+        n += other->object()->path() == path;
+    }
+    return path + "#" + std::to_string(n);
+}
+
+eng::Button* find_button(eng::Engine& e, const std::string& id) {
+    const size_t hash = id.rfind('#');
+    if (hash == std::string::npos) return nullptr;
+    const std::string path = id.substr(0, hash);
+    int n = std::atoi(id.c_str() + hash + 1);
+    for (eng::Button* b : e.scene.find_all<eng::Button>(true))
+        if (b->object()->path() == path && n-- == 0) return b;
+    return nullptr;
+}

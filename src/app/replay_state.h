@@ -1,0 +1,26 @@
+// What a replay takes from the running game and gives back: the state a
+// level scene starts from, the on-screen inputs, and how the run ended.
+#pragma once
+
+#include "app/replay_file.h"
+
+namespace eng {
+class Engine;
+class Button;
+class Joystick;
+}  // namespace eng
+
+// Taken just before the level scene `scene` is built.
+ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed);
+// Puts an engine back where `s` was taken, ready to build the scene.
+void restore_start(eng::Engine& e, const ReplayStart& s);
+
+// The analytics events logged so far.
+std::vector<std::string> events_logged(eng::Engine& e);
+// `events_before`: how many events were logged when the scene was built.
+ReplayResult capture_result(eng::Engine& e, size_t events_before, long long frames);
+
+std::vector<eng::Joystick*> scene_sticks(eng::Engine& e);
+// "path#n": the n-th button with that path, so twins can be told apart.
+std::string button_id(eng::Engine& e, const eng::Button& b);
+eng::Button* find_button(eng::Engine& e, const std::string& id);
