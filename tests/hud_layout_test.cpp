@@ -58,6 +58,16 @@ TEST_F(HudLayout, PlacesElementsByPathAndGivesTheRootACanvas) {
     EXPECT_EQ(label->get<eng::Text>()->text, "Paused");
 }
 
+TEST_F(HudLayout, AColourTintsTheImageOrColoursALabelThatHasNone) {
+    bar->add<eng::Text>()->color = {1, 1, 1, 1};
+    apply_ui_layout(root, nlohmann::json::parse(R"({"elements": {
+            "Bar": {"color": "#ff0000"}, "Panel/Title": {"color": "#00ff00"}}})"),
+                    "test");
+    EXPECT_EQ(bar->get<eng::Image>()->color, eng::Vec4(1, 0, 0, 1));
+    EXPECT_EQ(bar->get<eng::Text>()->color, eng::Vec4(1, 1, 1, 1));
+    EXPECT_EQ(label->get<eng::Text>()->color, eng::Vec4(0, 1, 0, 1));
+}
+
 TEST_F(HudLayout, BadEntriesAndUnknownPathsAreLoggedAndChangeNothing) {
     apply_ui_layout(root, nlohmann::json::parse(R"({"elements": {
             "Bar": {"rect": [1, 2, 3], "image": "x"},

@@ -136,7 +136,7 @@ eng::Routine Gameplay_Handler::complete() {
     co_await eng::wait(1.0f);
     play(completelevel);
     Levelcomplete->set_active(true);
-    const int xp = add_coins(read(keys::XP), 500);
+    const int xp = add_coins(read(keys::XP), kLevelReward);
     completecointext->text = std::to_string(xp);
     write(keys::XP, xp);
     completesoretxt->text = std::to_string(scoreCount);

@@ -15,6 +15,7 @@
 class Gameplay_Handler : public eng::ComponentOf<Gameplay_Handler> {
   public:
     static eng::Ref<Gameplay_Handler> _instance;
+    static constexpr int kLevelReward = 500;  // coins a completed level pays
 
     std::vector<eng::Ref<eng::Object>> Dog;    // one model per dog of the shop, in order
     std::vector<eng::Ref<eng::Object>> level;  // level n is element n-1

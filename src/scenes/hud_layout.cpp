@@ -56,7 +56,11 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
         if (has_colour) im->color = tint;
         if (has_raycast) im->raycast_target = raycast;
     }
-    if (eng::Text* t = o.get<eng::Text>(); t && font > 0) t->font_size = font;
+    if (eng::Text* t = o.get<eng::Text>()) {
+        if (font > 0) t->font_size = font;
+        // A label with no image of its own takes the colour itself.
+        if (has_colour && !o.get<eng::Image>()) t->color = tint;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_group.h"
 #include "level/booster.h"
 #include "level/gameplay_handler.h"
 #include "level/pickup_handler.h"
 #include "level/timer.h"
+#include "progress/keys.h"
 #include "scenes/common.h"
+#include "scenes/hud_icons.h"
+#include "scenes/objective_looks.h"
 
 namespace {
 
@@ -21,12 +25,64 @@ eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
     return t;
 }
 
-eng::Button* button(eng::Scene& s, eng::Object* parent, const char* name, const char* label) {
+eng::Button* button(eng::Scene& s, eng::Object* parent, const char* name,
+                    const std::string& label) {
     eng::Object* o = s.create(name, parent);
     o->add<eng::Image>();
     make_label(s, o, "Label", label);
     return o->add<eng::Button>();
 }
+
+// A panel button: its icon, then its word.
+std::string caption(const char* glyph, const char* word) {
+    return std::string(glyph) + "  " + word;
+}
+
+// An objective row shows its label (kept as the objectives write it, but not
+// drawn) as the player reads it: the kind's icon, its display name and count,
+// and a tick once it is met.
+class ObjectiveRow : public eng::ComponentOf<ObjectiveRow> {
+  public:
+    eng::Ref<eng::Text> label, icon, name;
+    eng::Ref<eng::Object> tick;
+
+    void on_update() override {
+        if (!label || !icon || !name || !tick || label->text == shown_) return;
+        shown_ = label->text;
+        const ObjectiveView v = objective_view(shown_);
+        name->text = v.text;
+        icon->text = v.look ? v.look->icon : "";
+        if (v.look) icon->color = v.look->colour;
+        tick->set_active(v.met);
+    }
+
+  private:
+    std::string shown_;
+};
+
+// While one of the panels shows, the HUD's controls and popup lines are put
+// away, so that nothing but the panel sits on top; the level runs on.
+class PanelCover : public eng::ComponentOf<PanelCover> {
+  public:
+    std::vector<eng::Ref<eng::Object>> panels;
+    std::vector<eng::Ref<eng::UiGroup>> covered;
+    eng::Ref<eng::Object> backdrop;
+
+    void on_enable() override { cover(true); }
+    void on_disable() override {
+        bool other = false;
+        for (auto& p : panels)
+            if (p && p.get() != object() && p->active_in_hierarchy()) other = true;
+        cover(other);
+    }
+
+  private:
+    void cover(bool on) {
+        for (auto& g : covered)
+            if (g) g->shown = !on;
+        if (backdrop) backdrop->set_active(on);
+    }
+};
 
 // The locomotion buttons drive whichever dog is out.
 eng::AnimalController* active_dog(Gameplay_Handler& gh) {
@@ -46,14 +102,33 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         };
     };
     eng::Object* hud = s.create("HUD");
+    // The score and the coin balance sit on pills, the score under its name.
+    eng::Object* score_badge = s.create("ScoreBadge", hud);
+    score_badge->add<eng::Image>();
+    make_label(s, score_badge, "Caption", "Score");
     gh.gameplaytext = make_label(s, hud, "Score", "0");
+    eng::Object* coins = s.create("CoinBadge", hud);
+    coins->add<eng::Image>();
+    s.create("Icon", coins)->add<eng::Image>();
+    make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
     eng::Object* bar = s.create("HealthBar", hud);
     eng::Image* fill = bar->add<eng::Image>();
     fill->color = {0.2f, 0.85f, 0.3f, 1};
     gh.healthbar = fill;
-    gh.obj1text = make_label(s, hud, "Objective1", "");
-    gh.obj2text = make_label(s, hud, "Objective2", "");
-    gh.obj3text = make_label(s, hud, "Objective3", "");
+    eng::Ref<eng::Text>* objectives[] = {&gh.obj1text, &gh.obj2text, &gh.obj3text};
+    for (int i = 0; i < 3; ++i) {
+        eng::Text* label = make_label(s, hud, "Objective" + std::to_string(i + 1), "");
+        eng::Object* o = label->object();
+        label->set_enabled(false);
+        o->add<eng::Image>();
+        auto* row = o->add<ObjectiveRow>();
+        row->label = label;
+        row->icon = make_label(s, o, "Icon", "");
+        row->name = make_label(s, o, "Name", "");
+        row->tick = make_label(s, o, "Tick", icon::tick)->object();
+        row->tick->set_active(false);
+        *objectives[i] = label;
+    }
     gh.ComboScore = popup_label(s, hud, "ComboScore");
     gh.prase_text = popup_label(s, hud, "PraiseText");
     gh.remain_text = popup_label(s, hud, "RemainText");
@@ -65,18 +140,18 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     s.create("Knob", joystick)->add<eng::Image>();
     joystick->add<eng::Joystick>();
     gh.joystick = joystick;
-    button(s, controls, "RunButton", "Run")->add_action("AnimalController.toggle_run", [ref] {
+    button(s, controls, "RunButton", icon::run)->add_action("AnimalController.toggle_run", [ref] {
         if (auto* c = ref ? active_dog(*ref) : nullptr) c->toggle_run();
     });
-    button(s, controls, "JumpButton", "Jump")->add_action("AnimalController.jump", [ref] {
+    button(s, controls, "JumpButton", icon::jump)->add_action("AnimalController.jump", [ref] {
         if (auto* c = ref ? active_dog(*ref) : nullptr) c->jump();
     });
-    button(s, controls, "BarkButton", "Bark")
+    button(s, controls, "BarkButton", icon::bark)
         ->add_action("Gameplay_Handler.attack_barking", on_gh(&Gameplay_Handler::attack_barking));
-    button(s, controls, "HowlButton", "Howl")
+    button(s, controls, "HowlButton", icon::howl)
         ->add_action("Gameplay_Handler.action_barking", on_gh(&Gameplay_Handler::action_barking));
     // Grab mode: the button carries the grab flag's handler itself.
-    eng::Button* grab = button(s, controls, "GrabButton", "Grab");
+    eng::Button* grab = button(s, controls, "GrabButton", icon::grab);
     eng::Ref<pickup_handler> grabber = grab->object()->add<pickup_handler>();
     grab->add_action("pickup_handler.button_attach", [grabber] {
         if (pickup_handler* p = grabber.get()) p->button_attach();
@@ -89,17 +164,23 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     glow->add<eng::Image>();  // its look (ui/sprites.json) gives its colours
     glow->set_active(false);
     for (booster* b : s.find_all<booster>(true)) b->effect = glow;
-    button(s, hud, "BoostVideoButton", "Boost")->add_action("booster.showreward", [] {
-        for (booster* b : eng::scene().find_all<booster>())
-            if (b->active_and_enabled()) return b->showreward();
-        eng::log("boost video: this level has no booster to boost");
-    });
+    button(s, hud, "BoostVideoButton", caption(icon::video, "Boost"))
+        ->add_action("booster.showreward", [] {
+            for (booster* b : eng::scene().find_all<booster>())
+                if (b->active_and_enabled()) return b->showreward();
+            eng::log("boost video: this level has no booster to boost");
+        });
 
     eng::Text* clock = make_label(s, hud, "Timer", "20:00");
     clock->object()->add<Timer>()->timerText = clock;
 
-    button(s, hud, "PauseButton", "II")
+    button(s, hud, "PauseButton", icon::pause)
         ->add_action("Gameplay_Handler.pause", on_gh(&Gameplay_Handler::pause));
+
+    // One dim over the level behind whichever panel shows.
+    eng::Object* backdrop = s.create("PanelBackdrop", hud);
+    backdrop->add<eng::Image>();
+    backdrop->set_active(false);
 
     auto panel = [&](const char* name) {
         eng::Object* p = s.create(name, hud);
@@ -108,18 +189,18 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         return p;
     };
     auto home = [&](eng::Object* p) {
-        button(s, p, "HomeButton", "Home")
+        button(s, p, "HomeButton", caption(icon::home, "Home"))
             ->add_action("Gameplay_Handler.HomeJump", on_gh(&Gameplay_Handler::HomeJump));
     };
     auto restart = [&](eng::Object* p, const char* label) {
-        button(s, p, "RestartButton", label)
+        button(s, p, "RestartButton", caption(icon::replay, label))
             ->add_action("Gameplay_Handler.RestartJump", on_gh(&Gameplay_Handler::RestartJump));
     };
 
     eng::Object* pause = panel("PausePanel");
     gh.Levelpause = pause;
     make_label(s, pause, "Title", "Paused");
-    button(s, pause, "ResumeButton", "Resume")
+    button(s, pause, "ResumeButton", caption(icon::play, "Resume"))
         ->add_action("Gameplay_Handler.resume", on_gh(&Gameplay_Handler::resume));
     home(pause);
     restart(pause, "Restart");
@@ -129,26 +210,47 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         const char* name;
         const char* title;
         const char* again;  // the restart button's label
+        bool reward;        // whether it shows what the level paid
         eng::Ref<eng::Object>& panel;
         eng::Ref<eng::Text>& coins;
         eng::Ref<eng::Text>& score;
     };
     const EndPanel ends[] = {
-        {"LevelCompletePanel", "Level Complete", "Replay", gh.Levelcomplete, gh.completecointext,
-         gh.completesoretxt},
-        {"LevelFailedPanel", "Level Failed", "Retry", gh.Levelfailed, gh.failedcointext,
+        {"LevelCompletePanel", "Level Complete", "Replay", true, gh.Levelcomplete,
+         gh.completecointext, gh.completesoretxt},
+        {"LevelFailedPanel", "Level Failed", "Retry", false, gh.Levelfailed, gh.failedcointext,
          gh.failedscoretxt},
     };
     for (const EndPanel& e : ends) {
         eng::Object* p = panel(e.name);
         e.panel = p;
         make_label(s, p, "Title", e.title);
+        // Each number under its name; the coins by a coin, the complete
+        // panel's with what the level paid.
+        s.create("CoinIcon", p)->add<eng::Image>();
+        make_label(s, p, "CoinsCaption", "Coins");
         e.coins = make_label(s, p, "Coins", "");
+        if (e.reward)
+            make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
+        make_label(s, p, "ScoreCaption", "Score");
         e.score = make_label(s, p, "Score", "");
         home(p);
         restart(p, e.again);
-        button(s, p, "SkipButton", "Skip")
+        button(s, p, "SkipButton", caption(icon::skip, "Skip"))
             ->add_action("Gameplay_Handler.skip_btn_event",
                          on_gh(&Gameplay_Handler::skip_btn_event));
+    }
+
+    // The panels put the controls and popups away while they show.
+    std::vector<eng::Ref<eng::UiGroup>> covered;
+    for (eng::Object* o :
+         {controls, gh.ComboScore->object(), gh.prase_text->object(), gh.remain_text->object(),
+          hud->find("PauseButton"), hud->find("BoostVideoButton")})
+        covered.emplace_back(o->add<eng::UiGroup>());
+    for (eng::Object* p : {gh.Levelpause.get(), gh.Levelcomplete.get(), gh.Levelfailed.get()}) {
+        auto* c = p->add<PanelCover>();
+        c->panels = {gh.Levelpause, gh.Levelcomplete, gh.Levelfailed};
+        c->covered = covered;
+        c->backdrop = backdrop;
     }
 }

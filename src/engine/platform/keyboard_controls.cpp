@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 
@@ -14,7 +15,7 @@ void KeyShortcut::on_update() {
     const bool up = !held && was_held_;
     was_held_ = held;
     Button* b = object()->get<Button>();
-    if (!b) return;
+    if (!b || !ui_shown(*object())) return;
     if (down || (hold && up)) b->click();
 }
 

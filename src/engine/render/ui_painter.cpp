@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/anim/animator.h"
 #include "engine/animal/joystick.h"
@@ -17,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/imgui_gl.h"
 #include "engine/render/sprite_styles.h"
+#include "engine/render/ui_fonts.h"
 #include "engine/render/ui_space.h"
 #include "engine/scene.h"
 #include "engine/services/ads.h"
@@ -28,15 +28,11 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 namespace {
 
-const char* kFonts[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-constexpr float kFontBake = 48;                // the pixel size the font is baked at; drawn scaled
 const Vec2 kScreen{1920, 1080};                // elements outside any canvas measure from this
 const Box kCloseBox{{1800, 40}, {1880, 120}};  // a full-screen ad's close box, on kScreen
 
@@ -189,7 +185,7 @@ struct UiPainter::Impl {
     }
 
     void element(ImDrawList* dl, const ScreenFit& fit, const Object& o) {
-        if (!o.active_self()) return;
+        if (!o.active_self() || !ui_shown(o)) return;
         Box box = ui_box(o);
         // A joystick's knob (its first child) sits where the stick points.
         if (const Object* p = o.parent(); p && p->child(0) == &o)
@@ -276,12 +272,7 @@ UiPainter::UiPainter(SDL_Window*) : impl_(std::make_unique<Impl>()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    for (const char* f : kFonts) {
-        if (!std::filesystem::exists(f)) continue;
-        impl_->font = io.Fonts->AddFontFromFileTTF(f, kFontBake);
-        if (impl_->font) break;
-    }
-    if (!impl_->font) log("ui: no DejaVu font found (fonts-dejavu-core); using the built-in one");
+    impl_->font = load_ui_font(*io.Fonts);
     impl_->gl = std::make_unique<ImGuiGl>();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 
@@ -29,7 +30,7 @@ static bool catches_taps(const Object& o) {
 
 // Depth first in drawing order: the last match is the one on top.
 static void hit_below(const Object& o, Vec2 p, Object*& top) {
-    if (!o.active_self()) return;
+    if (!o.active_self() || !ui_shown(o)) return;
     if (catches_taps(o) && ui_box(o).contains(p)) top = const_cast<Object*>(&o);
     for (size_t i = 0; i < o.child_count(); ++i) hit_below(*o.child(i), p, top);
 }

@@ -1,0 +1,73 @@
+#include "engine/render/ui_fonts.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include "engine/log.h"
+#include "scenes/hud_icons.h"
+#include "scenes/objective_looks.h"
+
+namespace {
+
+class UiFonts : public ::testing::Test {
+  protected:
+    ImFontAtlas atlas;
+    void SetUp() override { eng::clear_log_lines(); }
+    bool logged(const std::string& part) {
+        for (auto& l : eng::log_lines())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    static ImWchar first_char(const char* utf8) {
+        unsigned int c = 0;
+        ImTextCharFromUtf8(&c, utf8, nullptr);
+        return ImWchar(c);
+    }
+};
+
+TEST_F(UiFonts, EveryIconTheHudUsesIsAGlyphOfTheFont) {
+    ImFont* font = eng::load_ui_font(atlas);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(atlas.Build());
+    EXPECT_FALSE(logged("missing"));
+    for (const char* g : {icon::pause, icon::play, icon::home, icon::replay, icon::skip, icon::grab,
+                          icon::jump, icon::bark, icon::howl, icon::run, icon::video, icon::tick})
+        EXPECT_TRUE(font->FindGlyphNoFallback(first_char(g))) << std::hex << first_char(g);
+    for (const char* prefix :
+         {"Plant ", "GiftBox ", "Pumpkin ", "WaterMelon ", "Barrel ", "Vassel ", "WoodenBox ",
+          "RubikCube ", "Helicopter ", "DeerToy ", "Crystal "})
+        EXPECT_TRUE(font->FindGlyphNoFallback(first_char(objective_look(prefix)->icon))) << prefix;
+    // The letters come from the rounded face.
+    EXPECT_NE(std::string(font->GetDebugName()).find("Quicksand"), std::string::npos);
+}
+
+TEST_F(UiFonts, AMissingFaceFallsBackToDejaVuAndSaysSo) {
+    eng::UiFontFiles files = eng::default_ui_fonts();
+    files.faces.front() = "/nowhere/Quicksand-Bold.ttf";
+    ImFont* font = eng::load_ui_font(atlas, files);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(atlas.Build());
+    EXPECT_TRUE(logged("ui: font /nowhere/Quicksand-Bold.ttf is missing"));
+    EXPECT_NE(std::string(font->GetDebugName()).find("DejaVu"), std::string::npos);
+}
+
+TEST_F(UiFonts, WithNoFontAtAllTheBuiltInOneIsUsed) {
+    EXPECT_FALSE(eng::load_ui_font(atlas, {{"/nowhere/a.ttf"}, "/nowhere/icons.ttf"}));
+    EXPECT_TRUE(logged("no UI font found"));
+}
+
+TEST_F(UiFonts, AMissingIconFontLeavesTheLettersAndSaysSo) {
+    eng::UiFontFiles files = eng::default_ui_fonts();
+    files.icons = "/nowhere/fontawesome.ttf";
+    ImFont* font = eng::load_ui_font(atlas, files);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(atlas.Build());
+    EXPECT_TRUE(logged("icon font /nowhere/fontawesome.ttf is missing (fonts-font-awesome)"));
+    EXPECT_TRUE(font->FindGlyphNoFallback('A'));
+    EXPECT_FALSE(font->FindGlyphNoFallback(first_char(icon::pause)));
+}
+
+}  // namespace
