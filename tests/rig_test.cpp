@@ -1,4 +1,4 @@
-// Posing the dog's rig from its clips: gaits, planted feet and cross-fades.
+// Posing the rigs from their clips: gaits, planted feet, cross-fades, poses.
 #include "engine/anim/rig.h"
 
 #include <gmock/gmock.h>
@@ -130,6 +130,92 @@ TEST(Clips, ADamagedFileIsLoggedAndLeavesTheModelStill) {
         eng::parse_clips(R"({"clips": {"a": {"length": 2, "loop": false}}})", "ok.json");
     ASSERT_TRUE(good->find("a"));
     EXPECT_FALSE(good->find("a")->loop);
+}
+
+// Each character with the rig that poses it, walked by its pace alone.
+struct Walker {
+    const char* name;
+    const char* rig;
+    const char* kind;  // add_creature_model's kind; "" for a person
+    const char* paw;   // a foot the gait plants
+};
+
+class Walkers : public EngineTest, public ::testing::WithParamInterface<Walker> {};
+
+TEST_P(Walkers, EveryPartTheClipsNameIsFoundAndThePlantedFootHolds) {
+    const Walker& w = GetParam();
+    eng::Object* o = scene().create(w.name);
+    if (*w.kind)
+        add_creature_model(scene(), o, w.kind);
+    else
+        add_owner_model(scene(), o, 2);
+    auto* anim = o->add<eng::Animator>();
+    anim->use_clips(rig_clips(w.rig));
+    anim->measure_speed = true;
+    for (const auto& [name, clip] : anim->clips->clips)
+        for (const eng::Track& t : clip.tracks)
+            EXPECT_TRUE(o->find(t.part)) << w.name << " lacks " << t.part << " of " << name;
+    // Walks along +z at 0.8 m/s: the animator sees the pace and walks in step.
+    const float speed = 0.8f, ground = o->find(w.paw)->position().y;
+    Vec3 pos(0), landed(0);
+    float worst = 0;
+    bool down = false;
+    for (int i = 0; i < 240; ++i) {
+        pos.z += speed / 60.0f;
+        o->set_position(pos);
+        frames(1);
+        if (i < 30) continue;  // the fade into the walk
+        ASSERT_EQ(anim->state(0), "walk");
+        const Vec3 paw = o->find(w.paw)->position();
+        if (paw.y < ground + 0.005f) {
+            if (!down) landed = paw, down = true;
+            worst = std::max(worst, glm::length(paw - landed));
+        } else if (down) {
+            break;
+        }
+    }
+    ASSERT_TRUE(down) << w.name << ": the foot never touched the ground";
+    EXPECT_LT(worst, 0.02f) << w.name;
+    EXPECT_NEAR(anim->get_float("ground_speed"), speed, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, Walkers,
+                         ::testing::Values(Walker{"Person", "person", "", "PawL"},
+                                           Walker{"Rat", "critter", "rat", "PawFL"},
+                                           Walker{"Cat", "critter", "cat", "PawHR"},
+                                           Walker{"Hen", "bird", "hen", "PawL"},
+                                           Walker{"Swan", "bird", "swan", "PawR"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, APersonHoldsThePoseItsNumberPicksOverTheWalk) {
+    eng::Object* o = scene().create("Person");
+    add_owner_model(scene(), o, 0);
+    auto* anim = o->add<eng::Animator>();
+    anim->use_clips(rig_clips("person"));
+    frames(20);
+    const eng::Quat idle = o->find("ArmR")->local_rotation();
+    anim->set_int("pose", 2);
+    anim->set_bool("walk", true);
+    frames(30);
+    EXPECT_EQ(anim->state(1), "wave");
+    EXPECT_EQ(anim->state(0), "walk");
+    EXPECT_GT(angle_between(idle, o->find("ArmR")->local_rotation()), 90.0f) << "the arm is up";
+    anim->set_int("pose", 13);
+    frames(2);
+    EXPECT_EQ(anim->state(1), "none") << "a number without a pose leaves the arms free";
+}
+
+TEST_F(DogRig, ABarkPlaysOutOverTheWalkThenTheHeadIsFree) {
+    anim->rules = rig_clips("dog")->rules;
+    anim->set_bool("walk", true);
+    frames(2);
+    anim->play("bark", 1, 0);
+    frames(6);
+    EXPECT_EQ(anim->state(1), "bark") << "the rules wait for the bark";
+    EXPECT_GT(angle_between(eng::kIdentity, part("Jaw")->local_rotation()), 15.0f) << "jaw open";
+    frames(60);
+    EXPECT_EQ(anim->state(1), "none");
+    EXPECT_EQ(anim->state(0), "walk");
 }
 
 }  // namespace

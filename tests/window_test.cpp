@@ -246,6 +246,35 @@ TEST_F(WindowTest, TheMixOfALevelStaysBelowMinusOneDecibel) {
     EXPECT_GT(20 * std::log10(rms / 32768), -40) << "hardly anything heard";
 }
 
+// The share of pixels in the box (fractions of the picture) that differ by
+// more than a little between two pictures of one size.
+double changed(const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
+    if (a.w != b.w || a.h != b.h || a.rgba.empty()) return 0;
+    int hits = 0, all = 0;
+    for (int y = int(y0 * float(a.h)); y < int(y1 * float(a.h)); ++y)
+        for (int x = int(x0 * float(a.w)); x < int(x1 * float(a.w)); ++x) {
+            const size_t i = (size_t(y) * size_t(a.w) + size_t(x)) * 4;
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c) d += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            hits += d > 24 ? 1 : 0;
+            ++all;
+        }
+    return all ? double(hits) / all : 0;
+}
+
+TEST_F(WindowTest, ShowcaseDogsTakeTheirPoseAndTheDogStridesAsItWalks) {
+    ASSERT_EQ(
+        play("--scene 1 --script " + std::string(PAWMONT_TESTS_DIR) + "/scripts/window_motion.txt"),
+        0)
+        << run_log();
+    const Picture idle = picture("showcase_idle.png"), sit = picture("showcase_sit.png");
+    const Picture a = picture("stride_a.png"), b = picture("stride_b.png");
+    EXPECT_GT(changed(idle, sit, 0.35f, 0.15f, 0.65f, 0.33f), 0.01)
+        << "the showcase dogs did not sit";
+    EXPECT_LT(changed(idle, sit, 0.0f, 0.0f, 1.0f, 0.1f), 0.01) << "the menu itself moved";
+    EXPECT_GT(changed(a, b, 0.4f, 0.45f, 0.6f, 0.75f), 0.01) << "the dog's legs did not move";
+}
+
 TEST(NoDisplay, SaysSoInOneLineAndOffersTheHeadlessDemo) {
     const fs::path log =
         fs::temp_directory_path() / ("pawmont-nodisplay-" + std::to_string(getpid()));

@@ -203,10 +203,13 @@ void build_creature(eng::Scene& s, eng::Object* parent, const CreatureData& c, i
     eng::Object* o = placed(s, parent, name, c.position, float(n) * 67);
     o->tag = creature_tags().at(c.kind);
     o->layer = front_door::kOpenerLayer;
+    std::string rig = creature_rig(look.model);
     if (c.kind == "dog") {
         add_dog_model(s, o, 1 + n % 3);
+        rig = "dog";
     } else if (c.kind == "people" || c.kind == "roamer") {
         add_owner_model(s, o, n);
+        rig = "person";
     } else {
         add_creature_model(s, o, look.model);
     }
@@ -217,7 +220,10 @@ void build_creature(eng::Scene& s, eng::Object* parent, const CreatureData& c, i
     auto* box = o->add<eng::BoxCollider>();
     box->size = look.size;
     box->set_center({0, look.size.y / 2, 0});
-    o->add<eng::Animator>()->add_state("idle").add_state("walk");
+    // Its agent walks it; the animator reads the pace off its steps.
+    auto* anim = o->add<eng::Animator>();
+    anim->use_clips(rig_clips(rig));
+    anim->measure_speed = true;
     if (c.kind == "people") o->add<poses>();
     auto* agent = o->add<eng::NavAgent>();
     agent->speed = look.speed;
@@ -339,7 +345,7 @@ void build_level_extras(eng::Scene& s, eng::Object* level, const LevelExtras& x,
         capsule->radius = 0.25f;
         capsule->height = 1.7f;
         capsule->set_center({0, 0.85f, 0});
-        o->add<eng::Animator>()->add_state("idle");
+        o->add<eng::Animator>()->use_clips(rig_clips("person"));
         o->add<poses>();
         o->add<RagDoll>();
     }

@@ -92,6 +92,12 @@ eng::AnimalController* active_dog(Gameplay_Handler& gh) {
     return nullptr;
 }
 
+// A bark or howl also plays on the dog's head, over whatever its legs do.
+void head_pose(Gameplay_Handler& gh, const char* state) {
+    if (eng::AnimalController* c = active_dog(gh))
+        if (auto* a = c->object()->get<eng::Animator>()) a->play(state, 1, 0);
+}
+
 }  // namespace
 
 void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
@@ -147,9 +153,13 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         if (auto* c = ref ? active_dog(*ref) : nullptr) c->jump();
     });
     button(s, controls, "BarkButton", icon::bark)
-        ->add_action("Gameplay_Handler.attack_barking", on_gh(&Gameplay_Handler::attack_barking));
+        ->add_action("Gameplay_Handler.attack_barking", [ref] {
+            if (Gameplay_Handler* g = ref.get()) g->attack_barking(), head_pose(*g, "bark");
+        });
     button(s, controls, "HowlButton", icon::howl)
-        ->add_action("Gameplay_Handler.action_barking", on_gh(&Gameplay_Handler::action_barking));
+        ->add_action("Gameplay_Handler.action_barking", [ref] {
+            if (Gameplay_Handler* g = ref.get()) g->action_barking(), head_pose(*g, "howl");
+        });
     // Grab mode: the button carries the grab flag's handler itself.
     eng::Button* grab = button(s, controls, "GrabButton", icon::grab);
     eng::Ref<pickup_handler> grabber = grab->object()->add<pickup_handler>();

@@ -193,53 +193,70 @@ Object* add_owner_model(eng::Scene& s, Object* parent, int owner) {
     const Vec4 skin = rgb(o.skin), hair = rgb(o.hair), top = rgb(o.top), legs = rgb(o.legs);
     Object* m = group(s, parent, std::string(o.name) + "Model");
     const float hip = o.old ? 0.82f : 0.86f;
-    for (float x : {-0.1f, 0.1f}) {
-        if (!o.skirt)
-            shape(s, m, "Leg", Shape::Cylinder, {x, hip / 2, 0}, {0.14f, hip, 0.14f}, legs);
-        else
-            shape(s, m, "Leg", Shape::Cylinder, {x, hip / 2, 0}, {0.09f, hip, 0.09f}, skin);
-        shape(s, m, "Shoe", Shape::Box, {x, 0.04f, 0.04f}, {0.13f, 0.08f, 0.26f}, rgb(o.shoes));
+    // Legs hang from the hips with the knee a little forward, so a stride can
+    // reach; the upper body turns about the hips, arms about the shoulders.
+    constexpr float kBend = 8;
+    const float seg = (hip - 0.06f) / (2 * std::cos(glm::radians(kBend)));
+    for (const char* side : {"L", "R"}) {
+        const float x = side[0] == 'L' ? -0.1f : 0.1f;
+        Object* thigh = group(s, m, std::string("Leg") + side, {x, hip, 0}, {-kBend, 0, 0});
+        Object* knee = group(s, thigh, std::string("Knee") + side, {0, -seg, 0}, {2 * kBend, 0, 0});
+        Object* foot = group(s, knee, std::string("Paw") + side, {0, -seg, 0}, {-kBend, 0, 0});
+        const Vec3 limb =
+            o.skirt ? Vec3(0.09f, seg + 0.04f, 0.09f) : Vec3(0.14f, seg + 0.04f, 0.14f);
+        shape(s, thigh, "Leg", Shape::Cylinder, {0, -seg / 2, 0}, limb, o.skirt ? skin : legs);
+        shape(s, knee, "Shin", Shape::Cylinder, {0, -seg / 2, 0}, limb, o.skirt ? skin : legs);
+        shape(s, foot, "Shoe", Shape::Box, {0, -0.02f, 0.04f}, {0.13f, 0.08f, 0.26f}, rgb(o.shoes));
     }
-    if (o.skirt) shape(s, m, "Skirt", Shape::Cone, {0, hip - 0.05f, 0}, {0.55f, 0.5f, 0.45f}, top);
-    const float chest = hip + 0.3f;
-    shape(s, m, "Torso", Shape::Cylinder, {0, chest, 0}, {0.4f, 0.6f, 0.26f}, top);
-    shape(s, m, "Shoulders", Shape::Sphere, {0, chest + 0.26f, 0}, {0.46f, 0.16f, 0.26f}, top);
+    Object* spine = group(s, m, "Spine", {0, hip, 0});
+    if (o.skirt) shape(s, spine, "Skirt", Shape::Cone, {0, -0.05f, 0}, {0.55f, 0.5f, 0.45f}, top);
+    const float chest = 0.3f;
+    shape(s, spine, "Torso", Shape::Cylinder, {0, chest, 0}, {0.4f, 0.6f, 0.26f}, top);
+    shape(s, spine, "Shoulders", Shape::Sphere, {0, chest + 0.26f, 0}, {0.46f, 0.16f, 0.26f}, top);
     for (float x : {-1.0f, 1.0f}) {
-        shape(s, m, "Arm", Shape::Cylinder, {x * 0.27f, chest + 0.02f, 0}, {0.1f, 0.56f, 0.1f}, top,
-              {0, 0, x * 8});
-        shape(s, m, "Hand", Shape::Sphere, {x * 0.31f, chest - 0.3f, 0}, Vec3(0.11f), skin);
+        Object* arm =
+            group(s, spine, x < 0 ? "ArmL" : "ArmR", {x * 0.24f, chest + 0.28f, 0}, {0, 0, x * 8});
+        shape(s, arm, "Arm", Shape::Cylinder, {0, -0.27f, 0}, {0.1f, 0.56f, 0.1f}, top);
+        shape(s, arm, "Hand", Shape::Sphere, {0, -0.58f, 0}, Vec3(0.11f), skin);
+        if (o.old && x > 0)
+            shape(s, arm, "Cane", Shape::Cylinder, {0.03f, -0.4f, 0.12f}, {0.04f, 0.9f, 0.04f},
+                  rgb(0x5a3a1f), {0, 0, -14});
     }
     const float neck = chest + 0.36f;
-    shape(s, m, "Neck", Shape::Cylinder, {0, neck, 0}, {0.11f, 0.12f, 0.11f}, skin);
-    Object* head = group(s, m, "Head", {0, neck + 0.17f, 0});
-    shape(s, head, "Face", Shape::Sphere, {0, 0, 0}, {0.26f, 0.3f, 0.27f}, skin);
+    shape(s, spine, "Neck", Shape::Cylinder, {0, neck, 0}, {0.11f, 0.12f, 0.11f}, skin);
+    Object* head = group(s, spine, "Head", {0, neck + 0.05f, 0});
+    const Vec3 c{0, 0.12f, 0};  // the face's middle, from the neck
+    shape(s, head, "Face", Shape::Sphere, c, {0.26f, 0.3f, 0.27f}, skin);
     for (float x : {-1.0f, 1.0f}) {
-        shape(s, head, "Eye", Shape::Sphere, {x * 0.06f, 0.02f, 0.12f}, {0.04f, 0.05f, 0.03f},
-              kBlack);
+        shape(s, head, "Eye", Shape::Sphere, c + Vec3(x * 0.06f, 0.02f, 0.12f),
+              {0.04f, 0.05f, 0.03f}, kBlack);
     }
-    shape(s, head, "Nose", Shape::Sphere, {0, -0.03f, 0.14f}, {0.05f, 0.06f, 0.05f}, skin);
-    shape(s, head, "Smile", Shape::Box, {0, -0.08f, 0.125f}, {0.08f, 0.015f, 0.02f}, rgb(0x8a3b3b));
+    shape(s, head, "Nose", Shape::Sphere, c + Vec3(0, -0.03f, 0.14f), {0.05f, 0.06f, 0.05f}, skin);
+    shape(s, head, "Smile", Shape::Box, c + Vec3(0, -0.08f, 0.125f), {0.08f, 0.015f, 0.02f},
+          rgb(0x8a3b3b));
     if (o.old) {
         // A fringe of white hair round a bald top, and a moustache.
-        shape(s, head, "Hair", Shape::Sphere, {0, 0.0f, -0.03f}, {0.28f, 0.2f, 0.26f}, hair);
-        shape(s, head, "Moustache", Shape::Box, {0, -0.055f, 0.13f}, {0.12f, 0.03f, 0.03f}, hair);
+        shape(s, head, "Hair", Shape::Sphere, c + Vec3(0, 0.0f, -0.03f), {0.28f, 0.2f, 0.26f},
+              hair);
+        shape(s, head, "Moustache", Shape::Box, c + Vec3(0, -0.055f, 0.13f), {0.12f, 0.03f, 0.03f},
+              hair);
     } else {
-        shape(s, head, "Hair", Shape::Sphere, {0, 0.06f, -0.02f}, {0.28f, 0.24f, 0.28f}, hair);
+        shape(s, head, "Hair", Shape::Sphere, c + Vec3(0, 0.06f, -0.02f), {0.28f, 0.24f, 0.28f},
+              hair);
     }
     if (o.long_hair)
-        shape(s, head, "Ponytail", Shape::Sphere, {0, -0.06f, -0.17f}, {0.14f, 0.32f, 0.12f}, hair,
-              {15, 0, 0});
+        shape(s, head, "Ponytail", Shape::Sphere, c + Vec3(0, -0.06f, -0.17f),
+              {0.14f, 0.32f, 0.12f}, hair, {15, 0, 0});
     if (o.hat) {
         const Vec4 hat = o.old ? rgb(0x4a3b2e) : rgb(0xd83a3a);
-        shape(s, head, "Hat", Shape::Cylinder, {0, 0.13f, 0}, {0.28f, 0.1f, 0.28f}, hat);
+        shape(s, head, "Hat", Shape::Cylinder, c + Vec3(0, 0.13f, 0), {0.28f, 0.1f, 0.28f}, hat);
         if (o.old)
-            shape(s, head, "Brim", Shape::Cylinder, {0, 0.09f, 0}, {0.38f, 0.02f, 0.38f}, hat);
+            shape(s, head, "Brim", Shape::Cylinder, c + Vec3(0, 0.09f, 0), {0.38f, 0.02f, 0.38f},
+                  hat);
         else
-            shape(s, head, "Peak", Shape::Box, {0, 0.1f, 0.16f}, {0.22f, 0.02f, 0.14f}, hat);
+            shape(s, head, "Peak", Shape::Box, c + Vec3(0, 0.1f, 0.16f), {0.22f, 0.02f, 0.14f},
+                  hat);
     }
-    if (o.old)
-        shape(s, m, "Cane", Shape::Cylinder, {0.4f, 0.45f, 0.12f}, {0.04f, 0.9f, 0.04f},
-              rgb(0x5a3a1f), {0, 0, -6});
     return m;
 }
 
@@ -298,45 +315,117 @@ Object* add_gate_model(eng::Scene& s, Object* parent) {
     return m;
 }
 
+namespace {
+
+// Rats and cats share one four-legged body, birds one two-legged body; each
+// kind is a row of proportions. Joints sit where they turn, named as the
+// dog's are, so the same gaits plant their feet.
+struct Critter {
+    const char* kind;
+    unsigned fur, ear_color;
+    float leg, body_len, body_h, width, head, tail_len, tail_lift;
+};
+const Critter kCritters[] = {
+    {"rat", 0x8a8a8e, 0xe8a0a8, 0.07f, 0.24f, 0.1f, 0.12f, 0.09f, 0.24f, -80},
+    {"cat", 0xe89a42, 0xe89a42, 0.14f, 0.42f, 0.18f, 0.2f, 0.18f, 0.3f, 30},
+};
+
+struct Bird {
+    const char* kind;
+    unsigned feather, beak;
+    float leg, body_len, body_h, width, neck, head;
+};
+const Bird kBirds[] = {
+    {"hen", 0xf5f5f0, 0xf2b41c, 0.1f, 0.32f, 0.24f, 0.26f, 0.06f, 0.13f},
+    {"swan", 0xf5f5f0, 0xf07a1a, 0.08f, 0.5f, 0.26f, 0.34f, 0.34f, 0.12f},
+};
+
+// A jointed leg: hip, knee and paw groups down to the ground from `at`.
+void add_leg(eng::Scene& s, Object* parent, const std::string& side, Vec3 at, float height,
+             float bend, float thick, Vec4 color) {
+    const float seg = height / (2 * std::cos(glm::radians(std::abs(bend))));
+    Object* hip = group(s, parent, "Leg" + side, at, {bend, 0, 0});
+    shape(s, hip, "Thigh", Shape::Cylinder, {0, -seg / 2, 0}, {thick, seg + 0.02f, thick}, color);
+    Object* knee = group(s, hip, "Knee" + side, {0, -seg, 0}, {-2 * bend, 0, 0});
+    shape(s, knee, "Shin", Shape::Cylinder, {0, -seg / 2, 0}, {thick, seg + 0.01f, thick}, color);
+    Object* paw = group(s, knee, "Paw" + side, {0, -seg, 0}, {bend, 0, 0});
+    shape(s, paw, "Foot", Shape::Sphere, {0, 0, 0.01f}, {thick * 1.3f, thick * 0.7f, thick * 1.6f},
+          color);
+}
+
+void add_critter(eng::Scene& s, Object* m, const Critter& c) {
+    const Vec4 fur = rgb(c.fur);
+    const float mid = c.leg + c.body_h * 0.45f, half = c.body_len / 2;
+    Object* body = group(s, m, "Body", {0, mid, 0});
+    shape(s, body, "Trunk", Shape::Sphere, {0, 0, 0}, {c.width, c.body_h, c.body_len}, fur);
+    for (const char* leg : {"FL", "FR", "HL", "HR"}) {
+        const bool front = leg[0] == 'F';
+        add_leg(s, body, leg,
+                {(leg[1] == 'L' ? -1 : 1) * c.width * 0.3f, c.leg - mid,
+                 (front ? 1 : -1) * half * 0.6f},
+                c.leg, front ? 15 : -15, c.width * 0.22f, fur);
+    }
+    Object* head = group(s, body, "Head", {0, c.body_h * 0.2f, half * 0.85f});
+    const float h = c.head;
+    shape(s, head, "Skull", Shape::Sphere, {0, h * 0.3f, h * 0.35f}, Vec3(h), fur);
+    shape(s, head, "Snout", Shape::Cone, {0, h * 0.2f, h * 0.95f}, {h * 0.5f, h * 0.6f, h * 0.5f},
+          fur, {90, 0, 0});
+    for (float x : {-1.0f, 1.0f}) {
+        shape(s, head, "Eye", Shape::Sphere, {x * h * 0.22f, h * 0.42f, h * 0.78f}, Vec3(h * 0.14f),
+              kBlack);
+        Object* ear = group(s, head, x < 0 ? "EarL" : "EarR", {x * h * 0.28f, h * 0.72f, h * 0.3f});
+        shape(s, ear, "Ear", Shape::Cone, {0, h * 0.16f, 0}, {h * 0.36f, h * 0.42f, h * 0.16f},
+              rgb(c.ear_color));
+    }
+    Object* tail = group(s, body, "Tail", {0, c.body_h * 0.1f, -half * 0.9f}, {c.tail_lift, 0, 0});
+    shape(s, tail, "Tail", Shape::Cylinder, {0, 0, -c.tail_len / 2},
+          {c.width * 0.14f, c.tail_len, c.width * 0.14f}, rgb(c.ear_color), {90, 0, 0});
+}
+
+void add_bird(eng::Scene& s, Object* m, const Bird& b) {
+    const Vec4 feather = rgb(b.feather), beak = rgb(b.beak);
+    const float mid = b.leg + b.body_h * 0.45f;
+    Object* body = group(s, m, "Body", {0, mid, 0});
+    shape(s, body, "Trunk", Shape::Sphere, {0, 0, 0}, {b.width, b.body_h, b.body_len}, feather);
+    for (float x : {-1.0f, 1.0f}) {
+        Object* wing = group(s, body, x < 0 ? "WingL" : "WingR",
+                             {x * b.width * 0.45f, b.body_h * 0.2f, b.body_len * 0.1f});
+        shape(s, wing, "Wing", Shape::Sphere, {x * 0.01f, -b.body_h * 0.15f, -b.body_len * 0.2f},
+              {0.04f, b.body_h * 0.55f, b.body_len * 0.6f}, feather);
+        add_leg(s, body, x < 0 ? "L" : "R", {x * b.width * 0.2f, b.leg - mid, 0}, b.leg, -12,
+                0.025f, beak);
+    }
+    Object* neck = group(s, body, "Neck", {0, b.body_h * 0.3f, b.body_len * 0.38f});
+    shape(s, neck, "Neck", Shape::Cylinder, {0, b.neck / 2, 0}, {0.06f, b.neck + 0.04f, 0.06f},
+          feather);
+    Object* head = group(s, neck, "Head", {0, b.neck, 0});
+    shape(s, head, "Skull", Shape::Sphere, {0, b.head * 0.3f, 0}, Vec3(b.head), feather);
+    shape(s, head, "Beak", Shape::Cone, {0, b.head * 0.25f, b.head * 0.7f}, {0.04f, 0.07f, 0.04f},
+          beak, {90, 0, 0});
+    for (float x : {-1.0f, 1.0f})
+        shape(s, head, "Eye", Shape::Sphere, {x * b.head * 0.35f, b.head * 0.4f, b.head * 0.25f},
+              Vec3(0.025f), kBlack);
+    if (std::string(b.kind) == "hen")
+        shape(s, head, "Comb", Shape::Box, {0, b.head * 0.85f, 0}, {0.02f, 0.06f, 0.08f},
+              rgb(0xe02a2a));
+}
+
+}  // namespace
+
+std::string creature_rig(const std::string& kind) {
+    for (const Critter& c : kCritters)
+        if (kind == c.kind) return "critter";
+    for (const Bird& b : kBirds)
+        if (kind == b.kind) return "bird";
+    return "";
+}
+
 Object* add_creature_model(eng::Scene& s, Object* parent, const std::string& kind) {
     Object* m = group(s, parent, kind + "Model");
-    if (kind == "rat") {
-        const Vec4 fur = rgb(0x8a8a8e);
-        shape(s, m, "Body", Shape::Sphere, {0, 0.07f, 0}, {0.12f, 0.11f, 0.22f}, fur);
-        shape(s, m, "Head", Shape::Cone, {0, 0.08f, 0.14f}, {0.09f, 0.12f, 0.09f}, fur, {90, 0, 0});
-        for (float x : {-1.0f, 1.0f})
-            shape(s, m, "Ear", Shape::Sphere, {x * 0.04f, 0.13f, 0.1f}, {0.05f, 0.05f, 0.02f},
-                  rgb(0xe8a0a8));
-        shape(s, m, "Tail", Shape::Cylinder, {0, 0.04f, -0.2f}, {0.015f, 0.22f, 0.015f},
-              rgb(0xe8a0a8), {80, 0, 0});
-    } else if (kind == "hen") {
-        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.26f, 0.24f, 0.32f}, kWhite);
-        shape(s, m, "Head", Shape::Sphere, {0, 0.36f, 0.12f}, Vec3(0.13f), kWhite);
-        shape(s, m, "Comb", Shape::Box, {0, 0.44f, 0.12f}, {0.02f, 0.06f, 0.08f}, rgb(0xe02a2a));
-        shape(s, m, "Beak", Shape::Cone, {0, 0.35f, 0.2f}, {0.04f, 0.06f, 0.04f}, rgb(0xf2b41c),
-              {90, 0, 0});
-        for (float x : {-0.05f, 0.05f})
-            shape(s, m, "Leg", Shape::Cylinder, {x, 0.05f, 0}, {0.02f, 0.1f, 0.02f}, rgb(0xf2b41c));
-    } else if (kind == "swan") {
-        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.34f, 0.26f, 0.5f}, kWhite);
-        shape(s, m, "Neck", Shape::Cylinder, {0, 0.42f, 0.18f}, {0.06f, 0.36f, 0.06f}, kWhite,
-              {-10, 0, 0});
-        shape(s, m, "Head", Shape::Sphere, {0, 0.6f, 0.2f}, {0.1f, 0.1f, 0.14f}, kWhite);
-        shape(s, m, "Beak", Shape::Cone, {0, 0.59f, 0.3f}, {0.04f, 0.08f, 0.04f}, rgb(0xf07a1a),
-              {90, 0, 0});
-    } else {
-        const Vec4 fur = rgb(0xe89a42);
-        shape(s, m, "Body", Shape::Sphere, {0, 0.2f, 0}, {0.2f, 0.2f, 0.42f}, fur);
-        shape(s, m, "Head", Shape::Sphere, {0, 0.32f, 0.22f}, Vec3(0.18f), fur);
-        for (float x : {-1.0f, 1.0f})
-            shape(s, m, "Ear", Shape::Cone, {x * 0.05f, 0.43f, 0.22f}, {0.06f, 0.08f, 0.04f}, fur);
-        shape(s, m, "Tail", Shape::Cylinder, {0, 0.32f, -0.24f}, {0.04f, 0.3f, 0.04f}, fur,
-              {-30, 0, 0});
-        for (int i = 0; i < 4; ++i)
-            shape(s, m, "Leg", Shape::Cylinder,
-                  {i % 2 ? 0.06f : -0.06f, 0.06f, i < 2 ? 0.13f : -0.13f}, {0.05f, 0.12f, 0.05f},
-                  fur);
-    }
+    for (const Critter& c : kCritters)
+        if (kind == c.kind) add_critter(s, m, c);
+    for (const Bird& b : kBirds)
+        if (kind == b.kind) add_bird(s, m, b);
     return m;
 }
 

@@ -10,7 +10,8 @@
 #include "engine/render/particles.h"
 #include "engine/scene.h"
 
-// The clips of a rig, read once from assets/anim/<rig>.json: "dog".
+// The clips of a rig, read once from assets/anim/<rig>.json: "dog", "person",
+// "critter" (rats and cats) or "bird" (hens and swans).
 std::shared_ptr<const eng::ClipSet> rig_clips(const std::string& rig);
 
 // The four dogs in shop order: 0 beagle, 1 husky, 2 corgi, 3 shepherd.
@@ -25,8 +26,11 @@ eng::Object* add_bone_model(eng::Scene& s, eng::Object* parent);
 eng::Object* add_food_model(eng::Scene& s, eng::Object* parent);
 eng::Object* add_booster_model(eng::Scene& s, eng::Object* parent);
 eng::Object* add_gate_model(eng::Scene& s, eng::Object* parent);
-// Small creatures the dog can drag: "rat", "hen", "swan", "cat".
+// Small creatures the dog can drag: "rat", "hen", "swan", "cat"; an unknown
+// kind is an empty model.
 eng::Object* add_creature_model(eng::Scene& s, eng::Object* parent, const std::string& kind);
+// The rig (clip file) that poses a creature kind: "critter", "bird", or "".
+std::string creature_rig(const std::string& kind);
 
 // Particle effects: an object under `parent` with an emitter of this style.
 eng::Object* add_effect(eng::Scene& s, eng::Object* parent, const std::string& name,

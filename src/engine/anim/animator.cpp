@@ -45,6 +45,8 @@ bool Animator::play(const std::string& name, int layer, float normalized_time) {
         if (s < 0) continue;
         layers[i].current = s;
         layers[i].time = normalized_time;
+        layers[i].fade = 1;
+        layers[i].played = true;
         ++layers[i].plays;
         return true;
     }
@@ -153,14 +155,39 @@ static float wrapped(const AnimState& s, float t) {
     return s.loop ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
 }
 
+bool Animator::rule_holds(const Rule& r) const {
+    if (r.when.empty()) return true;
+    return r.is >= 0 ? get_int(r.when) == r.is : get_bool(r.when);
+}
+
+void Animator::measure(float dt) {
+    const Vec3 at = object() ? object()->position() : Vec3(0);
+    if (measured_ && dt > 0) {
+        const float speed = glm::length(Vec2(at.x - last_at_.x, at.z - last_at_.z)) / dt;
+        set_float("ground_speed", speed);
+        set_bool("walk", speed > 0.1f);
+    }
+    last_at_ = at;
+    measured_ = true;
+}
+
 void Animator::on_update() {
-    for (size_t li = 0; li < layers.size(); ++li)
+    const float dt = delta_time();
+    if (measure_speed) measure(dt);
+    for (size_t li = 0; li < layers.size(); ++li) {
+        AnimLayer& l = layers[li];
+        if (l.played && l.time < 1 && l.current >= 0 && l.current < int(l.states.size()) &&
+            !l.states[size_t(l.current)].loop)
+            continue;
         for (const Rule& r : rules) {
-            if (r.layer != int(li) || (!r.when.empty() && !get_bool(r.when))) continue;
-            if (state(int(li)) != r.state) cross_fade(r.state, int(li));
+            if (r.layer != int(li) || !rule_holds(r)) continue;
+            if (state(int(li)) != r.state) {
+                cross_fade(r.state, int(li));
+                l.played = false;
+            }
             break;
         }
-    const float dt = delta_time();
+    }
     for (AnimLayer& l : layers) {
         if (l.current < 0 || l.current >= int(l.states.size())) continue;
         const AnimState& s = l.states[size_t(l.current)];
@@ -219,7 +246,10 @@ std::vector<Animator*>& live() {
 }
 }  // namespace
 
-void Animator::on_enable() { live().push_back(this); }
+void Animator::on_enable() {
+    live().push_back(this);
+    measured_ = false;  // a character set down somewhere else has not walked there
+}
 void Animator::on_disable() { std::erase(live(), this); }
 Animator::~Animator() { std::erase(live(), this); }
 

@@ -9,7 +9,9 @@
 // ground; standing still it steps in place at its length.
 //
 // play() cuts to a state at once; the rules of the clip set cross-fade: each
-// update, a layer goes to the state of its first rule whose bool is set.
+// update, a layer goes to the state of its first rule whose bool is set (or
+// whose int matches). A state that play() started and that does not loop runs
+// to its end before the rules take the layer back: a bark plays out over a walk.
 // Higher layers lie over lower ones on the parts their clips move. A state
 // that blends mixes its clips by a float parameter. A disabled animator keeps
 // its state, time and pose.
@@ -43,7 +45,8 @@ struct AnimLayer {
     int plays = 0;                  // how often a state was played on this layer
     int from = -1;                  // the state faded out of, -1 for none
     float from_time = 0;
-    float fade = 1;  // 0 at the start of a cross-fade, 1 when done
+    float fade = 1;       // 0 at the start of a cross-fade, 1 when done
+    bool played = false;  // started by play(): a state that does not loop finishes first
 };
 
 class Scene;
@@ -55,6 +58,9 @@ class Animator : public ComponentOf<Animator> {
     std::shared_ptr<const ClipSet> clips;
     std::vector<Rule> rules;
     float fade_seconds = 0.2f;
+    // Sets "ground_speed" and "walk" each update from how fast the object
+    // moves over the ground, for characters that something else walks.
+    bool measure_speed = false;
 
     // Adds a state to a layer, making the layer if needed; returns *this.
     Animator& add_state(const std::string& name, float length = 1, bool loop = true, int layer = 0,
@@ -94,7 +100,11 @@ class Animator : public ComponentOf<Animator> {
     float advance(const AnimState& s, float dt) const;
     void sample_state(const AnimState& s, float t, Pose& out);
     const AnimClip* clip_of(const std::string& name) const;
+    void measure(float dt);
+    bool rule_holds(const Rule& r) const;
     Rig rig_;
+    Vec3 last_at_{0};
+    bool measured_ = false;
     Pose pose_, layer_, scratch_, from_;
 
     std::map<std::string, bool> bools_;

@@ -113,7 +113,7 @@ std::shared_ptr<const ClipSet> parse_clips(const std::string& text, const std::s
     for (const json& r : j.value("rules", json::array())) {
         try {
             set->rules.push_back({std::max(0, r.value("layer", 0)), r.value("when", ""),
-                                  r.at("state").get<std::string>()});
+                                  r.at("state").get<std::string>(), r.value("is", -1)});
         } catch (const std::exception& e) {
             log("animation: a rule of " + file + " is left out: " + e.what());
         }

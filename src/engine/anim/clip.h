@@ -14,7 +14,8 @@
 //        {"part": "Tail", "rot": {"amp": [0, 30, 0], "cycles": 4}}]}},
 //    "states": [{"name": "walk", "clip": "walk", "layer": 0,
 //                "blend": "ground_speed", "clips": [["walk", 0], ["run", 6]]}],
-//    "rules": [{"layer": 0, "when": "walk", "state": "walk"}, {"state": "idle"}]}
+//    "rules": [{"layer": 0, "when": "walk", "state": "walk"},
+//              {"when": "pose", "is": 3, "state": "wave"}, {"state": "idle"}]}
 #pragma once
 
 #include <map>
@@ -71,6 +72,7 @@ struct Rule {
     int layer = 0;
     std::string when;  // a bool parameter; "" always holds
     std::string state;
+    int is = -1;  // when set, `when` names an int parameter that must equal it
 };
 
 struct ClipSet {
