@@ -112,6 +112,10 @@ struct PhysicsWorld::Impl {
     std::vector<SpringJoint*> joints;
     std::unordered_map<const Object*, RigidBody*> body_on;
     std::vector<Pair> pairs;  // touching after the last step, sorted by (sa, sb)
+    // Scratch room of contacts(), kept so that a steady step allocates nothing.
+    std::vector<Pair> found;
+    std::vector<bool> stays;
+    std::vector<Ref<Component>> held;
     uint64_t next_serial = 1;
     // What the next refresh looks at, each at most once.
     std::vector<RigidBody*> queued_bodies;
