@@ -1,6 +1,7 @@
 // How the frame cost grows with the number of breakable pieces: a level scene
 // with a field of breakables beside it, all broken at once, measured while
-// their pieces fall and settle.
+// their pieces fall and settle. The pieces pass through one another, as mass
+// destruction has them.
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
@@ -51,6 +52,7 @@ std::unique_ptr<eng::Engine> broken_field(int wanted) {
         const eng::Vec3 at{float(i % side - side / 2) * 2.0f, 0, float(i / side - side / 2) * 2.0f};
         breakables.push_back(build_breakable(s, field, kinds[size_t(i) % kinds.size()], at, 0, 10)
                                  ->get<ObjectBreakingDetection>());
+        breakables.back()->PiecesCollide = false;
         pieces += int(pieces_under(*breakables.back()->Parent_BreakableObjects));
     }
     s.end_build();
