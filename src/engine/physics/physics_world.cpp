@@ -579,25 +579,27 @@ void PhysicsWorld::Impl::contacts() {
         std::unique(now.begin(), now.end(),
                     [](const Pair& x, const Pair& y) { return x.sa == y.sa && x.sb == y.sb; }),
         now.end());
-    // Which pairs were touching last step too.
-    stays.assign(now.size(), false);
+    // Which pairs were touching last step too. Only triggers hear of a stay,
+    // so a pile resting on the floor costs no handler and no reference.
+    due.clear();
     for (size_t i = 0, k = 0; i < now.size(); ++i) {
         while (k < pairs.size() && order(pairs[k], now[i])) ++k;
-        stays[i] = k < pairs.size() && pairs[k].sa == now[i].sa && pairs[k].sb == now[i].sb;
+        const Pair& p = now[i];
+        const bool stay = k < pairs.size() && pairs[k].sa == p.sa && pairs[k].sb == p.sb;
+        if (stay && !p.trigger) continue;
+        due.push_back({p.a, p.b, p.trigger, stay, p.point, p.normal});
     }
     // The old pairs become next step's scratch room.
     pairs.swap(now);
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const Pair& p = pairs[i];
+    for (const Delivery& p : due) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if (!a || !b) continue;
         if (p.trigger) {
-            deliver(held, a, b, true, stays[i], nullptr);
-            if ((a = p.a.get()) && (b = p.b.get())) deliver(held, b, a, true, stays[i], nullptr);
+            deliver(held, a, b, true, p.stay, nullptr);
+            if ((a = p.a.get()) && (b = p.b.get())) deliver(held, b, a, true, p.stay, nullptr);
             continue;
         }
-        if (stays[i]) continue;
         const Vec3 va = velocity_of(a), vb = velocity_of(b);
         Collision to_a{b, vb - va, p.point, p.normal};
         deliver(held, a, b, false, false, &to_a);
