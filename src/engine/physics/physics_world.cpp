@@ -522,7 +522,8 @@ static Vec3 velocity_of(Collider* c) {
 static void deliver(std::vector<Ref<Component>>& held, Collider* self, Collider* other,
                     bool trigger, bool stay, const Collision* hit) {
     const size_t from = held.size();
-    for (auto& c : self->object()->components()) held.emplace_back(c.get());
+    for (auto& c : self->object()->components())
+        if (c->hears_contacts()) held.emplace_back(c.get());
     const Ref<Collider> other_ref(other);
     for (size_t i = from; i < held.size() && other_ref; ++i) {
         Component* c = held[i].get();
