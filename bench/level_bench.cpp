@@ -1,19 +1,39 @@
 // The frame cost of each level, headless, with the bot playing: physics, the
-// game's components and routines, everything but drawing. Beside each, a bare
-// Bullet world stepping the same bodies, so the engine's own cost shows as a
-// ratio. And the cost of posing the level's characters alone.
+// game's components and routines, everything but drawing. Beside each, the
+// same frames over the time Bullet spent stepping in them, so the engine's own
+// cost shows as a ratio. And the cost of posing the level's characters alone.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
-#include <vector>
+#include <new>
 
 #include "app/driver.h"
 #include "app/game.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
-#include "engine/physics/internal.h"
+#include "support/bullet.h"
 #include "support/figures.h"
 #include "support/levels.h"
+
+// Every heap allocation in this program is counted, so a benchmark can tell
+// how many a frame makes.
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,70 +60,37 @@ void level_frame(benchmark::State& state, LevelId l) {
     }
 }
 
-// A plain Bullet world holding copies of another world's bodies and shapes
-// (the shapes are shared, so the source must outlive it).
-class BareWorld {
-  public:
-    explicit BareWorld(btDiscreteDynamicsWorld& from) {
-        world_.setGravity(from.getGravity());
-        const auto& all = from.getCollisionObjectArray();
-        for (int i = 0; i < all.size(); ++i) add_copy(*all[i]);
-    }
-    ~BareWorld() {
-        for (auto& o : objects_) world_.removeCollisionObject(o.get());
-    }
-    void step() { world_.stepSimulation(kFrame, 0); }
-
-  private:
-    void add_copy(btCollisionObject& o) {
-        const int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
-        const int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
-        if (btRigidBody* rb = btRigidBody::upcast(&o)) {
-            const btScalar mass = rb->getInvMass() > 0 ? 1 / rb->getInvMass() : 0;
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb->getCollisionShape(),
-                                                          rb->getLocalInertia());
-            info.m_startWorldTransform = rb->getWorldTransform();
-            info.m_friction = rb->getFriction();
-            info.m_restitution = rb->getRestitution();
-            info.m_linearDamping = rb->getLinearDamping();
-            info.m_angularDamping = rb->getAngularDamping();
-            auto copy = std::make_unique<btRigidBody>(info);
-            copy->setCollisionFlags(rb->getCollisionFlags());
-            copy->setLinearFactor(rb->getLinearFactor());
-            copy->setAngularFactor(rb->getAngularFactor());
-            copy->setLinearVelocity(rb->getLinearVelocity());
-            copy->setAngularVelocity(rb->getAngularVelocity());
-            copy->setCcdMotionThreshold(rb->getCcdMotionThreshold());
-            copy->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
-            world_.addRigidBody(copy.get(), group, mask);
-            copy->setGravity(rb->getGravity());
-            copy->forceActivationState(rb->getActivationState());
-            objects_.push_back(std::move(copy));
-            return;
-        }
-        auto copy = std::make_unique<btCollisionObject>();
-        copy->setCollisionShape(o.getCollisionShape());
-        copy->setWorldTransform(o.getWorldTransform());
-        copy->setCollisionFlags(o.getCollisionFlags());
-        world_.addCollisionObject(copy.get(), group, mask);
-        objects_.push_back(std::move(copy));
-    }
-
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-    std::vector<std::unique_ptr<btCollisionObject>> objects_;
-};
-
-// The same level, played to the same point, then only its bodies stepped.
-void bare_bullet_frame(benchmark::State& state, LevelId l) {
+// The same frames as above, timed whole and against the time Bullet spent
+// stepping inside them: what the engine adds around Bullet, as a ratio.
+void engine_overhead(benchmark::State& state, LevelId l) {
     auto e = start_level(l);
     auto bot = make_autoplay_driver();
     for (int i = 0; i < kWarmUp; ++i) bot->before_frame(*e), e->frame(kFrame);
-    BareWorld bare(e->physics->impl().world);
-    for (auto _ : state) bare.step();
+    const BulletStepClock bullet;
+    std::chrono::nanoseconds frames{0};
+    for (auto _ : state) {
+        bot->before_frame(*e);
+        const auto start = std::chrono::steady_clock::now();
+        e->frame(kFrame);
+        frames += std::chrono::steady_clock::now() - start;
+    }
+    const double in_bullet = double(bullet.total().count());
+    state.counters["x"] = in_bullet > 0 ? double(frames.count()) / in_bullet : 0.0;
+}
+
+// The heap allocations of a frame, on average, the bot's own left out.
+void frame_allocations(benchmark::State& state, LevelId l) {
+    auto e = start_level(l);
+    auto bot = make_autoplay_driver();
+    for (int i = 0; i < kWarmUp; ++i) bot->before_frame(*e), e->frame(kFrame);
+    long long made = 0;
+    for (auto _ : state) {
+        bot->before_frame(*e);
+        const long long before = allocations.load();
+        e->frame(kFrame);
+        made += allocations.load() - before;
+    }
+    state.counters["per frame"] = double(made) / double(state.iterations());
 }
 
 // Posing every character of the level once, as a frame does after its updates.
@@ -125,11 +112,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("animation ms " + l.label()).c_str(), animation_frame, l)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(kFrames);
-        benchmark::RegisterBenchmark(("bare bullet frame ms " + l.label()).c_str(),
-                                     bare_bullet_frame, l)
-            ->Unit(benchmark::kMillisecond)
+        benchmark::RegisterBenchmark(("engine overhead vs bullet " + l.label()).c_str(),
+                                     engine_overhead, l)
+            ->Iterations(kFrames);
+        benchmark::RegisterBenchmark(("allocations " + l.label()).c_str(), frame_allocations, l)
             ->Iterations(kFrames);
     }
-    return run_figures(
-        argc, argv, {{"level frame vs bare bullet", "level frame ms ", "bare bullet frame ms "}});
+    return run_figures(argc, argv,
+                       {{"engine overhead vs bullet worst", "engine overhead vs bullet ", ""},
+                        {"allocations worst", "allocations ", ""}});
 }

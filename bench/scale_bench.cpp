@@ -1,13 +1,16 @@
 // How the frame cost grows with the number of breakable pieces: a level scene
 // with a field of breakables beside it, all broken at once, measured while
-// their pieces fall and settle.
+// their pieces fall and settle. The pieces pass through one another, as mass
+// destruction has them.
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/internal.h"
 #include "level/object_breaking_detection.h"
 #include "scenes/breakable_builder.h"
+#include "support/bullet.h"
 #include "support/figures.h"
 #include "support/levels.h"
 
@@ -25,8 +28,8 @@ size_t pieces_under(const eng::Object& o) {
     return n;
 }
 
-void scale(benchmark::State& state) {
-    const int wanted = int(state.range(0));
+// A level with `wanted` pieces' worth of breakables beside it, all just broken.
+std::unique_ptr<eng::Engine> broken_field(int wanted) {
     const LevelId level{0, 1};
     auto e = make_game_engine("", true, 1, eng::memory_settings());
     store_level_choice(*e->settings, level);
@@ -49,12 +52,27 @@ void scale(benchmark::State& state) {
         const eng::Vec3 at{float(i % side - side / 2) * 2.0f, 0, float(i / side - side / 2) * 2.0f};
         breakables.push_back(build_breakable(s, field, kinds[size_t(i) % kinds.size()], at, 0, 10)
                                  ->get<ObjectBreakingDetection>());
+        breakables.back()->PiecesCollide = false;
         pieces += int(pieces_under(*breakables.back()->Parent_BreakableObjects));
     }
     s.end_build();
     e->frame(kFrame);
     for (ObjectBreakingDetection* d : breakables) d->BreakObject();
+    return e;
+}
+
+void scale(benchmark::State& state) {
+    auto e = broken_field(int(state.range(0)));
     for (auto _ : state) e->frame(kFrame);
+}
+
+// The same pieces in a bare Bullet world with the same filters, from the
+// first frame of the fall, when the engine has handed them all to Bullet.
+void bare_bullet(benchmark::State& state) {
+    auto e = broken_field(int(state.range(0)));
+    e->frame(kFrame);
+    BareWorld bare(e->physics->impl().world);
+    for (auto _ : state) bare.step(kFrame);
 }
 
 }  // namespace
@@ -75,7 +93,17 @@ BENCHMARK(scale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFrames);
 
+BENCHMARK(bare_bullet)
+    ->Name("bare bullet ms 10000 pieces")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
-    return run_figures(argc, argv);
+    return run_figures(
+        argc, argv,
+        {{"scale vs bare bullet 10000 pieces", "scale ms 10000 pieces",
+          "bare bullet ms 10000 pieces"},
+         {"scale 10000 over 1000 pieces", "scale ms 10000 pieces", "scale ms 1000 pieces"}});
 }

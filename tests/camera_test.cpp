@@ -102,6 +102,28 @@ TEST(FindCamera, TheFirstActiveEnabledCameraIsTheOneLookedThrough) {
     EXPECT_EQ(eng::find_camera(e->scene), nullptr);
 }
 
+TEST(CameraLookup, KeepsItsCameraUntilItIsDestroyedOrOffThenFindsTheNext) {
+    auto e = make_test_engine();
+    eng::CameraLookup lookup;
+    EXPECT_EQ(lookup.get(e->scene), nullptr);
+    eng::Object* a = e->scene.create("A");
+    eng::Camera* ca = a->add<eng::Camera>();
+    eng::Object* b = e->scene.create("B");
+    eng::Camera* cb = b->add<eng::Camera>();
+    run_frames(*e, 1);
+    EXPECT_EQ(lookup.get(e->scene), ca);  // found again after finding none
+    a->set_active(false);
+    EXPECT_EQ(lookup.get(e->scene), cb);
+    a->set_active(true);
+    EXPECT_EQ(lookup.get(e->scene), cb);  // the one it holds is still on
+    e->scene.destroy(b);
+    run_frames(*e, 1);
+    EXPECT_EQ(lookup.get(e->scene), ca);
+    e->scene.destroy(a);
+    run_frames(*e, 1);
+    EXPECT_EQ(lookup.get(e->scene), nullptr);
+}
+
 }  // namespace
 
 namespace {

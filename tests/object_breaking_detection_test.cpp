@@ -145,6 +145,33 @@ TEST_F(BreakTest, PiecesOfACubeAreItsTwentySevenCubies) {
     EXPECT_EQ(pieces(breakable("Pumpkin", {-2, 0, 2})).size(), 9u) << "eight wedges and the stem";
 }
 
+TEST_F(BreakTest, PiecesLeftToPassThroughOneAnotherStillLandOnTheFloor) {
+    dog_out_of_the_way();
+    scene().begin_build();
+    eng::Object* apart = build_breakable(scene(), level, "Rubik Cube", {2, 0, 2}, 0, 10);
+    apart->get<ObjectBreakingDetection>()->PiecesCollide = false;
+    scene().end_build();
+    eng::Object* piled = breakable("Rubik Cube", {-2, 0, 2});
+    frames(1);
+    apart->get<ObjectBreakingDetection>()->BreakObject();
+    piled->get<ObjectBreakingDetection>()->BreakObject();
+    seconds(1.5);
+    const auto highest = [&](eng::Object* o) {
+        float y = -1e9f;
+        for (eng::Object* p : pieces(o)) y = std::max(y, p->position().y);
+        return y;
+    };
+    const auto lowest = [&](eng::Object* o) {
+        float y = 1e9f;
+        for (eng::Object* p : pieces(o)) y = std::min(y, p->position().y);
+        return y;
+    };
+    EXPECT_GT(lowest(apart), 0.0f) << "they land on the floor, not through it";
+    EXPECT_LT(highest(apart), highest(piled) - 0.05f) << "no cubie rests on another";
+    EXPECT_GT(lowest(piled), 0.0f);
+    for (eng::Object* p : pieces(piled)) EXPECT_EQ(p->layer, 0) << "levels keep them colliding";
+}
+
 // Runners that break what they touch, and those that do not.
 struct TouchCase {
     const char* tag;

@@ -33,6 +33,12 @@ struct Contacts : eng::ComponentOf<Contacts> {
     }
 };
 
+// Hears the stays only.
+struct Stays : eng::ComponentOf<Stays> {
+    int stays = 0;
+    void on_trigger_stay(eng::Collider&) override { ++stays; }
+};
+
 class PhysicsTest : public EngineTest {
   protected:
     std::vector<std::string> log;
@@ -92,6 +98,19 @@ TEST_F(PhysicsTest, TriggerBeginsOnceThenStaysAndBothSidesHear) {
     // The zone's call comes first: it entered the world first.
     EXPECT_EQ(log[0], "Zone enter Box");
     EXPECT_EQ(log[1], "Box enter Zone");
+}
+
+TEST_F(PhysicsTest, AComponentHearsTheContactCallsItOverridesAndTheRestAreSkipped) {
+    eng::Object* zone = trigger("Zone", {0, 0, 0});
+    eng::Object* b = box("Box", {0, 0, 0});
+    b->get<eng::RigidBody>()->set_use_gravity(false);
+    auto* stays = zone->add<Stays>();
+    frames(3);
+    EXPECT_GE(stays->stays, 1);
+    EXPECT_TRUE(stays->hears_contacts());
+    EXPECT_TRUE(watch(b)->hears_contacts());
+    EXPECT_FALSE(b->get<eng::RigidBody>()->hears_contacts());
+    EXPECT_FALSE(b->get<eng::BoxCollider>()->hears_contacts());
 }
 
 TEST_F(PhysicsTest, DisabledShapeMeetsNothingAndBeginsAgainWhenBack) {

@@ -65,6 +65,10 @@ int run_figures(int argc, char** argv, const std::vector<RatioFigure>& ratios) {
         for (auto& [name, f] : reporter.figures)
             if (name.rfind(r.over, 0) == 0 && f.value > over)
                 over = f.value, rest = name.substr(r.over.size());
+        if (r.base.empty() && over >= 0) {
+            print_figure(r.name, reporter.figures[r.over + rest]);
+            continue;
+        }
         auto base = reporter.figures.find(r.base + rest);
         if (over < 0 || base == reporter.figures.end() || base->second.value <= 0) {
             std::fprintf(stderr, "%s: not measured (%s... or %s%s is missing)\n", r.name.c_str(),

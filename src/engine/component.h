@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -48,6 +49,9 @@ class Component : public Lifetime {
     virtual void on_trigger_stay(Collider&) {}
     virtual void on_collision_begin(const Collision&) {}
     virtual void on_app_pause(bool) {}
+    // Whether any contact call above does something here: physics skips
+    // the rest, which matters where thousands of pieces touch the floor.
+    virtual bool hears_contacts() const { return true; }
     virtual void on_destroy() {}
 
     // Routines and scheduled calls owned by this component's object.
@@ -72,6 +76,17 @@ class Component : public Lifetime {
     size_t slot_ = 0;  // index in the scene's component list
 };
 
+// Whether T overrides any contact call: one it does not has the base's
+// member type.
+template <class T>
+constexpr bool overrides_contact_calls() {
+    return !std::is_same_v<decltype(&T::on_trigger_begin),
+                           decltype(&Component::on_trigger_begin)> ||
+           !std::is_same_v<decltype(&T::on_trigger_stay), decltype(&Component::on_trigger_stay)> ||
+           !std::is_same_v<decltype(&T::on_collision_begin),
+                           decltype(&Component::on_collision_begin)>;
+}
+
 // Base for concrete components: gives them cloning for spawned copies.
 template <class T>
 class ComponentOf : public Component {
@@ -79,6 +94,7 @@ class ComponentOf : public Component {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    bool hears_contacts() const override { return overrides_contact_calls<T>(); }
 };
 
 }  // namespace eng

@@ -9,14 +9,12 @@ namespace {
 
 constexpr int kRightButton = 1, kMiddleButton = 2;
 
-eng::Camera* main_camera() { return eng::find_camera(eng::scene()); }
-
 }  // namespace
 
 void test_mera_ch::on_start() {
     cameraParent = eng::scene().find("CameraP");
     if (!cameraParent) eng::log("camera controls: no \"CameraP\" rig in the scene; turning is off");
-    if (eng::Camera* cam = main_camera()) {
+    if (eng::Camera* cam = camera_.get(eng::scene())) {
         defaultPosition = cam->object()->position();
         defaultZoom = cam->field_of_view;
     }
@@ -31,7 +29,7 @@ void test_mera_ch::on_update() {
         const float yaw = in.axis("Mouse X") * 10.0f, pitch = in.axis("Mouse Y") * 0.0f;
         rig->set_local_rotation(rig->local_rotation() * eng::euler({pitch, yaw, 0}));
     }
-    eng::Camera* cam = main_camera();
+    eng::Camera* cam = camera_.get(eng::scene());
     if (cam) {
         cam->field_of_view += in.axis("Mouse ScrollWheel") * 20.0f;
         if (cam->field_of_view < 10) cam->field_of_view = 10;

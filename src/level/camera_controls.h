@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/render/camera.h"
 
 class test_mera_ch : public eng::ComponentOf<test_mera_ch> {
   public:
@@ -17,4 +18,7 @@ class test_mera_ch : public eng::ComponentOf<test_mera_ch> {
 
     void on_start() override;
     void on_update() override;
+
+  private:
+    eng::CameraLookup camera_;
 };

@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/booster.h"
@@ -31,12 +32,18 @@ void collect_active(eng::Object& o, std::vector<eng::Ref<eng::Object>>& out) {
 }  // namespace
 
 void ObjectBreakingDetection::on_create() {
+    if (!PiecesCollide) {
+        eng::PhysicsWorld& world = eng::physics();
+        if (world.layers_collide(kDebrisLayer, kDebrisLayer))
+            world.set_layers_collide(kDebrisLayer, kDebrisLayer, false);
+    }
     AddRigidBodyAndMeshCollider(*object());
     breakableObjects.clear();
     breakableObjects.push_back(Parent_BreakableObjects);
     collect_active(*Parent_BreakableObjects, breakableObjects);
     for (size_t i = 1; i < breakableObjects.size(); ++i) {
         eng::Object& piece = *breakableObjects[i];
+        if (!PiecesCollide) piece.layer = kDebrisLayer;
         AddRigidBodyAndMeshCollider(piece);
         if (auto* r = piece.get<eng::MeshRenderer>()) r->set_enabled(false);
     }

@@ -14,6 +14,13 @@
 
 class ObjectBreakingDetection : public eng::ComponentOf<ObjectBreakingDetection> {
   public:
+    // Off, the pieces fly and land against the world and the characters but
+    // pass through one another, which costs the physics far less where
+    // thousands break at once. The levels keep them colliding: where debris
+    // lands changes what the dog meets next. Read on create.
+    bool PiecesCollide = true;
+    static constexpr int kDebrisLayer = 21;
+
     eng::Ref<eng::Object> Parent_BreakableObjects;
     // The holder, then its active descendants in hierarchy order; element 0
     // is never touched, the rest are the pieces. Filled on create.

@@ -76,6 +76,7 @@ class ColliderOf : public Collider {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    bool hears_contacts() const override { return overrides_contact_calls<T>(); }
 };
 
 class BoxCollider : public ColliderOf<BoxCollider> {

@@ -71,11 +71,20 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
+    // Two colliders touching after a step. Only the serials are read a step
+    // later; the colliders are read in the step that found them, before any
+    // handler runs.
     struct Pair {
-        Ref<Collider> a, b;  // a entered the world first
+        Collider *a = nullptr, *b = nullptr;  // a entered the world first
         uint64_t sa = 0, sb = 0;
         bool trigger = false;
         Vec3 point{0}, normal{0};  // normal from b towards a
+    };
+    // A pair whose handlers are due this step. Handlers may destroy either.
+    struct Delivery {
+        Ref<Collider> a, b;
+        bool trigger = false, stay = false;
+        Vec3 point{0}, normal{0};
     };
 
     Impl();
@@ -112,6 +121,10 @@ struct PhysicsWorld::Impl {
     std::vector<SpringJoint*> joints;
     std::unordered_map<const Object*, RigidBody*> body_on;
     std::vector<Pair> pairs;  // touching after the last step, sorted by (sa, sb)
+    // Scratch room of contacts(), kept so that a steady step allocates nothing.
+    std::vector<Pair> found;
+    std::vector<Delivery> due;
+    std::vector<Ref<Component>> held;
     uint64_t next_serial = 1;
     // What the next refresh looks at, each at most once.
     std::vector<RigidBody*> queued_bodies;

@@ -517,15 +517,16 @@ static Vec3 velocity_of(Collider* c) {
     return s.body ? A::st(*s.body).pre_velocity : Vec3(0);
 }
 
-// One contact call to every live component of `self`'s object.
-static void deliver(Collider* self, Collider* other, bool trigger, bool stay,
-                    const Collision* hit) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : self->object()->components()) comps.push_back(c.get());
+// One contact call to every live component of `self`'s object. `held` is
+// scratch room, used as a stack so that it keeps its room from step to step.
+static void deliver(std::vector<Ref<Component>>& held, Collider* self, Collider* other,
+                    bool trigger, bool stay, const Collision* hit) {
+    const size_t from = held.size();
+    for (auto& c : self->object()->components())
+        if (c->hears_contacts()) held.emplace_back(c.get());
     const Ref<Collider> other_ref(other);
-    for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!other_ref) return;
+    for (size_t i = from; i < held.size() && other_ref; ++i) {
+        Component* c = held[i].get();
         if (!c || !c->active_and_enabled()) continue;
         if (!trigger)
             c->on_collision_begin(*hit);
@@ -534,10 +535,12 @@ static void deliver(Collider* self, Collider* other, bool trigger, bool stay,
         else
             c->on_trigger_begin(*other);
     }
+    held.resize(from);
 }
 
 void PhysicsWorld::Impl::contacts() {
-    std::vector<Pair> now;
+    std::vector<Pair>& now = found;
+    now.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -552,7 +555,7 @@ void PhysicsWorld::Impl::contacts() {
         Collider* b = collider_of(m->getBody1());
         if (!a || !b || a == b) continue;
         const btManifoldPoint& p = m->getContactPoint(best);
-        Pair pr;
+        Pair& pr = now.emplace_back();
         // Bullet's normal points from body 1 to body 0.
         Vec3 normal = gl(p.m_normalWorldOnB);
         Vec3 point = gl(p.getPositionWorldOnB());
@@ -568,7 +571,6 @@ void PhysicsWorld::Impl::contacts() {
         pr.trigger = a->is_trigger() || b->is_trigger();
         pr.point = point;
         pr.normal = normal;
-        now.push_back(std::move(pr));
     }
     const auto order = [](const Pair& x, const Pair& y) {
         return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
@@ -578,30 +580,33 @@ void PhysicsWorld::Impl::contacts() {
         std::unique(now.begin(), now.end(),
                     [](const Pair& x, const Pair& y) { return x.sa == y.sa && x.sb == y.sb; }),
         now.end());
-    // Which pairs were touching last step too.
-    std::vector<bool> stays(now.size(), false);
+    // Which pairs were touching last step too. Only triggers hear of a stay,
+    // so a pile resting on the floor costs no handler and no reference.
+    due.clear();
     for (size_t i = 0, k = 0; i < now.size(); ++i) {
         while (k < pairs.size() && order(pairs[k], now[i])) ++k;
-        stays[i] = k < pairs.size() && pairs[k].sa == now[i].sa && pairs[k].sb == now[i].sb;
-    }
-    pairs = now;
-    for (size_t i = 0; i < now.size(); ++i) {
         const Pair& p = now[i];
+        const bool stay = k < pairs.size() && pairs[k].sa == p.sa && pairs[k].sb == p.sb;
+        if (stay && !p.trigger) continue;
+        due.push_back({p.a, p.b, p.trigger, stay, p.point, p.normal});
+    }
+    // The old pairs become next step's scratch room.
+    pairs.swap(now);
+    for (const Delivery& p : due) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if (!a || !b) continue;
         if (p.trigger) {
-            deliver(a, b, true, stays[i], nullptr);
-            if ((a = p.a.get()) && (b = p.b.get())) deliver(b, a, true, stays[i], nullptr);
+            deliver(held, a, b, true, p.stay, nullptr);
+            if ((a = p.a.get()) && (b = p.b.get())) deliver(held, b, a, true, p.stay, nullptr);
             continue;
         }
-        if (stays[i]) continue;
         const Vec3 va = velocity_of(a), vb = velocity_of(b);
         Collision to_a{b, vb - va, p.point, p.normal};
-        deliver(a, b, false, false, &to_a);
+        deliver(held, a, b, false, false, &to_a);
         if ((a = p.a.get()) && (b = p.b.get())) {
             Collision to_b{a, va - vb, p.point, -p.normal};
-            deliver(b, a, false, false, &to_b);
+            deliver(held, b, a, false, false, &to_b);
         }
     }
 }

@@ -17,6 +17,12 @@ Camera* find_camera(const Scene& s) {
     return nullptr;
 }
 
+Camera* CameraLookup::get(const Scene& s) {
+    Camera* c = found_.get();
+    if (!c || !c->active_and_enabled()) found_ = c = find_camera(s);
+    return c;
+}
+
 // The camera's heading as its ground-plane right and forward directions.
 static void heading(const Scene& s, Vec2& right, Vec2& ahead) {
     Vec3 f(0, 0, 1);

@@ -31,6 +31,17 @@ Camera* find_camera(const Scene& s);
 // touches the physics world.
 float sphere_reach(const Scene& s, Vec3 from, Vec3 dir, float length, float radius);
 
+// find_camera for code that asks every frame: a search of the whole scene is
+// too dear for that. It keeps the camera it found while that one lives and is
+// on, and searches again once it is destroyed or off.
+class CameraLookup {
+  public:
+    Camera* get(const Scene& s);
+
+  private:
+    Ref<Camera> found_;
+};
+
 // On-screen sticks point where the player sees: up is away from the camera,
 // right is the screen's right. A locomotion stick works in world axes
 // (x along world +x, y along world +z); these turn one into the other by the
