@@ -3,6 +3,8 @@
 // tether's spring and drawn line.
 #include <gmock/gmock.h>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/nav/ai_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_area.h"
@@ -13,6 +15,7 @@
 #include "level/pickup_trigger.h"
 #include "level/rope_controller_simple.h"
 #include "scenes/carry_builder.h"
+#include "scenes/models.h"
 #include "support/mini_level.h"
 
 namespace {
@@ -240,6 +243,29 @@ TEST_F(CarryTest, AReleasedCreatureStandsUprightAndItsAiResumes) {
     button->button_attach();
     stay(creature("Rat"));
     EXPECT_TRUE(volume->Ai) << "the volume is free again";
+}
+
+TEST_F(CarryTest, ACarriedRatKicksOnTheRopeAndItsAnimatorTakesOverOnceLetGo) {
+    eng::Collider* c = creature("Rat");
+    eng::Object& root = *c->object()->root();
+    add_creature_model(scene(), &root, "rat");
+    auto* anim = root.get<eng::Animator>();
+    anim->use_clips(rig_clips("critter"));
+    auto* kick = root.add<eng::ClipPlayer>();
+    kick->set_enabled(false);
+    frames(2);
+    button->button_attach();
+    stay(c);
+    frames(1);
+    const eng::Quat leg = root.find("LegFL")->local_rotation();
+    frames(8);
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_EQ(kick->clip(), "carried");
+    EXPECT_LT(std::abs(glm::dot(leg, root.find("LegFL")->local_rotation())), 0.9995f)
+        << "the leg kicks";
+    button->button_attach();
+    EXPECT_FALSE(kick->enabled());
+    EXPECT_TRUE(anim->enabled());
 }
 
 TEST_F(CarryTest, LettingGoOfABreakableBreaksItWhereItIsAndShowsTheEffect) {

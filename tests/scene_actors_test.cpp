@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/cursor.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -232,6 +233,28 @@ TEST_F(ActorTest, RagDollGoesLimpOnTheFirstFrameAfterItsTime) {
     EXPECT_LE(rd->counter - kFrame, 4.0f) << "not a frame later than needed";
     frames(60);
     EXPECT_FALSE(anim->enabled()) << "and it stays limp";
+}
+
+TEST_F(ActorTest, ALimpBodySlumpsAndSlumpsAgainOnceSetDown) {
+    eng::Animator* anim = obj->add<eng::Animator>();
+    auto* slump = obj->add<eng::ClipPlayer>();
+    slump->set_enabled(false);
+    RagDoll* rd = obj->add<RagDoll>();
+    frames(1);
+    rd->time = 0.5f;
+    frames(40);
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_TRUE(slump->enabled());
+    EXPECT_EQ(slump->clip(), "limp");
+    slump->play("carried");  // picked up: the animator is already off
+    frames(5);
+    EXPECT_EQ(slump->clip(), "carried") << "on the rope it kicks";
+    slump->stop();  // set down: the animator comes back on
+    anim->set_enabled(true);
+    frames(2);
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_TRUE(slump->enabled());
+    EXPECT_EQ(slump->clip(), "limp");
 }
 
 // The level camera's mouse controls: a rig "CameraP" with the main camera.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/nav/ai_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/colliders.h"
@@ -101,6 +102,8 @@ void Pickup_trigger::grab_creature(eng::Collider& other) {
     connect(other);
     eng::Object& root = character_root(*other.object());
     switch_on<eng::Animator>(root, false);
+    // With its animator off it would hang stiff; it kicks on the rope instead.
+    if (auto* kick = root.get<eng::ClipPlayer>()) kick->play("carried");
     switch_on<eng::AiController>(root, false);
     switch_on<eng::NavAgent>(root, false);
     if (auto* body = root.get<eng::RigidBody>()) body->set_freeze_rotation(false);
@@ -131,6 +134,7 @@ void Pickup_trigger::DetachFromParent() {
             eng::Object& root = character_root(*who);
             root.set_rotation(eng::kIdentity);
             if (auto* body = root.get<eng::RigidBody>()) body->set_freeze_rotation(true);
+            switch_on<eng::ClipPlayer>(root, false);
             switch_on<eng::Animator>(root, true);
             switch_on<eng::NavAgent>(root, true);
             switch_on<eng::AiController>(root, true);

@@ -1,5 +1,6 @@
 // A character that goes limp: after a random 1 to 4 seconds its animator is
-// switched off for good and physics alone moves the body.
+// switched off for good and physics alone moves the body; its clip player,
+// if it has one, holds it in a slumped pose.
 #pragma once
 
 #include "engine/component.h"

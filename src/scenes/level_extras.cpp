@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/nav/ai_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_area.h"
@@ -224,6 +225,7 @@ void build_creature(eng::Scene& s, eng::Object* parent, const CreatureData& c, i
     auto* anim = o->add<eng::Animator>();
     anim->use_clips(rig_clips(rig));
     anim->measure_speed = true;
+    o->add<eng::ClipPlayer>()->set_enabled(false);  // kicks while carried
     if (c.kind == "people") o->add<poses>();
     auto* agent = o->add<eng::NavAgent>();
     agent->speed = look.speed;
@@ -346,6 +348,7 @@ void build_level_extras(eng::Scene& s, eng::Object* level, const LevelExtras& x,
         capsule->height = 1.7f;
         capsule->set_center({0, 0.85f, 0});
         o->add<eng::Animator>()->use_clips(rig_clips("person"));
+        o->add<eng::ClipPlayer>()->set_enabled(false);
         o->add<poses>();
         o->add<RagDoll>();
     }

@@ -14,6 +14,7 @@
 #include "progress/keys.h"
 #include "scenes/common.h"
 #include "scenes/hud_icons.h"
+#include "scenes/models.h"
 #include "scenes/objective_looks.h"
 
 namespace {
@@ -98,6 +99,18 @@ void head_pose(Gameplay_Handler& gh, const char* state) {
         if (auto* a = c->object()->get<eng::Animator>()) a->play(state, 1, 0);
 }
 
+// A puff of rings from the muzzle shows the bark; it is only looks, gone
+// once its particles have faded.
+void bark_sign(Gameplay_Handler& gh) {
+    eng::AnimalController* c = active_dog(gh);
+    eng::Object* head = c ? c->object()->find("Head") : nullptr;
+    eng::Object* muzzle = head ? head->find("Muzzle") : nullptr;
+    if (!muzzle) return;
+    eng::Object* sign = add_effect(*head->scene(), head, "BarkSign", bark_effect());
+    sign->set_position(muzzle->position());
+    eng::destroy(sign, bark_effect().life + 0.1f);
+}
+
 }  // namespace
 
 void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
@@ -154,7 +167,8 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     });
     button(s, controls, "BarkButton", icon::bark)
         ->add_action("Gameplay_Handler.attack_barking", [ref] {
-            if (Gameplay_Handler* g = ref.get()) g->attack_barking(), head_pose(*g, "bark");
+            if (Gameplay_Handler* g = ref.get())
+                g->attack_barking(), head_pose(*g, "bark"), bark_sign(*g);
         });
     button(s, controls, "HowlButton", icon::howl)
         ->add_action("Gameplay_Handler.action_barking", [ref] {

@@ -55,5 +55,6 @@ void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>&
             shortcut->key = k.key;
             shortcut->hold = k.hold;
         }
+    if (eng::Object* b = hud->find("Controls/HowlButton")) b->add<eng::KeyShortcut>()->key = "h";
     if (eng::Object* stick = hud->find("Controls/Joystick")) stick->add<eng::AxisStick>();
 }

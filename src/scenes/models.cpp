@@ -463,6 +463,18 @@ eng::ParticleStyle eat_effect() {
             .radius = 0.25f};
 }
 
+eng::ParticleStyle bark_effect() {
+    return {.color = {1, 1, 0.9f, 0.95f},
+            .end_color = {1, 0.9f, 0.5f, 0},
+            .burst = 18,
+            .speed = 2.2f,
+            .spread = 1,
+            .gravity = 0,
+            .life = 0.45f,
+            .size = 0.1f,
+            .radius = 0.05f};
+}
+
 eng::ParticleStyle booster_effect() {
     return {.color = {0.4f, 0.9f, 1, 0.9f},
             .end_color = {1, 1, 0.4f, 0},

@@ -38,4 +38,5 @@ eng::Object* add_effect(eng::Scene& s, eng::Object* parent, const std::string& n
 eng::ParticleStyle hit_effect();      // a burst of sparks and dust
 eng::ParticleStyle eat_effect();      // crumbs and little hearts while eating
 eng::ParticleStyle booster_effect();  // a stream of bright energy while boosted
+eng::ParticleStyle bark_effect();     // a ring of puffs fading out from the muzzle
 eng::ParticleStyle coin_sparkle();    // a slow twinkle round a coin

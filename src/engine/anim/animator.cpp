@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/clip_player.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/time.h"
@@ -220,10 +221,22 @@ void Animator::sample_state(const AnimState& s, float t, Pose& out) {
     out.blend(scratch_, (v - s.mix[i].second) / span);
 }
 
-void Animator::sample() {
-    if (!clips || !object()) return;
+bool Animator::bind_rig() {
+    if (!clips || !object()) return false;
     if (!rig_.bound_to(object())) rig_.bind(*object(), *clips);
     pose_.reset(rig_.parts(), rig_.legs());
+    return true;
+}
+
+void Animator::sample_clip(const std::string& name, float t) {
+    const AnimClip* c = clip_of(name);
+    if (!c || !bind_rig()) return;
+    rig_.sample(*c, std::clamp(t, 0.0f, 1.0f), pose_);
+    rig_.apply(pose_);
+}
+
+void Animator::sample() {
+    if (!bind_rig()) return;
     for (const AnimLayer& l : layers) {
         if (l.current < 0 || l.current >= int(l.states.size())) continue;
         const AnimState& s = l.states[size_t(l.current)];
@@ -256,6 +269,7 @@ Animator::~Animator() { std::erase(live(), this); }
 void sample_poses(const Scene& scene) {
     for (Animator* a : live())
         if (a->object() && a->object()->scene() == &scene && a->clips) a->sample();
+    sample_clip_players(scene);
 }
 
 }  // namespace eng

@@ -91,12 +91,16 @@ class Animator : public ComponentOf<Animator> {
 
     // Writes this frame's pose to the model's parts.
     void sample();
+    // Poses the parts from `clip` alone at normalised time `t` (0 to 1), leaving the
+    // states, times and parameters alone (see clip_player.h).
+    void sample_clip(const std::string& clip, float t);
 
     void on_update() override;
     void on_enable() override;
     void on_disable() override;
 
   private:
+    bool bind_rig();  // false without clips or an object
     float advance(const AnimState& s, float dt) const;
     void sample_state(const AnimState& s, float t, Pose& out);
     const AnimClip* clip_of(const std::string& name) const;
@@ -112,8 +116,8 @@ class Animator : public ComponentOf<Animator> {
     std::map<std::string, int> ints_;
 };
 
-// Poses every enabled animator of `scene` with clips; the engine calls it
-// once a frame between the updates and drawing.
+// Poses every enabled animator of `scene` with clips, and every clip player;
+// the engine calls it once a frame between the updates and drawing.
 void sample_poses(const Scene& scene);
 
 }  // namespace eng
