@@ -60,7 +60,6 @@ eng::Text* text(eng::Scene& s, eng::Object* parent, const std::string& name, eng
                 const std::string& words, float size) {
     eng::Text* t = make_label(s, place(s, parent, name, r), "Label", words);
     t->font_size = size;
-    t->color = {0.15f, 0.15f, 0.2f, 1};
     return t;
 }
 
@@ -172,11 +171,20 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
 ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng::Vec2 anchor,
                     const char* name, bool live) {
     const json j = layout();
+    const float font = number(j, "page", "font_size", 32);
+    // The opener comes first, so that the page, once open, is drawn over it.
+    eng::Button* open = nullptr;
+    if (opener) {
+        open = button(s, opener, "ControlsButton", numbers(j, "openers", name, {0, 0, 240, 100}),
+                      font);
+        open->object()->get<eng::UiRect>()->anchor = anchor;
+        label_of(open)->text = "Controls";
+    }
     eng::Object* page = place(s, panel, name, {0, 0, 0, 0});
     page->get<eng::UiRect>()->fill = true;
     auto* dim = page->add<eng::Image>();
     dim->sprite = "dim";
-    dim->color = {0, 0, 0, 0.6f};
+    dim->color = {0, 0, 0, 0.85f};  // the panel under it must not show through
     const char* group = live ? "page" : "card";
     eng::Object* box =
         place(s, page, "Box",
@@ -187,7 +195,6 @@ ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng:
     img->sprite = "panel";
     img->color = {0.95f, 0.95f, 0.98f, 1};
     const float width = box->get<eng::UiRect>()->size.x;
-    const float font = number(j, "page", "font_size", 32);
     text(s, box, "Title", {0, 10, width, number(j, "page", "title_height", 110)}, "Controls",
          number(j, "page", "title_size", 56));
 
@@ -247,15 +254,9 @@ ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng:
                                 font);
     label_of(close)->text = "Close";
     close->on_click->push_back(eng::deactivate_action(page));
+    if (open) open->on_click->push_back(eng::activate_action(page));
     page->set_active(false);
 
-    if (opener) {
-        eng::Button* open = button(s, opener, "ControlsButton",
-                                   numbers(j, "openers", name, {0, 0, 240, 100}), font);
-        open->object()->get<eng::UiRect>()->anchor = anchor;
-        label_of(open)->text = "Controls";
-        open->on_click->push_back(eng::activate_action(page));
-    }
     return c;
 }
 
