@@ -18,7 +18,7 @@ class KeyboardControls : public EngineTest {
         auto* b = o->add<eng::Button>();
         b->add_action("count", [this] { ++clicks; });
         auto* k = o->add<eng::KeyShortcut>();
-        k->key = key;
+        k->keys = {key};
         k->hold = hold;
         return b;
     }

@@ -264,3 +264,85 @@ TEST_F(BareMenu, AShowcaseButtonPosesTheShowcaseDogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// One element of a dump, found by the end of its path.
+nlohmann::json dumped(const fs::path& dump, const std::string& end) {
+    std::ifstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string path = j["path"];
+        if (path.size() >= end.size() &&
+            path.compare(path.size() - end.size(), end.size(), end) == 0)
+            return j;
+    }
+    return {};
+}
+
+TEST_F(ScriptTest, JumpReboundToKJumpsOnKAfterARestartAndSpaceNoLonger) {
+    past_first_start();
+    const Outcome menu = run_text(
+        "click SettingsButton\nclick ControlsButton\nclick JumpKey\nkey k\n"
+        "expect-setting BindKeyJump k\nexpect-text ControlsNote/Label \"Jump is now on K\"\n");
+    ASSERT_EQ(menu.status, 0) << menu.err;
+
+    // A new process: the level reads the stored binding.
+    store("Levelselected", 1);
+    const fs::path a = dir / "a.json", b = dir / "b.json", c = dir / "c.json";
+    std::ofstream(dir / "level.txt")
+        << "wait 1\ndump " << a.string() << "\nkey k\nwait 0.3\ndump " << b.string()
+        << "\nwait 2\nkey space\nwait 0.3\ndump " << c.string() << "\n";
+    const int status = shell(std::string(PAWMONT_BIN) + " --headless --scene 2 --data-dir " +
+                             (dir / "data").string() + " --script " + (dir / "level.txt").string() +
+                             " 2> " + (dir / "err.txt").string());
+    ASSERT_EQ(status, 0);
+    const float ground = dumped(a, "Beagle")["position"][1];
+    EXPECT_GT(float(dumped(b, "Beagle")["position"][1]), ground + 0.5f) << "k jumps";
+    EXPECT_LT(float(dumped(c, "Beagle")["position"][1]), ground + 0.1f) << "space no longer does";
+}
+
+TEST_F(ScriptTest, AClashSwapsTheTwoBindingsAndResetRestoresThem) {
+    past_first_start();
+    const Outcome r = run_text(
+        "click SettingsButton\nclick ControlsButton\nclick BarkKey\nkey space\n"
+        "expect-setting BindKeyBark space\nexpect-setting BindKeyJump f\n"
+        "expect-text ControlsNote/Label \"Bark is now on Space; Jump moves to F\"\n"
+        "expect-text JumpKey/Label F\n"
+        "click ResetControls\nexpect-setting BindKeyJump space\nexpect-setting BindKeyBark f\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
+    past_first_start();
+    const fs::path before = dir / "before.json", after = dir / "after.json";
+    const Outcome r =
+        run_text("click SettingsButton\nclick ControlsButton\ndump " + before.string() +
+                 "\nclick UiScaleButton\nclick UiScaleButton\n"
+                 "expect-setting UiScale 150\ndump " +
+                 after.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"SettingsBox", "ControlsPage/Box", "JumpKey"}) {
+        const auto was = dumped(before, name)["rect"], now = dumped(after, name)["rect"];
+        ASSERT_TRUE(was.is_array() && now.is_array()) << name;
+        EXPECT_NEAR(float(now[2]), 1.5f * float(was[2]), 0.01f) << name;
+        EXPECT_NEAR(float(now[3]), 1.5f * float(was[3]), 0.01f) << name;
+    }
+}
+
+TEST_F(ScriptTest, BadStoredControlsAndScaleReadAsDefaultsWithALogLine) {
+    past_first_start();
+    store("UiScale", 900);
+    ASSERT_EQ(
+        shell(std::string(PAWMONT_BIN) + " settings set BindKeyJump text nosuchkey --data-dir " +
+              (dir / "data").string() + " 2>/dev/null"),
+        0);
+    const Outcome r =
+        run_text("click SettingsButton\nclick ControlsButton\nexpect-text JumpKey/Label Space\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("\"UiScale\" holds 900 where 100 to 150 is kept; using 100"));
+    EXPECT_THAT(r.err,
+                HasSubstr("\"BindKeyJump\" holds \"nosuchkey\", which is no key; using \"space\""));
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "app/windowed.h"
 #include "engine/log.h"
 #include "engine/ui/screen.h"
+#include "progress/display.h"
 #include "progress/save_check.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
@@ -91,6 +92,7 @@ int run_game(const Options& o) {
     auto e = make_game_engine(dir, headless, o.seed, eng::sqlite_settings(dir + "/settings.db"));
     apply_launch_options(o, *e);
     eng::set_screen_size({float(o.width), float(o.height)});
+    eng::set_ui_scale(read_display().ui_scale);
     ReplayRecorder recorder(*e, dir, o.seed);
     e->scenes.load_now(e->scene, o.scene);
     const int status =
@@ -178,6 +180,7 @@ int run_scene_dump(const Options& o) {
     eng::set_log_quiet(true);
     auto e = make_game_engine("", true, o.seed, eng::memory_settings(std::move(store)));
     eng::set_screen_size({float(o.width), float(o.height)});
+    eng::set_ui_scale(read_display().ui_scale);
     if (!e->scenes.load_now(e->scene, o.scene)) return 1;
     e->frame(1.0f / 60.0f);
     print_scene(e->scene, std::cout);

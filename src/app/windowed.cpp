@@ -20,6 +20,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/ui_painter.h"
+#include "engine/ui/screen.h"
+#include "progress/display.h"
+#include "progress/keys.h"
 #include "scenes/sprite_looks.h"
 
 namespace {
@@ -113,8 +116,16 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
                 e.set_app_paused(false);
             if (!desktop.handle(ev, e.input)) e.quit();
         }
+        // The player's display settings hold from the frame they are stored.
+        const Display shown = read_display();
+        desktop.look_speed = shown.look_speed;
+        desktop.invert_look = shown.invert_look;
+        eng::set_ui_scale(shown.ui_scale);
         desktop.end_events(e.input);
-        if (desktop.fullscreen_toggled) window->toggle_fullscreen();
+        if (desktop.fullscreen_toggled)
+            progress::write(keys::FullScreen, shown.fullscreen ? 0 : 1);
+        else if (shown.fullscreen != window->fullscreen())
+            window->toggle_fullscreen();
         if (o.replay.empty()) ui.pointer(e.scene, desktop.pointer);  // a replay plays alone
         if (e.quitting()) break;
         if (driver) {
@@ -129,7 +140,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         last = now;
         if (std::chrono::duration<float>(now - started).count() > kSettle) times.add(dt);
         const eng::DrawQuality q = pacer.frame(dt);
-        renderer.set_shadows(q.shadows);
+        renderer.set_shadows(shown.shadows == 0 ? q.shadows : shown.shadows == 1);
         renderer.set_scale(q.scale);
         renderer.set_smooth(q.smooth);
         if (fixed_frames) dt = 1.0f / 60.0f;

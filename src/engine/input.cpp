@@ -25,11 +25,18 @@ void Input::set_mouse_button(int button, bool held) {
         mouse_.erase(button);
 }
 
-Vec2 Input::key_axes() const {
-    auto held = [&](const char* a, const char* b) { return key(a) || key(b); };
-    return {float(held("d", "right")) - float(held("a", "left")),
-            float(held("w", "up")) - float(held("s", "down"))};
+bool Input::any(const std::vector<std::string>& names) const {
+    for (const std::string& n : names)
+        if (key(n)) return true;
+    return false;
 }
+
+Vec2 Input::key_axes() const {
+    return {float(any(walk_keys[1])) - float(any(walk_keys[0])),
+            float(any(walk_keys[3])) - float(any(walk_keys[2]))};
+}
+
+float Input::key_turn() const { return float(any(turn_keys[1])) - float(any(turn_keys[0])); }
 
 void Input::set_state(State s) {
     held_ = std::move(s.held);

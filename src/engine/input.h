@@ -4,9 +4,11 @@
 // feeds real devices in; scripts, bots and tests press keys and set axes.
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -16,6 +18,8 @@ class Input {
   public:
     bool key(const std::string& name) const { return held_.count(name) > 0; }
     bool key_down(const std::string& name) const { return down_.count(name) > 0; }
+    bool any(const std::vector<std::string>& names) const;  // one of them held
+    const std::set<std::string>& keys_down() const { return down_; }
     // Named axes such as "Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel".
     float axis(const std::string& name) const;
     bool mouse_button(int button) const { return mouse_.count(button) > 0; }
@@ -28,8 +32,16 @@ class Input {
     void set_mouse_button(int button, bool held);
     // Called by the engine at the end of each frame.
     void end_frame();
-    // The walking axes that the held keys give: WASD or the arrows, -1 to 1.
+    // The walking axes that the held keys give, -1 to 1: the walk keys (WASD
+    // unless the game binds others, a gamepad's pad buttons among them) or
+    // the arrows.
     Vec2 key_axes() const;
+    // Keys that walk left, right, back and forward; set by the game's bindings.
+    std::array<std::vector<std::string>, 4> walk_keys{
+        {{"a", "left"}, {"d", "right"}, {"s", "down"}, {"w", "up"}}};
+    // Keys that turn the view left and right, as a look axis of -1 to 1.
+    std::array<std::vector<std::string>, 2> turn_keys;
+    float key_turn() const;
 
     // Everything above as one value, so a run's inputs can be noted and fed
     // back frame by frame.

@@ -37,6 +37,17 @@ inline constexpr IntKey MainMenuFTUCompleted{"MainMenuFTUCompleted", 0};
 // The player's answer to the ad consent question: 0 not asked yet, 1 yes, 2 no.
 inline constexpr IntKey AdsConsent{"AdsConsent", 0};
 
+// The player's own settings, which the first releases did not have.
+inline constexpr IntKey GraphicsShadows{"GraphicsShadows", 0};        // 0 auto, 1 on, 2 off
+inline constexpr IntKey FullScreen{"FullScreen", 0};                  // 1 full screen
+inline constexpr IntKey UiScale{"UiScale", 100};                      // percent, 100 to 150
+inline constexpr IntKey CameraSensitivity{"CameraSensitivity", 100};  // percent, 25 to 200
+inline constexpr IntKey InvertCamera{"InvertCamera", 0};              // 1 swaps left and right
+// Control bindings, one text per action and device: "BindKeyJump" holds the
+// key that jumps ("space"), "BindPadJump" the gamepad button ("pad a").
+inline constexpr const char* BindKey = "BindKey";
+inline constexpr const char* BindPad = "BindPad";
+
 // Ownership families: "unLockDog1" is the first dog, n counts from 1.
 inline constexpr const char* unLockDog = "unLockDog";
 inline constexpr const char* unLockCar = "unLockCar";
@@ -54,5 +65,8 @@ void write(const keys::IntKey& k, int v);
 void write(const keys::FloatKey& k, float v);
 void write(const keys::TextKey& k, const std::string& v);
 bool stored(const keys::TextKey& k);
+// The stored value when it lies within lo to hi; otherwise the default, and a
+// log line the first time that value is met.
+int read_within(const keys::IntKey& k, int lo, int hi);
 
 }  // namespace progress

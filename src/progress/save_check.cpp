@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "progress/bindings.h"
 #include "progress/keys.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct Expected {
 };
 
 std::vector<Expected> catalogue() {
-    return {
+    std::vector<Expected> all = {
         {keys::XP.name, Type::Int, 0, INT_MAX},
         {keys::chapter.name, Type::Int, 0, 1},
         {keys::Levelselected.name, Type::Int, 1, 5},
@@ -38,7 +39,16 @@ std::vector<Expected> catalogue() {
         {keys::FirstTimePlay.name, Type::Int, 0, 1},
         {keys::MainMenuFTUCompleted.name, Type::Int, 0, 1},
         {keys::AdsConsent.name, Type::Int, 0, 2},
+        {keys::GraphicsShadows.name, Type::Int, 0, 2},
+        {keys::FullScreen.name, Type::Int, 0, 1},
+        {keys::UiScale.name, Type::Int, 100, 150},
+        {keys::CameraSensitivity.name, Type::Int, 25, 200},
+        {keys::InvertCamera.name, Type::Int, 0, 1},
     };
+    for (const Action& a : kActions)
+        for (const char* prefix : {keys::BindKey, keys::BindPad})
+            all.push_back({prefix + std::string(a.id), Type::Text});
+    return all;
 }
 
 // "unLockDog" and "unLockCar" followed by a number from 1.

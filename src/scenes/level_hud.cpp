@@ -13,6 +13,7 @@
 #include "level/timer.h"
 #include "progress/keys.h"
 #include "scenes/common.h"
+#include "scenes/controls_page.h"
 #include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
@@ -228,6 +229,7 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         ->add_action("Gameplay_Handler.resume", on_gh(&Gameplay_Handler::resume));
     home(pause);
     restart(pause, "Restart");
+    build_controls_card(s, pause, pause);
 
     // The complete and failed panels differ only in their names and texts.
     struct EndPanel {

@@ -1,10 +1,12 @@
 #include "scenes/level_view.h"
 
 #include "engine/audio/listener.h"
+#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/platform/keyboard_controls.h"
 #include "engine/render/camera.h"
 #include "level/camera_controls.h"
+#include "progress/bindings.h"
 #include "scenes/hud_layout.h"
 #include "scenes/models.h"
 
@@ -41,20 +43,21 @@ void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>&
     apply_ui_layout(hud, "ui/level_hud.json");
     struct Key {
         const char* button;
-        const char* key;
+        const char* action;
         bool hold;
     };
-    const Key keys[] = {{"Controls/JumpButton", "space", false},
-                        {"Controls/RunButton", "left shift", true},
-                        {"Controls/GrabButton", "e", false},
-                        {"Controls/BarkButton", "f", false},
-                        {"PauseButton", "escape", false}};
+    const Key keys[] = {
+        {"Controls/JumpButton", "Jump", false}, {"Controls/RunButton", "Run", true},
+        {"Controls/GrabButton", "Grab", false}, {"Controls/BarkButton", "Bark", false},
+        {"Controls/HowlButton", "Howl", false}, {"PauseButton", "Pause", false}};
+    const std::vector<Binding> bound = read_bindings();
+    apply_bindings(eng::input());
     for (const Key& k : keys)
         if (eng::Object* b = hud->find(k.button)) {
             auto* shortcut = b->add<eng::KeyShortcut>();
-            shortcut->key = k.key;
+            const Binding& on = bound[action_index(k.action)];
+            shortcut->keys = {on.key, on.pad};
             shortcut->hold = k.hold;
         }
-    if (eng::Object* b = hud->find("Controls/HowlButton")) b->add<eng::KeyShortcut>()->key = "h";
     if (eng::Object* stick = hud->find("Controls/Joystick")) stick->add<eng::AxisStick>();
 }

@@ -16,6 +16,7 @@
 #include "rewards/coins_manager_script.h"
 #include "rewards/daily_reward_new.h"
 #include "scenes/assets.h"
+#include "scenes/controls_page.h"
 #include "scenes/models.h"
 #include "scenes/shapes.h"
 #include "scenes/ui_layout.h"
@@ -83,6 +84,7 @@ eng::Ref<settingMenuHandler> build_settings(eng::Scene& s, const UiLayout& ui, c
     auto* h = panel->add<settingMenuHandler>();
     h->Sound = sound;
     h->Music = music;
+    build_controls_page(s, panel, ui.find("SettingsBox"));
     return h;
 }
 

@@ -19,24 +19,7 @@ float stick(SDL_GameController* p, SDL_GameControllerAxis a) {
     return std::abs(v) < kDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
 }
 
-const char* pad_key(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return "space";
-        case SDL_CONTROLLER_BUTTON_B:
-            return "f";
-        case SDL_CONTROLLER_BUTTON_X:
-            return "e";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return "left shift";
-        case SDL_CONTROLLER_BUTTON_START:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return "escape";
-        default:
-            return nullptr;
-    }
-}
+constexpr const char* kPad = "pad ";
 
 }  // namespace
 
@@ -44,6 +27,22 @@ std::string key_name(int sdl_keycode) {
     std::string n = SDL_GetKeyName(SDL_Keycode(sdl_keycode));
     for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
     return n;
+}
+
+std::string pad_button_name(int sdl_button) {
+    const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(sdl_button));
+    return n ? kPad + std::string(n) : std::string();
+}
+
+bool known_key(const std::string& name) {
+    return !name.empty() && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+}
+
+bool known_pad_button(const std::string& name) {
+    const std::string p = kPad;
+    return name.size() > p.size() && name.compare(0, p.size(), p) == 0 &&
+           SDL_GameControllerGetButtonFromString(name.c_str() + p.size()) !=
+               SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 DesktopInput::~DesktopInput() {
@@ -113,10 +112,13 @@ bool DesktopInput::handle(const SDL_Event& e, Input& in) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (const char* k = pad_key(e.cbutton.button))
-                key(in, k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) key(in, "escape", down);
+            const std::string k = pad_button_name(e.cbutton.button);
+            if (!k.empty()) key(in, k, down);
             break;
+        }
         default:
             break;
     }
@@ -144,10 +146,11 @@ void DesktopInput::end_events(Input& in) {
     }
     write_axis(in, "Horizontal", h);
     write_axis(in, "Vertical", v);
-    write_axis(in, "Look X", std::clamp(lx, -1.0f, 1.0f));
-    write_axis(in, "Look Y", std::clamp(ly, -1.0f, 1.0f));
-    write_axis(in, "Mouse X", mouse_dx_ * kMouseScale);
-    write_axis(in, "Mouse Y", -mouse_dy_ * kMouseScale);
+    const float turn = look_speed * (invert_look ? -1.0f : 1.0f);
+    write_axis(in, "Look X", std::clamp(lx + in.key_turn(), -1.0f, 1.0f) * turn);
+    write_axis(in, "Look Y", std::clamp(ly, -1.0f, 1.0f) * look_speed);
+    write_axis(in, "Mouse X", mouse_dx_ * kMouseScale * turn);
+    write_axis(in, "Mouse Y", -mouse_dy_ * kMouseScale * look_speed);
     write_axis(in, "Mouse ScrollWheel", wheel_ * kWheelScale);
 }
 

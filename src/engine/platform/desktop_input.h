@@ -1,12 +1,12 @@
 // Feeds the keyboard, mouse, touch and gamepads into the engine's Input.
 //
-//   WASD / arrows, left stick   axes "Horizontal", "Vertical"
-//   right stick                 axes "Look X", "Look Y"
+//   walk keys, left stick       axes "Horizontal", "Vertical"
+//   right stick, turn keys      axes "Look X", "Look Y"
 //   mouse motion, wheel         axes "Mouse X", "Mouse Y", "Mouse ScrollWheel"
 //   mouse buttons               0 left, 1 right, 2 middle
 //   keys                        by their lower-case names ("left shift", "space", "e")
-//   gamepad A, B, X, shoulders  "space" (jump), "f" (bark), "e" (grab), "left shift" (run)
-//   gamepad Start / Back        "escape"
+//   gamepad buttons             "pad " and SDL's name: "pad a", "pad leftshoulder", "pad dpup"
+//   gamepad Back                "escape" as well (the back key)
 //
 // An axis is only written when its device moves or is held, so a script or a
 // bot that sets the same axis is not overwritten by an idle keyboard.
@@ -43,6 +43,10 @@ class DesktopInput {
 
     Pointer pointer;
     bool fullscreen_toggled = false;  // F11 or Alt+Enter this frame
+    // Turning the view: how fast the mouse, the right stick and the turn keys
+    // turn it, and whether left and right are swapped.
+    float look_speed = 1;
+    bool invert_look = false;
 
   private:
     void key(Input& in, const std::string& name, bool down);
@@ -54,5 +58,10 @@ class DesktopInput {
 
 // "Left Shift" -> "left shift": the engine's key names.
 std::string key_name(int sdl_keycode);
+// "pad a": the engine's name for a gamepad button.
+std::string pad_button_name(int sdl_button);
+// Whether a name is one the keyboard or a gamepad can give.
+bool known_key(const std::string& name);
+bool known_pad_button(const std::string& name);
 
 }  // namespace eng

@@ -10,8 +10,9 @@
 namespace eng {
 
 void KeyShortcut::on_update() {
-    const bool held = input().key(key);
-    const bool down = input().key_down(key) || (held && !was_held_);
+    bool held = false, down = false;
+    for (const std::string& k : keys) held |= input().key(k), down |= input().key_down(k);
+    down |= held && !was_held_;
     const bool up = !held && was_held_;
     was_held_ = held;
     Button* b = object()->get<Button>();

@@ -4,16 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 
 namespace eng {
 
-// On a button: clicks it when `key` goes down. With `hold`, it clicks again
-// when the key comes up, so a toggle (run) stays on only while the key is held.
+// On a button: clicks it when one of `keys` goes down (a key and a gamepad
+// button, say). With `hold`, it clicks again when they are all up, so a
+// toggle (run) stays on only while a key is held.
 class KeyShortcut : public ComponentOf<KeyShortcut> {
   public:
-    std::string key;
+    std::vector<std::string> keys;
     bool hold = false;
     void on_update() override;
 

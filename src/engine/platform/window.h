@@ -31,6 +31,7 @@ class Window {
 
     WindowSize size() const;
     void toggle_fullscreen();
+    bool fullscreen() const { return fullscreen_; }
     // Holds and hides the mouse as the game asks (engine/cursor.h).
     void apply(const Cursor& c);
     void swap();

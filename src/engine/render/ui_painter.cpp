@@ -297,7 +297,7 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
     }
     // Taps are measured on the top canvas (all of the game's share one size).
     const std::vector<Layer> layers = layers_of(s);
-    const ScreenFit fit(layers.empty() ? kScreen : layers.back().reference, m.window);
+    const ScreenFit fit(layers.empty() ? kScreen : layers.back().reference, m.window, ui_scale());
     const Vec2 at = fit.to_canvas(p.pos);
     Object* over = EventSystem::control_at(s, at);
     m.hovered = over;
@@ -348,7 +348,8 @@ void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
 
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    for (const Layer& l : layers_of(s)) m.element(dl, ScreenFit(l.reference, m.window), *l.root);
+    for (const Layer& l : layers_of(s))
+        m.element(dl, ScreenFit(l.reference, m.window, ui_scale()), *l.root);
     m.ads_overlay(dl);
     ImGui::Render();
     m.gl->draw(*ImGui::GetDrawData());

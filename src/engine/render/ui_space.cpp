@@ -5,9 +5,9 @@
 
 namespace eng {
 
-ScreenFit::ScreenFit(Vec2 ref, Vec2 win) {
+ScreenFit::ScreenFit(Vec2 ref, Vec2 win, float zoom) {
     if (ref.x <= 0 || ref.y <= 0) ref = {1920, 1080};
-    scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y));
+    scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y) * zoom);
 }
 
 Box banner_box(BannerSize size, BannerPosition pos, Vec2 ref) {

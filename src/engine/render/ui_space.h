@@ -12,7 +12,8 @@ namespace eng {
 struct ScreenFit {
     float scale = 1;
     ScreenFit() = default;
-    ScreenFit(Vec2 reference, Vec2 window);
+    // `zoom` draws the canvas larger than its fit (the player's UI scale).
+    ScreenFit(Vec2 reference, Vec2 window, float zoom = 1);
     Vec2 to_screen(Vec2 p) const { return p * scale; }
     Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };

@@ -32,8 +32,7 @@ Box window_box(const Object& o) {
             ref = c->reference_size;
             break;
         }
-    const Vec2 extent = canvas_extent(ref);
-    const float scale = screen_size().x > 0 && extent.x > 0 ? screen_size().x / extent.x : 1;
+    const float scale = canvas_to_window(ref);
     const Box b = ui_box(o);
     return {b.min * scale, b.max * scale};
 }

@@ -13,7 +13,14 @@ namespace eng {
 void set_screen_size(Vec2 pixels);
 Vec2 screen_size();
 
+// How much larger than their reference size canvases are drawn, 1 to 1.5:
+// the canvas's extent shrinks by it, so everything on it grows.
+void set_ui_scale(float scale);
+float ui_scale();
+
 // A canvas's box, in its own units, on the current screen.
 Vec2 canvas_extent(Vec2 reference);
+// Window pixels per canvas unit for a canvas of that reference size.
+float canvas_to_window(Vec2 reference);
 
 }  // namespace eng
