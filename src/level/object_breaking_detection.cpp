@@ -11,6 +11,7 @@
 #include "level/gameplay_handler.h"
 #include "level/popup.h"
 #include "level/score_of_breaking_object.h"
+#include "level/shape_mesh.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ void ObjectBreakingDetection::AddRigidBodyAndMeshCollider(eng::Object& item) {
         return;
     }
     auto* shape = item.add<eng::MeshCollider>();
-    if (auto* r = item.get<eng::MeshRenderer>()) shape->mesh = r->mesh;
+    if (auto* plain = item.get<ShapeMesh>())
+        shape->mesh = plain->mesh;
+    else if (auto* r = item.get<eng::MeshRenderer>())
+        shape->mesh = r->mesh;
     shape->convex = true;
     if (&item != object()) shape->set_enabled(false);
 }

@@ -28,7 +28,8 @@ class ObjectBreakingDetection : public eng::ComponentOf<ObjectBreakingDetection>
 
     void BreakObject();
     // A body (kinematic, continuous) if it has none; then a capsule for
-    // "vessel" items, else a convex mesh shape, off for pieces.
+    // "vessel" items, else a convex mesh shape (of its ShapeMesh if it has
+    // one, else of the mesh it is drawn with), off for pieces.
     void AddRigidBodyAndMeshCollider(eng::Object& item);
     void PlayBreakingSound();
     eng::Routine destory();
