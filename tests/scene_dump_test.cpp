@@ -81,8 +81,8 @@ TEST_F(SceneDumpTest, RectsAreInWindowPixels) {
 }
 
 // The shipped screens, as a player sees them at 4:3 and 16:9: no two live
-// controls on top of each other, the pause button in the top right corner and
-// the joystick in the bottom left one.
+// controls on top of each other nor under a banner, the pause button in the
+// top right corner and the joystick in the bottom left one.
 class ScreenLayoutTest : public ::testing::TestWithParam<eng::Vec2> {
   protected:
     void TearDown() override { eng::set_screen_size({0, 0}); }
@@ -106,6 +106,20 @@ class ScreenLayoutTest : public ::testing::TestWithParam<eng::Vec2> {
         }
         return out;
     }
+    // The house ads' banners the provider shows now.
+    static std::vector<ordered_json> banners(eng::Scene& s) {
+        std::vector<ordered_json> out;
+        for (auto& l : dump_scene(s)) {
+            const std::string path = l["path"];
+            if (!path.starts_with("AdCanvas/AdBanner_") ||
+                path.find('/', sizeof("AdCanvas/")) != std::string::npos)
+                continue;
+            if (eng::Object* o = s.find(path.substr(sizeof("AdCanvas/") - 1));
+                o && o->active_in_hierarchy())
+                out.push_back(l);
+        }
+        return out;
+    }
     static bool overlap(const ordered_json& a, const ordered_json& b) {
         const auto v = [](const ordered_json& l, int i) { return l["rect"][i].get<float>(); };
         return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) &&
@@ -119,7 +133,12 @@ class ScreenLayoutTest : public ::testing::TestWithParam<eng::Vec2> {
                 EXPECT_TRUE(!overlap(c[i], c[j]) || c[j]["path"].get<std::string>().starts_with(
                                                         c[i]["path"].get<std::string>() + "/"))
                     << screen << ": " << c[i]["path"] << " and " << c[j]["path"];
+        for (const auto& b : banners(s))
+            for (const auto& ctl : c)
+                EXPECT_FALSE(overlap(b, ctl))
+                    << screen << ": " << b["path"] << " covers " << ctl["path"];
     }
+    static size_t banner_count(eng::Scene& s) { return banners(s).size(); }
 };
 
 TEST_P(ScreenLayoutTest, MenuScreensKeepTheirControlsApart) {
@@ -133,10 +152,16 @@ TEST_P(ScreenLayoutTest, MenuScreensKeepTheirControlsApart) {
     // are what is checked here.
     e->scene.find("DailyRewardPanel")->set_active(false);
     // One screen at a time, as the menu's buttons switch them.
+    // The banners follow the screens a frame later.
+    size_t with_banners = 0;
     for (size_t i = 0; i < menu->child_count(); ++i) {
         for (size_t k = 0; k < menu->child_count(); ++k) menu->child(k)->set_active(k == i);
+        run_frames(*e, 1);
+        with_banners += banner_count(e->scene) > 0;
         expect_apart(e->scene, menu->child(i)->name);
     }
+    // Both shops and both level selections carry one.
+    EXPECT_GE(with_banners, 4u);
 }
 
 TEST_P(ScreenLayoutTest, LevelHudAnchorsToTheCorners) {

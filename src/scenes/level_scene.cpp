@@ -12,6 +12,7 @@
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
 #include "scenes/dog_builder.h"
+#include "scenes/house_ads.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
 #include "scenes/level_view.h"
@@ -308,6 +309,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->coin = coin;
     build_level_hud(s, *gh);
     dress_level_hud(s.find("HUD"), dog_models);
+    build_house_ads(s);
     wire_dogs(*gh, coinfx);
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");

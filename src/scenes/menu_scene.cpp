@@ -22,6 +22,7 @@
 #include "scenes/assets.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
+#include "scenes/house_ads.h"
 #include "scenes/menu_extras.h"
 #include "scenes/models.h"
 #include "scenes/shop_data.h"
@@ -310,6 +311,7 @@ void build_menu_scene(eng::Scene& s) {
 
     build_menu_extras(s, ui);
     place_ads(ui, "menu/ads.json");
+    build_house_ads(s);
 
     const auto& ops = menu_operations();
     ui.bind([&](const std::string& op, const std::string& arg, eng::Object* at) -> Call {

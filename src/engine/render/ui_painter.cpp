@@ -235,34 +235,20 @@ struct UiPainter::Impl {
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
     }
 
+    // The provider's rewarded video, over everything, with its close box.
+    // Banners and interstitials are the game's own UI (its house ads).
     void ads_overlay(ImDrawList* dl) {
         auto* local = dynamic_cast<LocalAds*>(&eng::ads());
-        if (!local) return;
+        if (!local || !local->showing_rewarded()) return;
         const ScreenFit fit(kScreen, window);
-        for (auto& [placement, banner] : local->banners()) {
-            if (!banner.visible) continue;
-            const Box box = banner_box(banner.size, banner.pos, kScreen);
-            const Vec2 a = fit.to_screen(box.min), b = fit.to_screen(box.max);
-            dl->AddRectFilled(im(a), im(b), IM_COL32(250, 250, 240, 235));
-            dl->AddRect(im(a), im(b), IM_COL32(110, 110, 110, 255));
-            Box label{box.min, box.max};
-            text(dl, fit, label, "Ad  " + placement, {0.3f, 0.3f, 0.35f, 1}, 22, 1);
-        }
-        const bool video = local->showing_rewarded();
-        if (video || local->showing_interstitial()) {
-            // The provider's full-screen ad, over everything, with its close box.
-            dl->AddRectFilled(ImVec2(0, 0), im(window), IM_COL32(10, 10, 25, 235));
-            text(dl, fit, {{460, 380}, {1460, 500}}, video ? "Rewarded video" : "Advertisement",
-                 {1, 0.85f, 0.3f, 1}, 72, 1);
-            const std::string line =
-                video ? "Pays when it ends: " +
-                            std::to_string(int(std::ceil(local->rewarded_left()))) + " s"
-                      : "Click anywhere to close";
-            text(dl, fit, {{360, 540}, {1560, 620}}, line, {1, 1, 1, 1}, 34, 1);
-            const Vec2 a = fit.to_screen(kCloseBox.min), b = fit.to_screen(kCloseBox.max);
-            dl->AddRectFilled(im(a), im(b), IM_COL32(60, 60, 70, 255), 6);
-            text(dl, fit, kCloseBox, "X", {1, 1, 1, 1}, 40, 1);
-        }
+        dl->AddRectFilled(ImVec2(0, 0), im(window), IM_COL32(10, 10, 25, 235));
+        text(dl, fit, {{460, 380}, {1460, 500}}, "Rewarded video", {1, 0.85f, 0.3f, 1}, 72, 1);
+        const std::string line =
+            "Pays when it ends: " + std::to_string(int(std::ceil(local->rewarded_left()))) + " s";
+        text(dl, fit, {{360, 540}, {1560, 620}}, line, {1, 1, 1, 1}, 34, 1);
+        const Vec2 a = fit.to_screen(kCloseBox.min), b = fit.to_screen(kCloseBox.max);
+        dl->AddRectFilled(im(a), im(b), IM_COL32(60, 60, 70, 255), 6);
+        text(dl, fit, kCloseBox, "X", {1, 1, 1, 1}, 40, 1);
     }
 };
 
@@ -283,15 +269,10 @@ UiPainter::~UiPainter() {
 
 void UiPainter::pointer(Scene& s, const Pointer& p) {
     Impl& m = *impl_;
-    // A full-screen ad takes every tap: its close box ends a video early
-    // (unpaid); a tap anywhere closes an interstitial.
-    if (auto* local = dynamic_cast<LocalAds*>(&eng::ads());
-        local && (local->showing_rewarded() || local->showing_interstitial())) {
+    // A rewarded video takes every tap; its close box ends it early (unpaid).
+    if (auto* local = dynamic_cast<LocalAds*>(&eng::ads()); local && local->showing_rewarded()) {
         const Vec2 at = ScreenFit(kScreen, m.window).to_canvas(p.pos);
-        if (p.pressed && local->showing_rewarded() && kCloseBox.contains(at))
-            local->close_rewarded();
-        else if (p.pressed && !local->showing_rewarded())
-            local->close_interstitial();
+        if (p.pressed && kCloseBox.contains(at)) local->close_rewarded();
         m.pressed = nullptr;
         return;
     }

@@ -50,9 +50,17 @@ void LocalAds::show_interstitial(const std::string& unit) {
         interstitial_ready_[unit] = false;
         record("interstitial_shown", unit);
         interstitial_left_ = interstitial_length;
+        ++interstitials_to_paint_;
     } else if (interstitial_loading_.count(unit)) {
         pending_show_[unit] = true;
     }
+}
+
+bool LocalAds::take_interstitial() {
+    // Two shown back to back are one ad on screen.
+    const bool any = interstitials_to_paint_ > 0;
+    interstitials_to_paint_ = 0;
+    return any;
 }
 
 void LocalAds::request_rewarded(const std::string& unit) {
@@ -95,6 +103,7 @@ void LocalAds::update(float dt) {
             pending_show_[unit] = false;
             record("interstitial_shown", unit);
             interstitial_left_ = interstitial_length;
+            ++interstitials_to_paint_;
         } else {
             interstitial_ready_[unit] = true;
         }

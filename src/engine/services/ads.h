@@ -64,6 +64,9 @@ class LocalAds : public Ads {
     float rewarded_left() const { return showing_rewarded_ ? video_left_ : 0; }
     bool showing_interstitial() const { return interstitial_left_ > 0; }
     void close_interstitial() { interstitial_left_ = 0; }
+    // The game paints the interstitial itself, once its next screen is up:
+    // true when one or more were shown since the last call.
+    bool take_interstitial();
     void update(float real_dt);
     // The rewarded video on screen: watched to the end, or closed early.
     bool showing_rewarded() const { return showing_rewarded_; }
@@ -94,6 +97,7 @@ class LocalAds : public Ads {
     bool showing_rewarded_ = false;
     float video_left_ = 0;
     float interstitial_left_ = 0;
+    int interstitials_to_paint_ = 0;
 };
 
 Ads& ads();
