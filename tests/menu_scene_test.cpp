@@ -3,9 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "menu/shop_screen.h"
 #include "scenes/level_scene.h"
@@ -303,3 +307,44 @@ TEST_F(MenuSceneTest, TheLockHintCanBeClosedForGood) {
 }
 
 }  // namespace
+
+namespace {
+
+double luminance(eng::Vec4 c) {
+    auto lin = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
+}
+
+}  // namespace
+
+TEST_F(MenuSceneTest, TheDailyRewardsNumbersReadDarkOnTheirLightCardsOverItsPanel) {
+    open_fresh();
+    ASSERT_TRUE(shown("DailyRewardPanel"));
+    const eng::Box panel = eng::ui_box(*object("DailyRewardBox"));
+    for (int day = 1; day <= 7; ++day) {
+        const std::string d = "Day" + std::to_string(day);
+        const eng::Vec4 card = object(d)->get<eng::Image>()->color;
+        for (const std::string& label : {d + "Title", d + "Coins"}) {
+            const double text = luminance(object(label)->get<eng::Text>()->color);
+            EXPECT_GE((luminance(card) + 0.05) / (text + 0.05), 4.5) << label;
+        }
+        const eng::Box b = eng::ui_box(*object(d));
+        EXPECT_TRUE(b.min[0] >= panel.min[0] && b.max[0] <= panel.max[0] &&
+                    b.min[1] >= panel.min[1] && b.max[1] <= panel.max[1])
+            << d << " lies outside the panel";
+    }
+}
+
+TEST_F(MenuSceneTest, ALevelCardShowsItsTickOnceCompletedAndItsLockWhileLocked) {
+    open({{"housecompleted", int_value(0b101)}});
+    to_house_levels();
+    EXPECT_TRUE(shown("HouseTick1"));
+    EXPECT_FALSE(shown("HouseTick2"));
+    EXPECT_TRUE(shown("HouseTick3"));
+    EXPECT_FALSE(shown("HouseTick4"));
+    EXPECT_FALSE(shown("HouseLock1Icon"));
+    EXPECT_TRUE(shown("HouseLock4Icon"));
+    EXPECT_EQ(text("HouseLock4Icon"), "\uf023");
+}

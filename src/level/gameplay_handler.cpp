@@ -51,12 +51,13 @@ struct ChapterKeys {
     const char* failed_event;
     keys::IntKey open;
     keys::IntKey level;
+    keys::IntKey completed;
 };
 const ChapterKeys kChapters[2] = {
     {"chapter_house_levelstart", "chapter_house_levelcomplete", "chapter_house_levelfailed",
-     keys::levelonweropen, keys::Levelselected},
+     keys::levelonweropen, keys::Levelselected, keys::housecompleted},
     {"chapter_joyland_levelstart", "chapter_joyland_levelcomplete", "chapter_joyland_levelfailed",
-     keys::leveljoyopen, keys::Levelselectedjoy},
+     keys::leveljoyopen, keys::Levelselectedjoy, keys::joycompleted},
 };
 
 const ChapterKeys* chapter_keys(int chapter) {
@@ -147,6 +148,7 @@ eng::Routine Gameplay_Handler::complete() {
     const int n = now.level;
     eng::analytics().log_event(k->complete_event + std::to_string(n));
     if (p <= 4 && n == p + 1) write(k->open, p + 1);
+    if (n >= 1 && n <= 5) write(k->completed, read(k->completed) | (1 << (n - 1)));
 }
 
 eng::Routine Gameplay_Handler::failed() {

@@ -20,11 +20,18 @@ void MenuLevelSelectScript::on_start() {
     const int ch = read(keys::chapter);
     if (ch == 0) levelIndex = read(keys::levelonweropen);
     if (ch == 1) levelIndex = read(keys::leveljoyopen);
+    show_ticks(read(ch == 1 ? keys::joycompleted : keys::housecompleted));
     if (levelIndex < 0) return;
     const size_t last = std::min<size_t>(size_t(levelIndex) + 1, LevelSelectButton.size());
     for (size_t k = 0; k < last; ++k)
         if (eng::Object* b = LevelSelectButton[k].get())
             if (eng::Object* lock = b->child(0)) lock->set_active(false);
+}
+
+void MenuLevelSelectScript::show_ticks(int completed) {
+    for (size_t k = 0; k < LevelSelectButton.size(); ++k)
+        if (eng::Object* b = LevelSelectButton[k].get())
+            if (eng::Object* tick = b->child(1)) tick->set_active((completed >> k) & 1);
 }
 
 void MenuLevelSelectScript::on_enable() {

@@ -1,6 +1,7 @@
 // The level selection of a chapter. It opens the levels that progress allows
 // (takes the lock overlay, each button's first child, off levels 1 to V+1 of
-// the stored chapter's open-level value V), stores the level the player taps
+// the stored chapter's open-level value V), shows the tick, each button's
+// second child, on the levels once completed, stores the level the player taps
 // for the level scene, and lets a locked level be played once for a rewarded
 // video watched to the end. After a choice it hands over to `NextScene`
 // 0.2 s later and hides itself.
@@ -31,6 +32,7 @@ class MenuLevelSelectScript : public eng::ComponentOf<MenuLevelSelectScript> {
     void on_disable() override;
 
   private:
+    void show_ticks(int completed);  // bit k: level k+1 was completed
     int levelIndex = 0;
     int watchlevel = 0;
     int reward_handler_ = 0;  // connection id on the completion notification

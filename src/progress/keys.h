@@ -25,7 +25,10 @@ inline constexpr IntKey Levelselected{"Levelselected", 0};        // chosen hous
 inline constexpr IntKey Levelselectedjoy{"Levelselectedjoy", 0};  // chosen joyland level, 1 to 5
 inline constexpr IntKey levelonweropen{"levelonweropen", 0};      // house: levels 1 to v+1 open
 inline constexpr IntKey leveljoyopen{"leveljoyopen", 0};          // joyland: levels 1 to v+1 open
-inline constexpr IntKey dog{"dog", 0};                            // chosen dog, 0 to 3
+// Levels once completed, bit n-1 for level n, for the ticks on the level cards.
+inline constexpr IntKey housecompleted{"housecompleted", 0};
+inline constexpr IntKey joycompleted{"joycompleted", 0};
+inline constexpr IntKey dog{"dog", 0};                  // chosen dog, 0 to 3
 inline constexpr TextKey LastDateTime{"LastDateTime"};  // last daily claim, presence tested
 // "Day" reads as 1 where the reward panel is shown and 0 where a reward is claimed.
 inline constexpr IntKey Day{"Day", 1};

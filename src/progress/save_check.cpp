@@ -30,6 +30,8 @@ std::vector<Expected> catalogue() {
         {keys::Levelselectedjoy.name, Type::Int, 1, 5},
         {keys::levelonweropen.name, Type::Int, 0, 5},
         {keys::leveljoyopen.name, Type::Int, 0, 5},
+        {keys::housecompleted.name, Type::Int, 0, 31},
+        {keys::joycompleted.name, Type::Int, 0, 31},
         {keys::dog.name, Type::Int, 0, 3},
         {keys::LastDateTime.name, Type::Text},
         {keys::Day.name, Type::Int, 1, 8},

@@ -72,6 +72,8 @@ struct LayoutReader {
         r.get_bool(e, "fill", false);
         r.get_text(e, "text", "");
         r.get_float(e, "font_size", 24);
+        if (e.contains("text_color"))
+            numbers(r, e["text_color"], "text_color", 4, "four numbers [r, g, b, a]");
         r.get_bool(e, "interactable", true);
         names(r, e, "actions");
         if (e.contains("image") && !e["image"].is_string()) {
@@ -133,6 +135,8 @@ struct LayoutReader {
             t->text = e["text"].get<std::string>();
             t->font_size = float(
                 er.within(er.get_float(e, "font_size", 24), "font_size", limits::font_size, 24));
+            if (e.contains("text_color"))
+                for (int i = 0; i < 4; ++i) t->color[i] = e["text_color"][size_t(i)].get<float>();
         }
         if (e.contains("actions")) {
             auto* b = o->add<eng::Button>();

@@ -9,7 +9,7 @@
 //
 // Optional element fields: "anchor" and "pivot" ([x, y], 0 to 1), "image"
 // (a sprite name, or {"sprite", "color", "fill", "raycast"}), "text",
-// "font_size", "actions", "interactable", and "slider" ({"min", "max",
+// "font_size", "text_color" ([r, g, b, a]), "actions", "interactable", and "slider" ({"min", "max",
 // "value", "actions"}). Controls name their actions as the scene dump prints
 // them; bind() turns the names into calls once the scene's components exist.
 // "activate(NAME)" and "deactivate(NAME)" are bound here, to the element with
