@@ -15,6 +15,9 @@
 #include "audio/setting_menu_handler.h"
 #include "audio/sound_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
 #include "rewards/daily_reward_new.h"
@@ -97,6 +100,40 @@ TEST_F(MenuSceneTest, TheTourWalksOverFiveButtonsOfTheMainMenu) {
     }
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_TRUE(f->tutorialPanel->active_self()) << "a fresh install starts the tour";
+}
+
+TEST_F(MenuSceneTest, TheTourLightsTheRealTargetWithOnlyAFrameDrawnOverIt) {
+    load();
+    auto* f = only<MainMenuFTUE>();
+    ASSERT_NE(f, nullptr);
+    run_seconds(*engine, 1.5);  // glided on and pulsing
+    eng::Object* target = f->Joystick.get();
+    const eng::Box t = eng::window_box(*target);
+    auto* label = target->get<eng::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->text.empty());
+    EXPECT_TRUE(label->active_and_enabled());
+    std::vector<eng::Object*> over;
+    std::vector<eng::Object*> stack{f->tutorialPanel.get()};
+    while (!stack.empty()) {
+        eng::Object* o = stack.back();
+        stack.pop_back();
+        if (!o->active_in_hierarchy()) continue;
+        for (size_t i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
+        const eng::Box b = eng::window_box(*o);
+        const bool overlaps = b.min.x < t.max.x - 1 && b.max.x > t.min.x + 1 &&
+                              b.min.y < t.max.y - 1 && b.max.y > t.min.y + 1;
+        auto* img = o->get<eng::Image>();
+        auto* text = o->get<eng::Text>();
+        const bool paints = (img && img->color.a > 0) || (text && !text->text.empty());
+        if (overlaps && paints) over.push_back(o);
+    }
+    std::string names;
+    for (eng::Object* o : over) names += o->path() + " ";
+    ASSERT_EQ(over.size(), 1u) << names;
+    EXPECT_EQ(over.front()->name, "TutorialFrame");
+    // The clear highlight over the target still takes its taps.
+    EXPECT_TRUE(eng::ui_box(*f->tutorialImage->object()).contains(eng::ui_box(*target).center()));
 }
 
 TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {

@@ -77,6 +77,19 @@ class MenuSceneTest : public ::testing::Test {
     std::string text(const std::string& name) { return object(name)->get<eng::Text>()->text; }
     int stored(const char* key) { return engine->settings->get_int(key); }
     void seconds(double s) { run_seconds(*engine, s); }
+    // Waits for the full-screen ad to load and come up, waits out its two
+    // seconds and taps its close button, as a player must before touching
+    // the screen behind it.
+    void close_interstitial() {
+        seconds(1.1);
+        ASSERT_TRUE(shown("AdInterstitial"));
+        seconds(2.1);
+        eng::Button* close = object("AdClose")->get<eng::Button>();
+        ASSERT_TRUE(close->interactable);
+        close->click();
+        run_frames(*engine, 1);
+        EXPECT_FALSE(shown("AdInterstitial"));
+    }
     void to_house_levels() {
         press("main_menu_handler.play");
         press("main_menu_handler.Storymode");
@@ -171,6 +184,7 @@ TEST_F(MenuSceneTest, ALockedLevelCannotBeTappedThroughItsLock) {
 TEST_F(MenuSceneTest, ALockedLevelIsPlayedOnceForAWatchedVideo) {
     open({{"levelonweropen", int_value(2)}});
     to_house_levels();
+    close_interstitial();
     press("MenuLevelSelectScript.Showrewardad(5)");
     seconds(1.1);  // the first request of a run only loads a video
     press("MenuLevelSelectScript.Showrewardad(5)");

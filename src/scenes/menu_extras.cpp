@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
+#include "menu/tour_spotlight.h"
 #include "rewards/coins_manager_script.h"
 #include "rewards/daily_reward_new.h"
 #include "scenes/assets.h"
@@ -172,6 +173,14 @@ void build_tour(eng::Scene& s, const UiLayout& ui, const UiLayout& menu, const j
     f->MainCanvas = menu.canvas();
     f->MainCam = camera;
     f->EventSystems = events;
+    // The dim leaves a hole round the highlight, framed, so the real target
+    // shows through it.
+    auto* light = panel->add<TourSpotlight>();
+    light->hole = highlight->object();
+    const char* dims[] = {"TutorialDimTop", "TutorialDimBottom", "TutorialDimLeft",
+                          "TutorialDimRight"};
+    for (size_t i = 0; i < 4; ++i) light->dims[i] = ui.find(dims[i]);
+    light->frame = ui.find("TutorialFrame");
 }
 
 void bind(UiLayout& ui, const Parts& p) {

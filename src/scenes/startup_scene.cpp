@@ -29,10 +29,12 @@ void build_startup_scene(eng::Scene& s) {
     eng::Object* canvas = s.create("StartupCanvas");
     canvas->add<eng::Canvas>();
     eng::Object* panel = element(s, canvas, "ConsentPanel", {460, 240}, {1000, 600});
-    panel->add<eng::Image>()->color = {0.12f, 0.14f, 0.2f, 0.95f};
+    panel->add<eng::Image>()->sprite = "dialog";
     panel->set_active(false);
-    make_label(s, element(s, panel, "Question", {60, 60}, {880, 280}), "QuestionText", "")->text =
-        "May our ad partner use your data to show ads that suit you?";
+    eng::Text* question =
+        make_label(s, element(s, panel, "Question", {60, 60}, {880, 280}), "QuestionText", "");
+    question->text = "May our ad partner use your data to show ads that suit you?";
+    question->font_size = 46;
     struct Choice {
         const char* name;
         const char* label;
@@ -42,8 +44,11 @@ void build_startup_scene(eng::Scene& s) {
     for (const Choice c :
          {Choice{"ConsentYes", "Yes", true, 120}, Choice{"ConsentNo", "No", false, 560}}) {
         eng::Object* b = element(s, panel, c.name, {c.x, 420}, {320, 120});
-        b->add<eng::Image>()->color =
-            c.consent ? eng::Vec4{0.2f, 0.7f, 0.3f, 1} : eng::Vec4{0.6f, 0.25f, 0.25f, 1};
+        // Both answers are buttons of the menus' look; the refusal is the
+        // quieter grey one, not a warning red.
+        eng::Image* look = b->add<eng::Image>();
+        look->sprite = "button";
+        if (!c.consent) look->color = {0.85f, 0.85f, 0.9f, 1};
         eng::Ref<AdsStartup> target = startup;
         const bool consent = c.consent;
         b->add<eng::Button>()->add_action(
@@ -51,7 +56,7 @@ void build_startup_scene(eng::Scene& s) {
             [target, consent] {
                 if (target) target->Answer(consent);
             });
-        make_label(s, b, "Label", c.label);
+        make_label(s, b, "Label", c.label)->font_size = 52;
     }
     startup->consentPanel = panel;
 }
