@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "scenes/clip_library.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,10 @@ struct Copy {
         fs::copy(PAWMONT_ASSETS_DIR, dir, fs::copy_options::recursive);
         ::setenv("PAWMONT_ASSETS", dir.c_str(), 1);
         eng::set_log_quiet(true);
+        // The game's clips are made once a process, the first time a scene
+        // needs them. Made here, they are not charged to the first input,
+        // where they took seconds and read as a hang.
+        for (const std::string& name : game_clip_names()) game_clip(name);
     }
     ~Copy() { fs::remove_all(dir); }
 };
