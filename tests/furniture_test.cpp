@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scenes/level_scene.h"
 
 namespace {
 
 // Every prop of every level keeps to its collider's footprint (a hand's
-// breadth of give for handles and ribbons), and every surface of it carries
-// a pattern or a colour of its own: a look that strays outside would show
-// the dog walking through furniture.
-TEST(PropLooks, EveryLevelsPropsFillTheirBoxAndNoMore) {
+// breadth of give for handles and ribbons), except high up where no dog
+// can reach (a big wheel over its base), and every surface of it carries a
+// pattern or a colour of its own: a look that strays outside within reach
+// would show the dog walking through furniture.
+TEST(PropLooks, EveryLevelsPropsKeepToTheirFootprintWithinReach) {
+    const float out_of_reach = 2.5f;  // above the floor: higher than a jump from any prop
     int looks = 0;
     for (int chapter : {0, 1}) {
         const auto data = load_level_scene_data(chapter);
@@ -21,18 +25,31 @@ TEST(PropLooks, EveryLevelsPropsFillTheirBoxAndNoMore) {
                     continue;
                 }
                 ++looks;
-                const eng::Vec3 give(0.1f);
-                EXPECT_TRUE(glm::all(glm::greaterThanEqual(m->bounds_min, -p.size / 2.0f - give)))
-                    << level.name << ": " << p.name;
-                EXPECT_TRUE(glm::all(
-                    glm::lessThanEqual(glm::vec2(m->bounds_max.x, m->bounds_max.z),
-                                       glm::vec2(p.size.x, p.size.z) / 2.0f + glm::vec2(give.x))))
-                    << level.name << ": " << p.name;
+                const glm::vec2 half = glm::vec2(p.size.x, p.size.z) / 2.0f + glm::vec2(0.1f);
+                int strays = 0;
+                for (const eng::Vec3& v : m->positions) {
+                    const bool outside = std::abs(v.x) > half.x || std::abs(v.z) > half.y;
+                    const float height = p.position.y + p.size.y / 2 + v.y;
+                    if (outside && height < out_of_reach) ++strays;
+                }
+                EXPECT_EQ(strays, 0) << level.name << ": " << p.name;
+                EXPECT_GE(m->bounds_min.y, -p.size.y / 2 - 0.1f) << level.name << ": " << p.name;
                 EXPECT_EQ(m->colors.size(), m->positions.size()) << p.name;
                 EXPECT_EQ(m->surfaces.size(), m->positions.size()) << p.name;
             }
     }
     EXPECT_GT(looks, 10);
+}
+
+// The fair's props all have a drawn shape; only its floors are plain slabs.
+TEST(PropLooks, EveryFairPropButItsFloorsHasALook) {
+    const auto data = load_level_scene_data(1);
+    for (const LevelData& level : data->levels)
+        for (const PropData& p : level.props) {
+            const bool floor = p.name.rfind("Stage", 0) == 0 || p.name == "Boardwalk";
+            EXPECT_EQ(prop_look(p.name, p.size, p.color, {0, 0, -1}) != nullptr, !floor)
+                << level.name << ": " << p.name;
+        }
 }
 
 TEST(PropLooks, ShelvesTurnToFaceTheRoomAndKeepTheirSize) {

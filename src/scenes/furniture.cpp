@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/render/solids.h"
-#include "scenes/shapes.h"
+#include "scenes/prop_parts.h"
+#include "scenes/ride_looks.h"
 
 using eng::Surface;
 using eng::Vec3;
@@ -15,23 +15,8 @@ using eng::Vec4;
 
 namespace {
 
-// A look is put together facing +z, standing on y = 0, `s` wide (x), high
-// and deep (z); `c` is the prop's colour.
-struct Parts {
-    std::vector<eng::MeshPart> list;
-    void add(Shape shape, Vec3 centre, Vec3 size, Vec4 tint, Surface surface = Surface::Plain) {
-        list.push_back({unit_mesh(shape), centre, eng::kIdentity, size, tint, surface});
-    }
-    void box(Vec3 centre, Vec3 size, Vec4 tint, Surface surface = Surface::Plain) {
-        add(Shape::Box, centre, size, tint, surface);
-    }
-};
-using Builder = std::function<void(Parts&, Vec3 s, Vec4 c)>;
-
 const Vec4 kDarkWood = rgb(0x5a3b24), kWood = rgb(0xa0703f), kWhite = rgb(0xf2f0ea);
 const Vec4 kSteel = rgb(0x9aa0a8), kBlack = rgb(0x1c1c20);
-
-Vec4 shade(Vec4 c, float f) { return {Vec3(c) * f, c.a}; }
 
 // Four legs under a top at height `h`, `inset` in from the corners.
 void legs(Parts& p, Vec3 s, float h, float thick, float inset, Vec4 c) {
@@ -187,20 +172,6 @@ void bench(Parts& p, Vec3 s, Vec4 c) {
               kBlack, Surface::Metal);
 }
 
-// A booth or stall: a painted body, a counter at the front and a striped
-// awning over it.
-void stall(Parts& p, Vec3 s, Vec4 c) {
-    const float body = s.y * 0.78f;
-    p.box({0, body / 2, 0}, {s.x, body, s.z}, kWhite, Surface::Wood);
-    p.box({0, body * 0.55f, s.z / 2 - 0.02f}, {s.x, 0.08f, 0.12f}, c, Surface::Metal);
-    p.box({0, body * 0.78f, s.z / 2 + 0.005f}, {s.x * 0.8f, body * 0.35f, 0.01f}, rgb(0x2a2a30));
-    const int stripes = std::max(3, int(s.x / 0.3f));
-    const float w = s.x / float(stripes);
-    for (int i = 0; i < stripes; ++i)
-        p.box({-s.x / 2 + w * (float(i) + 0.5f), body + (s.y - body) / 2, 0.03f},
-              {w, s.y - body, s.z + 0.06f}, i % 2 ? kWhite : c, Surface::Fabric);
-}
-
 void planter(Parts& p, Vec3 s, Vec4 c) {
     p.box({0, s.y * 0.45f, 0}, {s.x, s.y * 0.9f, s.z}, c, Surface::Wood);
     p.box({0, s.y * 0.9f, 0}, {s.x - 0.08f, 0.02f, s.z - 0.08f}, rgb(0x4a3020), Surface::Sand);
@@ -218,35 +189,64 @@ struct Look {
 };
 const std::map<std::string, Look>& looks() {
     static const std::map<std::string, Look> m = {
-        {"Sofa", {sofa, Surface::Fabric}},           {"Armchair", {sofa, Surface::Fabric}},
-        {"CoffeeTable", {table, Surface::Wood}},     {"SideTable", {table, Surface::Wood}},
-        {"Table", {table, Surface::Wood}},           {"Desk", {table, Surface::Wood}},
-        {"Workbench", {table, Surface::Wood}},       {"GardenTable", {round_table, Surface::Wood}},
-        {"Bookshelf", {bookshelf, Surface::Wood}},   {"ShelfNorth", {bookshelf, Surface::Wood}},
-        {"TvStand", {tv_stand, Surface::Wood}},      {"Bed", {bed, Surface::Fabric}},
-        {"CounterNorth", {counter, Surface::Wood}},  {"CounterWest", {counter, Surface::Wood}},
-        {"Island", {counter, Surface::Wood}},        {"Fridge", {fridge, Surface::Metal}},
-        {"Wardrobe", {wardrobe, Surface::Wood}},     {"ToyChest", {chest, Surface::Wood}},
-        {"Stool", {stool, Surface::Fabric}},         {"Bench", {bench, Surface::Wood}},
-        {"Planter", {planter, Surface::Wood}},       {"TicketBooth", {stall, Surface::Wood}},
-        {"PopcornStall", {stall, Surface::Wood}},    {"FoodCart", {stall, Surface::Wood}},
-        {"GameStall", {stall, Surface::Wood}},       {"PrizeBooth", {stall, Surface::Wood}},
-        {"IceCream", {stall, Surface::Wood}},        {"BalloonStand", {stall, Surface::Wood}},
-        {"Rug", {nullptr, Surface::Carpet}},         {"RaisedFloor", {nullptr, Surface::Wood}},
-        {"Ramp", {nullptr, Surface::Wood}},          {"PorchDeck", {nullptr, Surface::Wood}},
-        {"Stage", {nullptr, Surface::Wood}},         {"StageRamp", {nullptr, Surface::Wood}},
-        {"Boardwalk", {nullptr, Surface::Wood}},     {"HauntedHouse", {nullptr, Surface::Brick}},
-        {"Pillar", {nullptr, Surface::Brick}},       {"Fountain", {nullptr, Surface::Path}},
-        {"Boiler", {nullptr, Surface::Metal}},       {"Bin", {nullptr, Surface::Metal}},
-        {"TrashBin", {nullptr, Surface::Metal}},     {"Bollard", {nullptr, Surface::Metal}},
-        {"Carousel", {nullptr, Surface::Metal}},     {"CarouselPole", {nullptr, Surface::Metal}},
-        {"WheelBase", {nullptr, Surface::Metal}},    {"WheelLegL", {nullptr, Surface::Metal}},
-        {"WheelLegR", {nullptr, Surface::Metal}},    {"RollerTrack", {nullptr, Surface::Metal}},
-        {"TrackLeg", {nullptr, Surface::Metal}},     {"Bumpers", {nullptr, Surface::Metal}},
-        {"BumperCar", {nullptr, Surface::Metal}},    {"Arch", {nullptr, Surface::Metal}},
-        {"Lamppost", {nullptr, Surface::Metal}},     {"Hydrant", {nullptr, Surface::Metal}},
-        {"CrystalTent", {nullptr, Surface::Fabric}}, {"MopBucket", {nullptr, Surface::Metal}},
-        {"Wheelbarrow", {nullptr, Surface::Metal}},  {"FloorLamp", {nullptr, Surface::Metal}},
+        {"Sofa", {sofa, Surface::Fabric}},
+        {"Armchair", {sofa, Surface::Fabric}},
+        {"CoffeeTable", {table, Surface::Wood}},
+        {"SideTable", {table, Surface::Wood}},
+        {"Table", {table, Surface::Wood}},
+        {"Desk", {table, Surface::Wood}},
+        {"Workbench", {table, Surface::Wood}},
+        {"GardenTable", {round_table, Surface::Wood}},
+        {"Bookshelf", {bookshelf, Surface::Wood}},
+        {"ShelfNorth", {bookshelf, Surface::Wood}},
+        {"TvStand", {tv_stand, Surface::Wood}},
+        {"Bed", {bed, Surface::Fabric}},
+        {"CounterNorth", {counter, Surface::Wood}},
+        {"CounterWest", {counter, Surface::Wood}},
+        {"Island", {counter, Surface::Wood}},
+        {"Fridge", {fridge, Surface::Metal}},
+        {"Wardrobe", {wardrobe, Surface::Wood}},
+        {"ToyChest", {chest, Surface::Wood}},
+        {"Stool", {stool, Surface::Fabric}},
+        {"Bench", {bench, Surface::Wood}},
+        {"Planter", {planter, Surface::Wood}},
+        {"TicketBooth", {ticket_booth_look, Surface::Wood}},
+        {"PopcornStall", {popcorn_look, Surface::Wood}},
+        {"FoodCart", {food_cart_look, Surface::Wood}},
+        {"GameStall", {game_stall_look, Surface::Wood}},
+        {"PrizeBooth", {prize_booth_look, Surface::Wood}},
+        {"IceCream", {ice_cream_look, Surface::Wood}},
+        {"BalloonStand", {balloon_stand_look, Surface::Wood}},
+        {"Rug", {nullptr, Surface::Carpet}},
+        {"RaisedFloor", {nullptr, Surface::Wood}},
+        {"Ramp", {nullptr, Surface::Wood}},
+        {"PorchDeck", {nullptr, Surface::Wood}},
+        {"Stage", {nullptr, Surface::Wood}},
+        {"StageRamp", {nullptr, Surface::Wood}},
+        {"Boardwalk", {nullptr, Surface::Wood}},
+        {"HauntedHouse", {haunted_house_look, Surface::Brick}},
+        {"Pillar", {nullptr, Surface::Brick}},
+        {"Fountain", {fountain_look, Surface::Path}},
+        {"Boiler", {nullptr, Surface::Metal}},
+        {"Bin", {bin_look, Surface::Metal}},
+        {"TrashBin", {bin_look, Surface::Metal}},
+        {"Bollard", {bollard_look, Surface::Metal}},
+        {"Carousel", {carousel_look, Surface::Metal}},
+        {"CarouselPole", {carousel_pole_look, Surface::Metal}},
+        {"WheelBase", {big_wheel_look, Surface::Metal}},
+        {"WheelLegL", {wheel_leg_look, Surface::Metal}},
+        {"WheelLegR", {wheel_leg_look, Surface::Metal}},
+        {"RollerTrack", {coaster_track_look, Surface::Metal}},
+        {"TrackLeg", {trestle_look, Surface::Metal}},
+        {"Bumpers", {bumper_arena_look, Surface::Metal}},
+        {"BumperCar", {bumper_car_look, Surface::Metal}},
+        {"Arch", {striped_column_look, Surface::Metal}},
+        {"Lamppost", {lamp_post_look, Surface::Metal}},
+        {"Hydrant", {hydrant_look, Surface::Metal}},
+        {"CrystalTent", {circus_tent_look, Surface::Fabric}},
+        {"MopBucket", {nullptr, Surface::Metal}},
+        {"Wheelbarrow", {nullptr, Surface::Metal}},
+        {"FloorLamp", {nullptr, Surface::Metal}},
     };
     return m;
 }
@@ -262,7 +262,7 @@ eng::MeshPtr turned(Parts& parts, float yaw, float drop) {
     const eng::Quat turn = eng::euler({0, yaw, 0});
     for (eng::MeshPart& part : parts.list) {
         part.position = turn * (part.position - Vec3(0, drop, 0));
-        part.rotation = turn;
+        part.rotation = turn * part.rotation;
     }
     return eng::merge_meshes(parts.list);
 }
