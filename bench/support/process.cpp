@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-ProcessResult run_pawmont(const std::vector<std::string>& args) {
+ProcessResult run_pawmont(const std::vector<std::string>& args, const std::string& output) {
     std::vector<std::string> all = {PAWMONT_BIN};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -23,11 +23,12 @@ ProcessResult run_pawmont(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
 
     ProcessResult r;
     const auto start = std::chrono::steady_clock::now();
+    r.spawned_ms = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
     pid_t pid = 0;
     const int err = posix_spawn(&pid, PAWMONT_BIN, &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);

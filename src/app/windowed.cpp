@@ -83,11 +83,27 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     // a software renderer finishes its pixels on other threads, and meanwhile
     // this thread runs the next frame's game update instead of waiting.
     bool shown = true;
+    // The moment the menu is first on screen, on the steady clock that a
+    // launcher reads too, so it can time the launch from its own spawn.
+    bool menu_drawn = false, menu_logged = false;
+    auto swap = [&] {
+        window->swap();
+        shown = true;
+        if (menu_drawn && !menu_logged) {
+            menu_logged = true;
+            const auto at = std::chrono::steady_clock::now().time_since_epoch();
+            char line[128];
+            std::snprintf(line, sizeof line, "window: menu first shown at %.3f ms steady clock",
+                          std::chrono::duration<double, std::milli>(at).count());
+            eng::log(line);
+        }
+    };
     e.render = [&] {
-        if (!shown) window->swap();
+        if (!shown) swap();
         draw(e.time.unscaled_delta);
         glFlush();  // start those threads on it now
         shown = false;
+        if (e.scenes.name(e.scenes.current()) == "menu") menu_drawn = true;
     };
     // A picture shows the game as it stands when it is asked for, even in
     // the middle of a script's run of commands.
@@ -105,6 +121,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     auto last = clock::now();
     const auto started = last;
     long frames = 0;
+    int shadow_frames = 0;  // of those in `times`
     while (!e.quitting()) {
         if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
         desktop.begin_frame(e.input);
@@ -138,9 +155,11 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (std::chrono::duration<float>(now - started).count() > kSettle) times.add(dt);
+        const bool settled = std::chrono::duration<float>(now - started).count() > kSettle;
+        if (settled) times.add(dt);
         const eng::DrawQuality q = pacer.frame(dt);
         renderer.set_shadows(shown.shadows == 0 ? q.shadows : shown.shadows == 1);
+        if (settled && renderer.shadows()) ++shadow_frames;
         renderer.set_scale(q.scale);
         renderer.set_smooth(q.smooth);
         if (fixed_frames) dt = 1.0f / 60.0f;
@@ -152,7 +171,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
 
         ++frames;
     }
-    if (!shown) window->swap();
+    if (!shown) swap();
     if (!o.screenshot.empty()) eng::request_screenshot(o.screenshot);
     const double wall = std::chrono::duration<double>(clock::now() - started).count();
     if (wall > 0) {
@@ -162,9 +181,10 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         std::string text = line;
         if (times.count() > 0) {
             std::snprintf(line, sizeof line,
-                          "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms",
+                          "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms, shadows "
+                          "on in %d of %d frames",
                           double(kSettle), double(times.percentile_ms(0.5f)),
-                          double(times.percentile_ms(0.95f)));
+                          double(times.percentile_ms(0.95f)), shadow_frames, times.count());
             text += line;
         }
         text += "; 3D drawn at " + std::to_string(int(renderer.scale() * 100)) + "%" +
