@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
-#include "support/spectrum.h"
+#include "support/frequencies.h"
 #include "support/test_support.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(ClipLibrary, BreakSoundsAreThreeDifferentSounds) {
     EXPECT_NE(a->samples, c->samples);
 }
 
-// Where a call's sound sits (the centre of its loudest spectrum) and how
+// Where a call's sound sits (the centre of its loudest frequencies) and how
 // many separate bursts it comes in (10 ms envelope rising past 30 % of its
 // top after falling below 15 %).
 struct Character {
@@ -71,7 +71,7 @@ struct Character {
     int bursts;
 };
 Character character(const eng::AudioClip& c) {
-    const std::vector<double> p = peak_spectrum(c.samples, 2048);
+    const std::vector<double> p = peak_frequencies(c.samples, 2048);
     double sum = 0, weighted = 0;
     for (size_t b = 0; b < p.size(); ++b) sum += p[b], weighted += p[b] * double(b);
     std::vector<double> env;

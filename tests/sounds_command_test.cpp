@@ -12,7 +12,7 @@
 #include "engine/audio/wav.h"
 #include "scenes/clip_library.h"
 #include "scenes/music.h"
-#include "support/spectrum.h"
+#include "support/frequencies.h"
 #include "support/test_support.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST_F(SoundFiles, NothingAbove20kHzWithin60DecibelsOfTheLoudestTone) {
         // instruments play on.
         std::vector<int16_t> part = c.samples;
         part.resize(std::min(part.size(), size_t(20 * c.rate)));
-        const std::vector<double> p = peak_spectrum(part);
+        const std::vector<double> p = peak_frequencies(part);
         const size_t from = size_t(20000.0 / (c.rate / 2.0) * double(p.size()));
         const double loudest = *std::max_element(p.begin(), p.end());
         const double high = *std::max_element(p.begin() + long(from), p.end());

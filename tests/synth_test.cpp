@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/spectrum.h"
+#include "support/frequencies.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(Synth, ClipsMeetAtOneLoudnessAndNoneGoesPastMinusOneDecibel) {
 // every multiple below 20 kHz), against the loudest bin, in dB. A 2950 Hz
 // tone's aliases fall 300 Hz or more off its harmonics.
 double worst_alias(const std::vector<float>& v, float f0) {
-    const std::vector<double> p = peak_spectrum(std::vector<double>(v.begin(), v.end()));
+    const std::vector<double> p = peak_frequencies(std::vector<double>(v.begin(), v.end()));
     const double hz = double(Synth::kRate) / 2 / double(p.size());
     double top = 0, alias = 0;
     for (size_t b = 1; b < p.size(); ++b) {

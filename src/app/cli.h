@@ -19,8 +19,8 @@ struct Options {
     int from_notification = -1;
     std::string screenshot;
     int width = 1280, height = 720;  // --size: the window's, and the headless layout's
-    std::string replay;   // a recording to play back
-    bool verify = false;  // with --replay: compare the result with the recorded one
+    std::string replay;              // a recording to play back
+    bool verify = false;             // with --replay: compare the result with the recorded one
     // settings set
     std::string key, type, value;
     // sounds

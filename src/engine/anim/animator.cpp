@@ -76,21 +76,20 @@ float Animator::normalized_time(int layer) const {
 Animator& Animator::use_clips(std::shared_ptr<const ClipSet> set) {
     clips = std::move(set);
     if (!clips) return *this;
-    for (const StateSpec& spec : clips->states) {
-        const AnimClip* c = clips->find(spec.clip);
-        if (!c && spec.mix.empty() && !spec.clip.empty()) {
-            log("animation: state \"" + spec.name + "\" of " + clips->file + " has no clip \"" +
-                spec.clip + "\"");
+    for (const StateDef& def : clips->states) {
+        const AnimClip* c = clips->find(def.clip);
+        if (!c && def.mix.empty() && !def.clip.empty()) {
+            log("animation: state \"" + def.name + "\" of " + clips->file + " has no clip \"" +
+                def.clip + "\"");
             continue;
         }
-        if (int(layers.size()) <= spec.layer ||
-            find_state(layers[size_t(spec.layer)], spec.name) < 0)
-            add_state(spec.name, c ? c->length : 1, c ? c->loop : true, spec.layer);
-        AnimState& s = layers[size_t(spec.layer)]
-                           .states[size_t(find_state(layers[size_t(spec.layer)], spec.name))];
-        s.clip = spec.clip;
-        s.blend = spec.blend;
-        s.mix = spec.mix;
+        if (int(layers.size()) <= def.layer || find_state(layers[size_t(def.layer)], def.name) < 0)
+            add_state(def.name, c ? c->length : 1, c ? c->loop : true, def.layer);
+        AnimState& s = layers[size_t(def.layer)]
+                           .states[size_t(find_state(layers[size_t(def.layer)], def.name))];
+        s.clip = def.clip;
+        s.blend = def.blend;
+        s.mix = def.mix;
     }
     for (const Rule& r : clips->rules) {
         if (r.layer < int(layers.size()) && find_state(layers[size_t(r.layer)], r.state) >= 0)

@@ -98,7 +98,7 @@ std::shared_ptr<const ClipSet> parse_clips(const std::string& text, const std::s
     }
     for (const json& s : j.value("states", json::array())) {
         try {
-            StateSpec st;
+            StateDef st;
             st.name = s.at("name").get<std::string>();
             st.clip = s.value("clip", st.name);
             st.layer = std::max(0, s.value("layer", 0));

@@ -61,7 +61,7 @@ struct AnimClip {
     Gait gait;
 };
 
-struct StateSpec {
+struct StateDef {
     std::string name, clip;
     int layer = 0;
     std::string blend;                               // float parameter, or ""
@@ -79,7 +79,7 @@ struct ClipSet {
     std::string file;
     bool leg_units = false;
     std::map<std::string, AnimClip> clips;
-    std::vector<StateSpec> states;
+    std::vector<StateDef> states;
     std::vector<Rule> rules;
     const AnimClip* find(const std::string& name) const;
 };

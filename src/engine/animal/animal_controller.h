@@ -4,8 +4,8 @@
 //
 // Needs a RigidBody (rotation frozen) and a CapsuleCollider on its object;
 // an Animator there gets the floats "speed" (0 idle, 1 walking, 2 running)
-// and "ground_speed" (metres per second along the ground) and the bools "walk", "run", "grounded" and "jump". The joystick's y axis
-// walks along world +z, its x axis along world +x.
+// and "ground_speed" (metres per second along the ground) and the bools "walk", "run", "grounded"
+// and "jump". The joystick's y axis walks along world +z, its x axis along world +x.
 #pragma once
 
 #include "engine/animal/joystick.h"

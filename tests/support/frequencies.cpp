@@ -1,4 +1,4 @@
-#include "support/spectrum.h"
+#include "support/frequencies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ void fft(std::vector<std::complex<double>>& x) {
 
 }  // namespace
 
-std::vector<double> peak_spectrum(const std::vector<double>& s, size_t n) {
+std::vector<double> peak_frequencies(const std::vector<double>& s, size_t n) {
     std::vector<double> most(n / 2, 0);
     for (size_t at = 0; at == 0 || at + n / 2 <= s.size(); at += n / 2) {
         std::vector<std::complex<double>> x(n);
@@ -42,6 +42,6 @@ std::vector<double> peak_spectrum(const std::vector<double>& s, size_t n) {
     return most;
 }
 
-std::vector<double> peak_spectrum(const std::vector<int16_t>& s, size_t n) {
-    return peak_spectrum(std::vector<double>(s.begin(), s.end()), n);
+std::vector<double> peak_frequencies(const std::vector<int16_t>& s, size_t n) {
+    return peak_frequencies(std::vector<double>(s.begin(), s.end()), n);
 }

@@ -8,5 +8,5 @@
 
 // Frames of `n` samples (a power of two), half overlapping. Bin b is
 // b * rate / n Hz.
-std::vector<double> peak_spectrum(const std::vector<double>& signal, size_t n = 4096);
-std::vector<double> peak_spectrum(const std::vector<int16_t>& signal, size_t n = 4096);
+std::vector<double> peak_frequencies(const std::vector<double>& signal, size_t n = 4096);
+std::vector<double> peak_frequencies(const std::vector<int16_t>& signal, size_t n = 4096);
