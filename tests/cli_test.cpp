@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +193,10 @@ TEST_F(PawmontBinaryTest, SettingsSetWarnsOfAKeyTheGameDoesNotRead) {
 TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
     std::filesystem::permissions(dir, std::filesystem::perms::all);  // for the child
     const std::string save = (dir / "settings.db").string();
-    const auto seen = in_child(drop_root, [&] {
+    // The unprivileged child must also be able to reach the binary, which a
+    // checkout in a private directory (mktemp -d) does not let it.
+    const auto unprivileged = [] { return drop_root() && ::access(PAWMONT_BIN, X_OK) == 0; };
+    const auto seen = in_child(unprivileged, [&] {
         std::string err, out = std::to_string(run("settings set XP int 1")) + "\n";
         ::chmod(save.c_str(), 0444);
         out += std::to_string(run_err("settings set XP int 2", err)) + "\n" + err;
@@ -202,7 +206,9 @@ TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
         run("settings list", &list);
         return out + list;
     });
-    if (!seen) GTEST_SKIP() << "cannot drop root's privileges here, and root ignores permissions";
+    if (!seen)
+        GTEST_SKIP() << "cannot run the binary without root's privileges here, and root ignores "
+                        "permissions";
     EXPECT_EQ(*seen,
               "0\n1\n"
               "settings: " +
