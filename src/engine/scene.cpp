@@ -134,6 +134,7 @@ void Scene::end_build() {
 
 void Scene::create_component(Component* c) {
     c->created_ = true;
+    ++component_version_;
     c->slot_ = components_.size();
     components_.push_back(c);
     c->on_create();
@@ -242,6 +243,7 @@ void Scene::flush_destroys() {
             }
             if (c->created_) c->on_destroy();
             c->destroyed_ = true;
+            ++component_version_;
             if (c->created_) components_[c->slot_] = nullptr;
             registry_dirty_ = true;
             kill_tasks([c](const Task& t) { return t.comp == c; });
@@ -277,6 +279,7 @@ void Scene::finalize(Object* o) {
         if (c->destroyed_) continue;
         if (c->created_) c->on_destroy();
         c->destroyed_ = true;
+        ++component_version_;
         if (c->created_) components_[c->slot_] = nullptr;
         registry_dirty_ = true;
     }

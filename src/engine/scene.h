@@ -69,6 +69,9 @@ class Scene {
 
     // An object was moved to another parent (physics listens).
     Signal<Object*> parent_changed;
+    // Bumped whenever a component is created or destroyed: a list kept from
+    // find_all() is good for as long as this stays the same.
+    unsigned component_version() const { return component_version_; }
 
     // Internal hooks for Object and Component.
     void on_attached(Component* c);
@@ -97,6 +100,7 @@ class Scene {
     std::vector<PendingDestroy> pending_;
     bool building_ = false;
     bool registry_dirty_ = false;
+    unsigned component_version_ = 0;
 };
 
 // The running engine's scene.

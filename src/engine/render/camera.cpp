@@ -45,13 +45,28 @@ Vec2 stick_to_screen(const Scene& s, Vec2 v) {
     return {glm::dot(v, right), glm::dot(v, ahead)};
 }
 
-float sphere_reach(const Scene& s, Vec3 from, Vec3 dir, float length, float radius) {
-    float reach = length;
-    for (BoxCollider* box : s.find_all<BoxCollider>()) {
+void fixed_solids(const Scene& s, std::vector<BoxCollider*>& boxes, unsigned& version,
+                  std::vector<Bounds>& out) {
+    if (version != s.component_version()) {
+        // Off ones too: one switched back on must not wait for the next change.
+        boxes = s.find_all<BoxCollider>(true);
+        version = s.component_version();
+    }
+    out.clear();
+    for (BoxCollider* box : boxes) {
         if (!box->active_and_enabled() || box->is_trigger() || box->attached_body()) continue;
-        Vec3 lo, hi;
+        Bounds b;
         world_bounds(box->object()->world_matrix(), box->center() - box->size / 2.0f,
-                     box->center() + box->size / 2.0f, lo, hi);
+                     box->center() + box->size / 2.0f, b.lo, b.hi);
+        out.push_back(b);
+    }
+}
+
+float sphere_reach(std::span<const Bounds> solids, Vec3 from, Vec3 dir, float length,
+                   float radius) {
+    float reach = length;
+    for (const Bounds& box : solids) {
+        const Vec3 lo = box.lo, hi = box.hi;
         // The sphere meets the box where its centre enters the box grown by
         // the radius (its corners rounded off, which a camera never minds).
         // Starting within that margin, the bare box still stops it.
@@ -135,9 +150,10 @@ void FollowCamera::place(float blend, float dt) {
         rig->set_position(glm::mix(rig->position(), goal, blend));
     }
     // How far the arm reaches tipped `lift` degrees further down.
+    fixed_solids(*rig->scene(), boxes_, boxes_version_, solids_);
     const auto reach = [&](float lift) {
         const Vec3 back = euler({std::min(pitch + lift, 80.0f), yaw, 0}) * Vec3(0, 0, -1);
-        return sphere_reach(*rig->scene(), rig->position(), back, distance, clearance);
+        return sphere_reach(solids_, rig->position(), back, distance, clearance);
     };
     // A dog backed up to a wall is better seen from above than from close by:
     // tip down until the arm is long enough, or as far as it gets longest.

@@ -3,6 +3,7 @@
 // orbit it with the mouse (right button held) or a gamepad's right stick.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/component.h"
@@ -11,6 +12,7 @@
 
 namespace eng {
 
+class BoxCollider;
 class Object;
 class Scene;
 
@@ -25,11 +27,22 @@ class Camera : public ComponentOf<Camera> {
 // The camera the scene is seen through, or null.
 Camera* find_camera(const Scene& s);
 
+// A box in world space: what the camera keeps clear of.
+struct Bounds {
+    Vec3 lo, hi;
+};
+
+// The world bounds of the scene's fixed (bodiless, solid) box colliders
+// that are on, read from the scene and never from the physics world.
+// `boxes` holds the scene's box colliders, on or off, gathered again only
+// when `version` (the scene's component_version) is out of date.
+void fixed_solids(const Scene& s, std::vector<BoxCollider*>& boxes, unsigned& version,
+                  std::vector<Bounds>& out);
+
 // How far a sphere of `radius` moves from `from` along the unit `dir`,
-// up to `length`, before it meets a fixed (bodiless, solid) box collider of
-// the scene. Boxes it starts in are passed through; reading only, it never
-// touches the physics world.
-float sphere_reach(const Scene& s, Vec3 from, Vec3 dir, float length, float radius);
+// up to `length`, before it meets one of `solids`. Boxes it starts in are
+// passed through.
+float sphere_reach(std::span<const Bounds> solids, Vec3 from, Vec3 dir, float length, float radius);
 
 // find_camera for code that asks every frame: a search of the whole scene is
 // too dear for that. It keeps the camera it found while that one lives and is
@@ -88,6 +101,12 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     float arm_ = -1, lift_ = 0;
     Ref<Object> followed_;
     float placed_yaw_ = 0;  // the rig's yaw as we last set it
+    // The scene's box colliders, kept while the scene's components stay the
+    // same: a walk of the whole scene each frame costs more than the rest of
+    // the frame's updates together.
+    std::vector<BoxCollider*> boxes_;
+    unsigned boxes_version_ = ~0u;
+    std::vector<Bounds> solids_;
 
     Vec3 last_target_{0};
 };
