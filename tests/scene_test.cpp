@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "support/test_support.h"
 
 namespace {
@@ -134,6 +136,43 @@ TEST_F(SceneTest, DestroyingAParentDestroysItsChildren) {
     frames(1);
     EXPECT_FALSE(c);
     EXPECT_THAT(calls, testing::Contains("c:destroy"));
+}
+
+// The per-class list behind each_created: what it holds after creations,
+// deactivation, a removed component and a destroyed object.
+TEST_F(SceneTest, EachCreatedListsLiveComponentsOfExactlyThatClass) {
+    struct Other : eng::ComponentOf<Other> {};
+    const auto listed = [&] {
+        std::vector<std::string> tags;
+        scene().each_created<Probe>([&](Probe* p) { tags.push_back(p->tag); });
+        std::sort(tags.begin(), tags.end());
+        return tags;
+    };
+    eng::Object* a = scene().create("a");
+    eng::Object* b = scene().create("b");
+    eng::Object* c = scene().create("c");
+    eng::Object* later = scene().create("later");
+    later->set_active(false);
+    probe(a, "a");
+    Probe* pb = probe(b, "b");
+    probe(c, "c");
+    probe(later, "later");
+    a->add<Other>();
+    EXPECT_THAT(listed(), ElementsAre("a", "b", "c")) << "never active, never created";
+    c->set_active(false);
+    EXPECT_THAT(listed(), ElementsAre("a", "b", "c")) << "switched off, still created";
+    scene().destroy(pb);
+    eng::destroy(a);
+    frames(1);
+    EXPECT_THAT(listed(), ElementsAre("c"));
+    later->set_active(true);
+    EXPECT_THAT(listed(), ElementsAre("c", "later"));
+    eng::destroy(c);  // moved twice to fill the gaps; it must still find its place
+    frames(1);
+    EXPECT_THAT(listed(), ElementsAre("later"));
+    int others = 0;
+    scene().each_created<Other>([&](Other*) { ++others; });
+    EXPECT_EQ(others, 0) << "went with its object";
 }
 
 TEST_F(SceneTest, ReparentKeepsWorldPlacement) {

@@ -73,7 +73,8 @@ class Component : public Lifetime {
     bool started_ = false;
     bool live_ = false;  // on_enable has run without a matching on_disable
     bool destroyed_ = false;
-    size_t slot_ = 0;  // index in the scene's component list
+    size_t slot_ = 0;        // index in the scene's component list
+    size_t class_slot_ = 0;  // index in the scene's list of its class
 };
 
 // Whether T overrides any contact call: one it does not has the base's

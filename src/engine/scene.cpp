@@ -134,10 +134,19 @@ void Scene::end_build() {
 
 void Scene::create_component(Component* c) {
     c->created_ = true;
-    ++component_version_;
+    auto& same = by_class_[typeid(*c)];
+    c->class_slot_ = same.size();
+    same.push_back(c);
     c->slot_ = components_.size();
     components_.push_back(c);
     c->on_create();
+}
+
+void Scene::unlist(Component* c) {
+    auto& same = by_class_[typeid(*c)];
+    same[c->class_slot_] = same.back();
+    same[c->class_slot_]->class_slot_ = c->class_slot_;
+    same.pop_back();
 }
 
 void Scene::activate(Object* o) {
@@ -243,8 +252,10 @@ void Scene::flush_destroys() {
             }
             if (c->created_) c->on_destroy();
             c->destroyed_ = true;
-            ++component_version_;
-            if (c->created_) components_[c->slot_] = nullptr;
+            if (c->created_) {
+                components_[c->slot_] = nullptr;
+                unlist(c);
+            }
             registry_dirty_ = true;
             kill_tasks([c](const Task& t) { return t.comp == c; });
             auto& list = c->object_->components_;
@@ -279,8 +290,10 @@ void Scene::finalize(Object* o) {
         if (c->destroyed_) continue;
         if (c->created_) c->on_destroy();
         c->destroyed_ = true;
-        ++component_version_;
-        if (c->created_) components_[c->slot_] = nullptr;
+        if (c->created_) {
+            components_[c->slot_] = nullptr;
+            unlist(c.get());
+        }
         registry_dirty_ = true;
     }
     kill_tasks([o](const Task& t) { return t.owner == o; });

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -69,9 +72,16 @@ class Scene {
 
     // An object was moved to another parent (physics listens).
     Signal<Object*> parent_changed;
-    // Bumped whenever a component is created or destroyed: a list kept from
-    // find_all() is good for as long as this stays the same.
-    unsigned component_version() const { return component_version_; }
+    // Calls f(T*) for every component of exactly class T that has been created
+    // and not yet destroyed, on or off, in no set order. For code that asks
+    // every frame, where find_all() would walk the whole tree. `f` must not
+    // create components.
+    template <class T, class F>
+    void each_created(F&& f) const {
+        const auto it = by_class_.find(typeid(T));
+        if (it == by_class_.end()) return;
+        for (Component* c : it->second) f(static_cast<T*>(c));
+    }
 
     // Internal hooks for Object and Component.
     void on_attached(Component* c);
@@ -100,7 +110,9 @@ class Scene {
     std::vector<PendingDestroy> pending_;
     bool building_ = false;
     bool registry_dirty_ = false;
-    unsigned component_version_ = 0;
+    // Created components by their class; each knows its place (class_slot_).
+    std::unordered_map<std::type_index, std::vector<Component*>> by_class_;
+    void unlist(Component* c);
 };
 
 // The running engine's scene.

@@ -45,21 +45,15 @@ Vec2 stick_to_screen(const Scene& s, Vec2 v) {
     return {glm::dot(v, right), glm::dot(v, ahead)};
 }
 
-void fixed_solids(const Scene& s, std::vector<BoxCollider*>& boxes, unsigned& version,
-                  std::vector<Bounds>& out) {
-    if (version != s.component_version()) {
-        // Off ones too: one switched back on must not wait for the next change.
-        boxes = s.find_all<BoxCollider>(true);
-        version = s.component_version();
-    }
+void fixed_solids(const Scene& s, std::vector<Bounds>& out) {
     out.clear();
-    for (BoxCollider* box : boxes) {
-        if (!box->active_and_enabled() || box->is_trigger() || box->attached_body()) continue;
+    s.each_created<BoxCollider>([&](BoxCollider* box) {
+        if (!box->active_and_enabled() || box->is_trigger() || box->attached_body()) return;
         Bounds b;
         world_bounds(box->object()->world_matrix(), box->center() - box->size / 2.0f,
                      box->center() + box->size / 2.0f, b.lo, b.hi);
         out.push_back(b);
-    }
+    });
 }
 
 float sphere_reach(std::span<const Bounds> solids, Vec3 from, Vec3 dir, float length,
@@ -150,7 +144,7 @@ void FollowCamera::place(float blend, float dt) {
         rig->set_position(glm::mix(rig->position(), goal, blend));
     }
     // How far the arm reaches tipped `lift` degrees further down.
-    fixed_solids(*rig->scene(), boxes_, boxes_version_, solids_);
+    fixed_solids(*rig->scene(), solids_);
     const auto reach = [&](float lift) {
         const Vec3 back = euler({std::min(pitch + lift, 80.0f), yaw, 0}) * Vec3(0, 0, -1);
         return sphere_reach(solids_, rig->position(), back, distance, clearance);

@@ -12,7 +12,6 @@
 
 namespace eng {
 
-class BoxCollider;
 class Object;
 class Scene;
 
@@ -34,10 +33,7 @@ struct Bounds {
 
 // The world bounds of the scene's fixed (bodiless, solid) box colliders
 // that are on, read from the scene and never from the physics world.
-// `boxes` holds the scene's box colliders, on or off, gathered again only
-// when `version` (the scene's component_version) is out of date.
-void fixed_solids(const Scene& s, std::vector<BoxCollider*>& boxes, unsigned& version,
-                  std::vector<Bounds>& out);
+void fixed_solids(const Scene& s, std::vector<Bounds>& out);
 
 // How far a sphere of `radius` moves from `from` along the unit `dir`,
 // up to `length`, before it meets one of `solids`. Boxes it starts in are
@@ -100,13 +96,8 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     void place(float blend, float dt);
     float arm_ = -1, lift_ = 0;
     Ref<Object> followed_;
-    float placed_yaw_ = 0;  // the rig's yaw as we last set it
-    // The scene's box colliders, kept while the scene's components stay the
-    // same: a walk of the whole scene each frame costs more than the rest of
-    // the frame's updates together.
-    std::vector<BoxCollider*> boxes_;
-    unsigned boxes_version_ = ~0u;
-    std::vector<Bounds> solids_;
+    float placed_yaw_ = 0;        // the rig's yaw as we last set it
+    std::vector<Bounds> solids_;  // kept to reuse its memory
 
     Vec3 last_target_{0};
 };
