@@ -11,7 +11,7 @@ namespace {
 
 struct Startup {
     std::unique_ptr<eng::Engine> e;
-    explicit Startup(std::map<std::string, eng::SettingValue> stored = {}) {
+    explicit Startup(eng::SettingValues stored = {}) {
         e = make_game_test_engine(std::move(stored));
         e->scenes.load_now(e->scene, 0);
         run_frames(*e, 1);

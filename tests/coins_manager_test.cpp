@@ -9,7 +9,7 @@ namespace {
 
 struct WalletCase {
     const char* what;
-    std::map<std::string, eng::SettingValue> stored;
+    eng::SettingValues stored;
     int change;
     int after;
     const char* label;
@@ -21,8 +21,8 @@ class WalletTest : public ::testing::Test {
     CoinsManagerScript* wallet = nullptr;
     std::vector<eng::Text*> labels;
 
-    void open(std::map<std::string, eng::SettingValue> stored, int label_count = 2,
-              bool source = true, bool coin_sound = true) {
+    void open(eng::SettingValues stored, int label_count = 2, bool source = true,
+              bool coin_sound = true) {
         engine.reset();  // one engine at a time
         engine = make_test_engine(std::move(stored));
         eng::Scene& s = engine->scene;

@@ -27,7 +27,7 @@ class DailyRewardTest : public ::testing::Test {
         engine = make_test_engine();
         eng::clear_log_lines();
     }
-    void open_store(std::map<std::string, eng::SettingValue> stored) {
+    void open_store(eng::SettingValues stored) {
         engine.reset();  // engines nest: the old one must go first
         engine = make_test_engine(std::move(stored));
     }
@@ -173,7 +173,7 @@ TEST_F(DailyRewardTest, ClosingWithoutAClaimOffersTheSameRungNextTime) {
 class CountingBackend : public eng::SettingsBackend {
   public:
     explicit CountingBackend(int* saves) : saves_(saves) {}
-    std::map<std::string, eng::SettingValue> load() override { return {}; }
+    eng::SettingValues load() override { return {}; }
     void write(const std::string&, const eng::SettingValue&) override {}
     void flush() override { ++*saves_; }
 
@@ -230,7 +230,7 @@ TEST_F(DailyRewardTest, AUsedUpLadderOnlyRenewsTheReturnReminderOnEachLaterDay) 
 // A stored time that no longer reads back counts as absent, but neither the
 // rung reached nor a second reminder come of it.
 struct BadTime {
-    std::map<std::string, eng::SettingValue> stored;
+    eng::SettingValues stored;
     bool panel;
     int offered;
     int day_after;

@@ -25,8 +25,8 @@ struct LevelFixture {
     Gameplay_Handler* gh = nullptr;
     std::vector<eng::Object*> levels, dogs;
 
-    explicit LevelFixture(std::map<std::string, eng::SettingValue> stored, int target = 1,
-                          float health = 100, float drain = 200) {
+    explicit LevelFixture(eng::SettingValues stored, int target = 1, float health = 100,
+                          float drain = 200) {
         e = make_test_engine(std::move(stored));
         eng::Scene& s = e->scene;
         s.begin_build();
@@ -70,7 +70,7 @@ struct LevelFixture {
     }
 };
 
-std::map<std::string, eng::SettingValue> house(int level, int open = 2, int xp = 0) {
+eng::SettingValues house(int level, int open = 2, int xp = 0) {
     return {{"chapter", int_value(0)},
             {"Levelselected", int_value(level)},
             {"levelonweropen", int_value(open)},
@@ -108,7 +108,7 @@ TEST(LevelStartTest, ClearsTheCountersButNotTheComboRun) {
 
 struct OutOfRange {
     const char* what;
-    std::map<std::string, eng::SettingValue> stored;
+    eng::SettingValues stored;
     size_t level, dog;
     std::vector<std::string> events;
 };
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is level 1 throughout: its objectives, its completion and what it opens.
 struct Unchosen {
     const char* what;
-    std::map<std::string, eng::SettingValue> stored;
+    eng::SettingValues stored;
     const char* objectives[3];
     std::vector<std::string> events;
     const char* open_key;

@@ -15,7 +15,7 @@ namespace {
 struct SceneChapter {
     const char* what;
     int scene;
-    std::map<std::string, eng::SettingValue> stored;
+    eng::SettingValues stored;
     int chapter;  // what "chapter" holds afterwards; -1 for still absent
     bool logged;
 };

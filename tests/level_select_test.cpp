@@ -25,8 +25,7 @@ class LevelSelectTest : public ::testing::Test {
 
     // Five level buttons, each with its lock overlay as first child; the
     // screen is shown after the build unless `shown` is false.
-    void open(std::map<std::string, eng::SettingValue> keys = {}, bool shown = true,
-              int buttons = 5) {
+    void open(eng::SettingValues keys = {}, bool shown = true, int buttons = 5) {
         engine = make_test_engine(std::move(keys));
         eng::Scene& s = engine->scene;
         s.begin_build();
@@ -72,7 +71,7 @@ class LevelSelectTest : public ::testing::Test {
 
 struct OpenCase {
     const char* what;
-    std::map<std::string, eng::SettingValue> keys;
+    eng::SettingValues keys;
     std::vector<int> open;
     int house_after, joy_after;
 };

@@ -19,7 +19,7 @@ class LoadingTest : public ::testing::Test {
     LoadingScreenAsyncScript* screen = nullptr;
     eng::Image* bar = nullptr;
 
-    void open(std::map<std::string, eng::SettingValue> keys, int scene_index = 2) {
+    void open(eng::SettingValues keys, int scene_index = 2) {
         engine = make_test_engine(std::move(keys));
         for (int i = 1; i <= 3; ++i) {
             auto g = gate;
@@ -57,7 +57,7 @@ class LoadingTest : public ::testing::Test {
 
 struct ChapterCase {
     const char* what;
-    std::map<std::string, eng::SettingValue> keys;
+    eng::SettingValues keys;
     int set_on_screen;
     int loaded;
 };

@@ -26,8 +26,7 @@ class TourTest : public ::testing::Test {
     std::vector<eng::Object*> targets;
     std::vector<int> pressed;  // which target's own action ran
 
-    void start(std::map<std::string, eng::SettingValue> stored = {},
-               const char* fifth_name = "Defend") {
+    void start(eng::SettingValues stored = {}, const char* fifth_name = "Defend") {
         eng::clear_log_lines();
         targets.clear();
         engine.reset();  // engines nest: the old one must go first

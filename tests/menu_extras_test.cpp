@@ -33,7 +33,7 @@ using ::testing::HasSubstr;
 class MenuSceneTest : public ::testing::Test {
   protected:
     std::unique_ptr<eng::Engine> engine;
-    void load(std::map<std::string, eng::SettingValue> stored = {}) {
+    void load(eng::SettingValues stored = {}) {
         engine.reset();
         engine = make_game_test_engine(std::move(stored));
         ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));

@@ -27,7 +27,7 @@ class MenuSceneTest : public ::testing::Test {
   protected:
     std::unique_ptr<eng::Engine> engine;
 
-    void open(std::map<std::string, eng::SettingValue> keys = {}) {
+    void open(eng::SettingValues keys = {}) {
         // A player who has had the first-run tour and today's daily reward,
         // so nothing lies over the menu (a stored date ahead offers no reward).
         keys.try_emplace("MainMenuFTUCompleted", int_value(1));
@@ -36,7 +36,7 @@ class MenuSceneTest : public ::testing::Test {
     }
     // A save with only these keys: on a first start the daily reward and the
     // tour lie over the menu.
-    void open_fresh(std::map<std::string, eng::SettingValue> keys = {}) {
+    void open_fresh(eng::SettingValues keys = {}) {
         engine.reset();
         engine = make_game_test_engine(std::move(keys));
         eng::clear_log_lines();

@@ -15,7 +15,7 @@ namespace {
 struct Start {
     std::unique_ptr<eng::Engine> engine;
     PB_GameAudioManager* manager = nullptr;
-    explicit Start(std::map<std::string, eng::SettingValue> stored) {
+    explicit Start(eng::SettingValues stored) {
         engine = make_test_engine(std::move(stored));
         engine->scene.begin_build();
         build_sound_manager(engine->scene);

@@ -10,7 +10,7 @@
 
 namespace {
 
-int reported(std::map<std::string, eng::SettingValue> stored) {
+int reported(eng::SettingValues stored) {
     eng::set_log_quiet(true);
     eng::clear_log_lines();
     eng::Settings s(eng::memory_settings(std::move(stored)));

@@ -20,7 +20,7 @@ class SettingsPanelTest : public ::testing::Test {
 
     // The menu's pieces; `with_manager` false leaves the audio settings
     // manager out, as a scene started straight at the panel might.
-    void start(std::map<std::string, eng::SettingValue> stored, bool with_manager = true) {
+    void start(eng::SettingValues stored, bool with_manager = true) {
         engine.reset();
         engine = make_test_engine(std::move(stored));
         eng::Scene& s = engine->scene;

@@ -35,7 +35,7 @@ class ShopTest : public ::testing::TestWithParam<Kind> {
     int stored(const std::string& k) const { return engine->settings->get_int(k); }
 
     // Builds the screen; it is created (and shows entry 0) when `shown`.
-    void open(std::map<std::string, eng::SettingValue> keys = {}, bool shown = true) {
+    void open(eng::SettingValues keys = {}, bool shown = true) {
         engine = make_test_engine(std::move(keys));
         eng::Scene& s = engine->scene;
         s.begin_build();

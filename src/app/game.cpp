@@ -102,7 +102,7 @@ int run_game(const Options& o) {
     return status;
 }
 
-static std::map<std::string, eng::SettingValue> read_store(const Options& o) {
+static eng::SettingValues read_store(const Options& o) {
     const std::string dir = resolve_data_dir(o);
     if (dir.empty()) return {};
     eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));

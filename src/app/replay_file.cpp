@@ -39,14 +39,14 @@ bool same(const eng::SettingValue& a, const eng::SettingValue& b) {
            (a.f == b.f || (std::isnan(a.f) && std::isnan(b.f)));
 }
 
-json store_json(const std::map<std::string, eng::SettingValue>& m) {
+json store_json(const eng::SettingValues& m) {
     json j = json::object();
     for (auto& [k, v] : m) j[k] = value_json(v);
     return j;
 }
 
-std::map<std::string, eng::SettingValue> store_of(const json& j) {
-    std::map<std::string, eng::SettingValue> m;
+eng::SettingValues store_of(const json& j) {
+    eng::SettingValues m;
     for (auto& [k, v] : j.items()) m[k] = value_of(v);
     return m;
 }
@@ -98,9 +98,9 @@ std::vector<ReplayFrame> frames_of(const json& j) {
             if (cur.dt < 0 || cur.dt > 0.25f)
                 throw std::runtime_error("a frame time is out of range");
         }
-        if (e.contains("held")) cur.input.held = e["held"].get<std::set<std::string>>();
-        if (e.contains("down")) cur.input.down = e["down"].get<std::set<std::string>>();
-        if (e.contains("taps")) cur.input.taps = e["taps"].get<std::set<std::string>>();
+        if (e.contains("held")) cur.input.held = e["held"].get<eng::Input::Names>();
+        if (e.contains("down")) cur.input.down = e["down"].get<eng::Input::Names>();
+        if (e.contains("taps")) cur.input.taps = e["taps"].get<eng::Input::Names>();
         if (e.contains("axes")) {
             cur.input.axes.clear();
             for (auto& [k, v] : e["axes"].items()) cur.input.axes[k] = finite(v);

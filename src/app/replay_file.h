@@ -22,7 +22,7 @@ struct ReplayStart {
     eng::Time time;
     double fixed_accumulator = 0;
     long long clock_ms = 0;  // the wall clock, ms since the epoch
-    std::map<std::string, eng::SettingValue> store;
+    eng::SettingValues store;
     // The game's state that outlives a scene.
     std::string combo_name;
     int combo_count = 0;
@@ -42,7 +42,7 @@ struct ReplayFrame {
 struct ReplayResult {
     std::vector<std::string> events;  // analytics, in order, since the scene was built
     int score = 0, coins = 0;
-    std::map<std::string, eng::SettingValue> store;
+    eng::SettingValues store;
     eng::Vec3 dog{0};
     long long frames = 0;
 };

@@ -2,9 +2,16 @@
 
 namespace eng {
 
-float Input::axis(const std::string& name) const {
+float Input::axis(std::string_view name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::set_axis(std::string_view name, float value) {
+    if (auto it = axes_.find(name); it != axes_.end())
+        it->second = value;
+    else
+        axes_.emplace(name, value);
 }
 
 void Input::press(const std::string& name) {

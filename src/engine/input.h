@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -16,19 +17,23 @@ namespace eng {
 
 class Input {
   public:
-    bool key(const std::string& name) const { return held_.count(name) > 0; }
-    bool key_down(const std::string& name) const { return down_.count(name) > 0; }
+    // Looked up by any string without making one: asked many times a frame.
+    using Names = std::set<std::string, std::less<>>;
+    using Axes = std::map<std::string, float, std::less<>>;
+
+    bool key(std::string_view name) const { return held_.count(name) > 0; }
+    bool key_down(std::string_view name) const { return down_.count(name) > 0; }
     bool any(const std::vector<std::string>& names) const;  // one of them held
-    const std::set<std::string>& keys_down() const { return down_; }
+    const Names& keys_down() const { return down_; }
     // Named axes such as "Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel".
-    float axis(const std::string& name) const;
+    float axis(std::string_view name) const;
     bool mouse_button(int button) const { return mouse_.count(button) > 0; }
 
     // Feeding.
     void press(const std::string& name);  // held from now, went down this frame
     void release(const std::string& name);
     void tap(const std::string& name);  // down for this one frame only
-    void set_axis(const std::string& name, float value) { axes_[name] = value; }
+    void set_axis(std::string_view name, float value);
     void set_mouse_button(int button, bool held);
     // Called by the engine at the end of each frame.
     void end_frame();
@@ -46,8 +51,8 @@ class Input {
     // Everything above as one value, so a run's inputs can be noted and fed
     // back frame by frame.
     struct State {
-        std::set<std::string> held, down, taps;
-        std::map<std::string, float> axes;
+        Names held, down, taps;
+        Axes axes;
         std::set<int> mouse;
         bool operator==(const State&) const = default;
     };
@@ -55,8 +60,8 @@ class Input {
     void set_state(State s);
 
   private:
-    std::set<std::string> held_, down_, taps_;
-    std::map<std::string, float> axes_;
+    Names held_, down_, taps_;
+    Axes axes_;
     std::set<int> mouse_;
 };
 

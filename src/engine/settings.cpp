@@ -14,17 +14,17 @@ Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::mov
     values_ = backend_->load();
 }
 
-int32_t Settings::get_int(const std::string& key, int32_t def) const {
+int32_t Settings::get_int(std::string_view key, int32_t def) const {
     auto it = values_.find(key);
     return it != values_.end() && it->second.type == SettingValue::Type::Int ? it->second.i : def;
 }
 
-float Settings::get_float(const std::string& key, float def) const {
+float Settings::get_float(std::string_view key, float def) const {
     auto it = values_.find(key);
     return it != values_.end() && it->second.type == SettingValue::Type::Float ? it->second.f : def;
 }
 
-std::string Settings::get_text(const std::string& key, const std::string& def) const {
+std::string Settings::get_text(std::string_view key, const std::string& def) const {
     auto it = values_.find(key);
     return it != values_.end() && it->second.type == SettingValue::Type::Text ? it->second.s : def;
 }
@@ -51,12 +51,12 @@ namespace {
 
 class MemoryBackend : public SettingsBackend {
   public:
-    explicit MemoryBackend(std::map<std::string, SettingValue> v) : start_(std::move(v)) {}
-    std::map<std::string, SettingValue> load() override { return start_; }
+    explicit MemoryBackend(SettingValues v) : start_(std::move(v)) {}
+    SettingValues load() override { return start_; }
     void write(const std::string&, const SettingValue&) override {}
 
   private:
-    std::map<std::string, SettingValue> start_;
+    SettingValues start_;
 };
 
 // --- SQLite ----------------------------------------------------------------------
@@ -66,7 +66,7 @@ class SqliteBackend : public SettingsBackend {
     explicit SqliteBackend(std::string path) : path_(std::move(path)) { open(); }
     ~SqliteBackend() override { close(); }
 
-    std::map<std::string, SettingValue> load() override { return std::move(loaded_); }
+    SettingValues load() override { return std::move(loaded_); }
 
     void write(const std::string& key, const SettingValue& v) override {
         if (!put_) return;
@@ -320,7 +320,7 @@ class SqliteBackend : public SettingsBackend {
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
-    std::map<std::string, SettingValue> loaded_;
+    SettingValues loaded_;
     std::string unsaved_;  // why writes no longer reach the file
     static constexpr const char* kSides[2] = {"-wal", "-shm"};
     bool had_side_[2] = {};  // which were there before this run opened the save
@@ -328,7 +328,7 @@ class SqliteBackend : public SettingsBackend {
 
 }  // namespace
 
-std::unique_ptr<SettingsBackend> memory_settings(std::map<std::string, SettingValue> start) {
+std::unique_ptr<SettingsBackend> memory_settings(SettingValues start) {
     return std::make_unique<MemoryBackend>(std::move(start));
 }
 

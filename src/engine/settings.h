@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -20,12 +21,15 @@ struct SettingValue {
     float f = 0;
     std::string s;
 };
+// By key; looked up by any string without making one, as the game asks for
+// some values every frame.
+using SettingValues = std::map<std::string, SettingValue, std::less<>>;
 
 // Where the values are kept between runs.
 class SettingsBackend {
   public:
     virtual ~SettingsBackend() = default;
-    virtual std::map<std::string, SettingValue> load() = 0;
+    virtual SettingValues load() = 0;
     virtual void write(const std::string& key, const SettingValue& v) = 0;
     virtual void flush() {}
     // Empty while writes reach the backend; once they no longer do, why not.
@@ -33,7 +37,7 @@ class SettingsBackend {
 };
 
 // A backend that keeps nothing after the process (tests, inspection).
-std::unique_ptr<SettingsBackend> memory_settings(std::map<std::string, SettingValue> start = {});
+std::unique_ptr<SettingsBackend> memory_settings(SettingValues start = {});
 // SQLite in `path`, in WAL mode with synchronous=NORMAL: a write that has
 // returned survives the process being killed, but the last ones before a power
 // cut or a system crash may be lost (the right trade for a game). A file that cannot be read,
@@ -46,10 +50,10 @@ class Settings {
   public:
     explicit Settings(std::unique_ptr<SettingsBackend> backend);
 
-    int32_t get_int(const std::string& key, int32_t def = 0) const;
-    float get_float(const std::string& key, float def = 0.0f) const;
-    std::string get_text(const std::string& key, const std::string& def = "") const;
-    bool has(const std::string& key) const { return values_.count(key) > 0; }
+    int32_t get_int(std::string_view key, int32_t def = 0) const;
+    float get_float(std::string_view key, float def = 0.0f) const;
+    std::string get_text(std::string_view key, const std::string& def = "") const;
+    bool has(std::string_view key) const { return values_.count(key) > 0; }
 
     void set_int(const std::string& key, int32_t v);
     void set_float(const std::string& key, float v);
@@ -59,12 +63,12 @@ class Settings {
     // Empty while writes are kept; otherwise why this run's writes are not.
     std::string write_error() const { return backend_->write_error(); }
 
-    const std::map<std::string, SettingValue>& all() const { return values_; }
+    const SettingValues& all() const { return values_; }
 
   private:
     void put(const std::string& key, SettingValue v);
     std::unique_ptr<SettingsBackend> backend_;
-    std::map<std::string, SettingValue> values_;
+    SettingValues values_;
 };
 
 Settings& settings();

@@ -10,15 +10,14 @@
 #include "app/game.h"
 #include "engine/log.h"
 
-std::unique_ptr<eng::Engine> make_test_engine(std::map<std::string, eng::SettingValue> stored) {
+std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored) {
     eng::set_log_quiet(true);
     eng::EngineOptions o;
     o.settings = eng::memory_settings(std::move(stored));
     return std::make_unique<eng::Engine>(std::move(o));
 }
 
-std::unique_ptr<eng::Engine> make_game_test_engine(
-    std::map<std::string, eng::SettingValue> stored) {
+std::unique_ptr<eng::Engine> make_game_test_engine(eng::SettingValues stored) {
     eng::set_log_quiet(true);
     return make_game_engine("", true, 1, eng::memory_settings(std::move(stored)));
 }

@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 
-std::unique_ptr<eng::Engine> make_test_engine(std::map<std::string, eng::SettingValue> stored = {});
+std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored = {});
 
 // Runs frames of 1/60 s.
 void run_frames(eng::Engine& e, int n);
@@ -33,8 +33,7 @@ class EngineTest : public ::testing::Test {
 };
 
 // A game engine (scenes registered, ads config read) with these stored values.
-std::unique_ptr<eng::Engine> make_game_test_engine(
-    std::map<std::string, eng::SettingValue> stored = {});
+std::unique_ptr<eng::Engine> make_game_test_engine(eng::SettingValues stored = {});
 eng::SettingValue int_value(int v);
 eng::SettingValue float_value(float v);
 eng::SettingValue text_value(const std::string& v);
