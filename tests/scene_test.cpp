@@ -192,6 +192,29 @@ TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
     EXPECT_NEAR(b->position().z, 3, 1e-4);
 }
 
+// World placement is kept between asks; every move, turn, scale and reparent
+// up the tree must still reach the grandchild's answer.
+TEST_F(SceneTest, WorldMatrixFollowsEveryChangeAboveIt) {
+    eng::Object* a = scene().create("a");
+    eng::Object* b = scene().create("b", a);
+    eng::Object* c = scene().create("c", b);
+    eng::Object* other = scene().create("other");
+    c->set_local_position({0, 0, 1});
+    const auto where = [&] { return eng::Vec3(c->world_matrix() * eng::Vec4(0, 0, 0, 1)); };
+    const auto near = [](eng::Vec3 got, eng::Vec3 want) { return glm::length(got - want) < 1e-5f; };
+    EXPECT_TRUE(near(where(), {0, 0, 1}));
+    a->set_local_position({5, 0, 0});
+    EXPECT_TRUE(near(where(), {5, 0, 1})) << "the root moved";
+    b->set_local_rotation(eng::euler({0, 90, 0}));
+    EXPECT_TRUE(near(where(), {6, 0, 0})) << "the middle turned";
+    a->set_local_scale(eng::Vec3(2));
+    EXPECT_TRUE(near(where(), {7, 0, 0})) << "the root grew";
+    other->set_local_position({0, 3, 0});
+    b->set_parent(other, false);
+    EXPECT_TRUE(near(where(), {1, 3, 0})) << "moved under another parent";
+    EXPECT_TRUE(near(c->position(), where()));
+}
+
 TEST_F(SceneTest, ReparentRefusesCycles) {
     eng::Object* a = scene().create("a");
     eng::Object* b = scene().create("b", a);

@@ -58,6 +58,7 @@ void Object::set_active(bool on) {
 
 void Object::mark_dirty() {
     ++placement_version_;
+    world_known_ = false;
     for (auto& c : children_) c->mark_dirty();
 }
 
@@ -75,9 +76,12 @@ void Object::set_local_scale(Vec3 s) {
 }
 
 Mat4 Object::world_matrix() const {
-    Mat4 m =
+    if (world_known_) return world_;
+    const Mat4 m =
         glm::translate(Mat4(1.0f), pos_) * glm::mat4_cast(rot_) * glm::scale(Mat4(1.0f), scale_);
-    return parent_ ? parent_->world_matrix() * m : m;
+    world_ = parent_ ? parent_->world_matrix() * m : m;
+    world_known_ = true;
+    return world_;
 }
 
 Vec3 Object::position() const {

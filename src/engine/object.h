@@ -121,6 +121,10 @@ class Object : public Lifetime {
     Quat rot_ = kIdentity;
     Vec3 scale_{1};
     unsigned placement_version_ = 0;
+    // The world matrix as last worked out; mark_dirty() clears it for us and
+    // every descendant, so a still object never multiplies its way up again.
+    mutable Mat4 world_{1.0f};
+    mutable bool world_known_ = false;
 };
 
 }  // namespace eng
