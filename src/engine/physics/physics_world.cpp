@@ -29,19 +29,22 @@ Vec3 world_scale(const Object* o) {
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-// Our lists are kept in the order things first entered the world, by serial.
-template <class T>
-auto by_serial(std::vector<T*>& list, uint64_t serial) {
-    return std::lower_bound(list.begin(), list.end(), serial,
-                            [](T* x, uint64_t v) { return A::st(*x).serial < v; });
-}
-
 // Every collider in the world on `o` or below it.
 template <class F>
 void for_colliders_under(Object* o, const F& f) {
     for (auto& comp : o->components())
         if (auto* c = dynamic_cast<Collider*>(comp.get()); c && A::world(*c) && A::state(*c)) f(c);
     for (size_t i = 0; i < o->child_count(); ++i) for_colliders_under(o->child(i), f);
+}
+
+std::shared_ptr<btCollisionShape> make_hull(const ShapeDesc& d, Vec3 k) {
+    auto hull = std::make_shared<btConvexHullShape>();
+    for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
+    if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    hull->setMargin(0.01f);
+    return hull;
 }
 
 Collider* collider_of(const btCollisionObject* o) {
@@ -103,14 +106,13 @@ void PhysicsWorld::Impl::add(Collider* c) {
     if (!s) s = std::make_shared<ColliderState>();
     if (s->serial == 0) s->serial = next_serial++;
     // A collider that comes back keeps its place in the contact order.
-    colliders.insert(by_serial(colliders, s->serial), c);
+    colliders.insert(c, s->serial);
     queue(c);
 }
 
 void PhysicsWorld::Impl::remove(Collider* c) {
     ColliderState& s = A::st(*c);
-    if (auto at = by_serial(colliders, s.serial); at != colliders.end() && *at == c)
-        colliders.erase(at);
+    colliders.erase(c, s.serial);
     if (s.queued) std::erase(queued_colliders, c);
     s.queued = false;
     drop_own(c);
@@ -128,7 +130,7 @@ void PhysicsWorld::Impl::add(RigidBody* b) {
     auto& s = A::state(*b);
     if (!s) s = std::make_shared<BodyState>();
     if (s->serial == 0) s->serial = next_serial++;
-    bodies.insert(by_serial(bodies, s->serial), b);
+    bodies.insert(b, s->serial);
     body_on[b->object()] = b;
     s->stale = true;
     queue(b);
@@ -139,8 +141,7 @@ void PhysicsWorld::Impl::remove(RigidBody* b) {
     if (A::st(*b).queued) std::erase(queued_bodies, b);
     A::st(*b).queued = false;
     drop_body(b);
-    if (auto at = by_serial(bodies, A::st(*b).serial); at != bodies.end() && *at == b)
-        bodies.erase(at);
+    bodies.erase(b, A::st(*b).serial);
     if (auto it = body_on.find(b->object()); it != body_on.end() && it->second == b)
         body_on.erase(it);
     A::st(*b).main = nullptr;
@@ -191,21 +192,34 @@ Collider* PhysicsWorld::Impl::pick_main(RigidBody* b) const {
     return trigger;
 }
 
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_hull(const ShapeDesc& d, Vec3 k) {
+    std::weak_ptr<btCollisionShape>& cached = hulls[{d.source, k.x, k.y, k.z}];
+    if (std::shared_ptr<btCollisionShape> hull = cached.lock()) return hull;
+    std::shared_ptr<btCollisionShape> hull = make_hull(d, k);
+    cached = hull;
+    // Forget the hulls nobody uses once the cache has doubled since last time.
+    if (hulls.size() > 2 * hulls_swept + 64) {
+        std::erase_if(hulls, [](const auto& h) { return h.second.expired(); });
+        hulls_swept = hulls.size();
+    }
+    return hull;
+}
+
 btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
     ColliderState& s = A::st(*c);
     if (!s.shape_stale && s.shape) return s.shape.get();
     const ShapeDesc d = c->shape();
     const Vec3 k = world_scale(c->object());
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     s.triangles.reset();
     switch (d.kind) {
         case ShapeDesc::Kind::Box:
-            shape = std::make_unique<btBoxShape>(bt(glm::max(d.size * k * 0.5f, Vec3(0.001f))));
+            shape = std::make_shared<btBoxShape>(bt(glm::max(d.size * k * 0.5f, Vec3(0.001f))));
             break;
         case ShapeDesc::Kind::Capsule: {
             const float r = std::max(d.radius * std::max(k.x, k.z), 0.001f);
             const float h = std::max(d.height * k.y - 2 * r, 0.0f);
-            shape = std::make_unique<btCapsuleShape>(r, h);
+            shape = std::make_shared<btCapsuleShape>(r, h);
             break;
         }
         case ShapeDesc::Kind::TriangleMesh:
@@ -218,23 +232,16 @@ btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
                     };
                     s.triangles->addTriangle(p(i), p(i + 1), p(i + 2));
                 }
-                shape = std::make_unique<btBvhTriangleMeshShape>(s.triangles.get(), true);
+                shape = std::make_shared<btBvhTriangleMeshShape>(s.triangles.get(), true);
                 break;
             }
             [[fallthrough]];
-        case ShapeDesc::Kind::Hull: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
-            if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            hull->setMargin(0.01f);
-            shape = std::move(hull);
+        case ShapeDesc::Kind::Hull:
+            shape = d.source ? shared_hull(d, k) : make_hull(d, k);
             break;
-        }
     }
     if (c->center() != Vec3(0)) {
-        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        auto compound = std::make_shared<btCompoundShape>(false, 1);
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(c->center() * k)),
                                 shape.get());
         s.inner = std::move(shape);
