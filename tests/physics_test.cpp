@@ -182,6 +182,53 @@ TEST_F(PhysicsTest, LayersThatDoNotCollidePassThrough) {
     EXPECT_TRUE(engine->physics->layers_collide(20, 20));
 }
 
+// A layer is read as it is when Bullet next steps: an object moved to a
+// layer that does not meet the floor falls through it from then on.
+TEST_F(PhysicsTest, ALayerChangedInTheWorldCountsFromTheNextStep) {
+    engine->physics->set_layers_collide(20, 0, false);
+    floor();
+    eng::Object* late = box("Late", {0, 2, 0});
+    eng::Object* ghost = box("Ghost", {3, 2, 0});
+    ghost->layer = 20;
+    seconds(1.5);
+    EXPECT_NEAR(late->position().y, 0.5f, 0.05f);
+    EXPECT_LT(ghost->position().y, -1.0f);
+    late->set_position({0, 3, 0});  // off the floor, so their pair goes
+    late->layer = 20;
+    ghost->set_position({6, 2, 0});
+    ghost->layer = 0;
+    seconds(1.5);
+    EXPECT_LT(late->position().y, -1.0f);
+    EXPECT_NEAR(ghost->position().y, 0.5f, 0.05f);
+}
+
+// Bodies side by side under one turned, scaled and moved parent each get
+// their own place back: they fall straight down and rest on their scaled
+// shapes.
+TEST_F(PhysicsTest, BodiesUnderOneParentEachWriteBackTheirOwnPlace) {
+    floor();
+    eng::Object* holder = scene().create("Holder");
+    holder->set_position({3, 0, 1});
+    holder->set_local_rotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    holder->set_local_scale(Vec3(2));
+    std::vector<eng::Object*> boxes;
+    std::vector<Vec3> starts;
+    for (float x : {0.0f, 1.0f, -1.0f}) {
+        eng::Object* o = scene().create("Box", holder);
+        o->set_local_position({x, 1.5f, x});
+        o->add<eng::RigidBody>();
+        o->add<eng::BoxCollider>()->size = Vec3(0.5f);
+        boxes.push_back(o);
+        starts.push_back(o->position());
+    }
+    seconds(2);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(boxes[i]->position().x, starts[i].x, 1e-3f) << i;
+        EXPECT_NEAR(boxes[i]->position().z, starts[i].z, 1e-3f) << i;
+        EXPECT_NEAR(boxes[i]->position().y, 0.5f, 0.05f) << i << ": a box of side 1 at scale 2";
+    }
+}
+
 TEST_F(PhysicsTest, DestroyedObjectLeavesTheWorld) {
     floor();
     eng::Object* b = box("Box", {0, 3, 0});

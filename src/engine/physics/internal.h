@@ -32,6 +32,7 @@ struct ColliderState {
     uint64_t own_body = 0;      // serial of the body `own` was made to move with
     unsigned version = ~0u;     // object placement last given to Bullet
     bool queued = false;        // waits in the world's list for the next refresh
+    int layer = -1;             // the layer `own` carries in Bullet
 };
 
 struct BodyState {
@@ -43,6 +44,7 @@ struct BodyState {
     btTransform written = btTransform::getIdentity();  // last placement given to the object
     Vec3 pre_velocity{0};
     bool queued = false;  // waits in the world's list for the next refresh
+    int layer = -1;       // the layer `rb` carries in Bullet
 };
 
 struct JointState {
@@ -177,6 +179,8 @@ struct PhysicsWorld::Impl {
     void refresh();
     void step(float dt);
     bool meet(const Collider* a, const Collider* b) const;
+    // Every proxy carries its object's layer as it is now.
+    void give_layers();
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -216,6 +220,8 @@ struct PhysicsWorld::Impl {
     void drop_own(Collider* c);
     void make_own(Collider* c);
     void drop_joints_on(btRigidBody* rb);
+    // Bullet's proxy of `o` carries `layer` and the layers it meets.
+    void give_layer(btCollisionObject& o, int layer);
     void sync_in();
     void update_joints();
     void write_back();

@@ -47,6 +47,21 @@ std::shared_ptr<btCollisionShape> make_hull(const ShapeDesc& d, Vec3 k) {
     return hull;
 }
 
+int layer_of(const Object* o) { return std::clamp(o->layer, 0, 31); }
+
+// Bullet's object of a collider carries the collider's serial and whether it
+// is a trigger, so that the contacts of a step are sorted without reaching
+// the colliders themselves, most of which are far apart in memory.
+void label(btCollisionObject& o, const Collider& c, uint64_t serial) {
+    o.setUserIndex(int(uint32_t(serial)));
+    o.setUserIndex2(int(uint32_t(serial >> 32)));
+    o.setUserIndex3(c.is_trigger());
+}
+
+uint64_t serial_of(const btCollisionObject& o) {
+    return uint64_t(uint32_t(o.getUserIndex())) | uint64_t(uint32_t(o.getUserIndex2())) << 32;
+}
+
 Collider* collider_of(const btCollisionObject* o) {
     return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
@@ -84,21 +99,49 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
+// The layers are not looked at here: the filter has turned down the pairs
+// whose layers do not meet already.
 bool PhysicsWorld::Impl::meet(const Collider* a, const Collider* b) const {
     const ColliderState& sa = A::st(const_cast<Collider&>(*a));
     const ColliderState& sb = A::st(const_cast<Collider&>(*b));
     if (!sa.body && !sb.body) return false;           // static against static: nothing moves
     if (sa.body && sa.body == sb.body) return false;  // two parts of one body
-    const int la = std::clamp(a->object()->layer, 0, 31);
-    const int lb = std::clamp(b->object()->layer, 0, 31);
-    return (matrix[la] >> lb) & 1u;
+    return true;
 }
 
+// Each proxy carries its collider's layer as one bit of its group, and the
+// layers that meet it as its mask, up to date whenever Bullet looks (see
+// give_layer): a pair of layers that do not meet is turned down without
+// reaching either collider, and in a field of debris that is most pairs.
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                          btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
     Collider* ca = collider_of(static_cast<btCollisionObject*>(a->m_clientObject));
     Collider* cb = collider_of(static_cast<btCollisionObject*>(b->m_clientObject));
     return ca && cb && impl->meet(ca, cb);
+}
+
+void PhysicsWorld::Impl::give_layer(btCollisionObject& o, int layer) {
+    btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    p->m_collisionFilterGroup = int(1u << layer);
+    p->m_collisionFilterMask = int(matrix[layer]);
+}
+
+// After the rule changed, or for anything whose object changed layer; Bullet
+// only asks the filter while it steps and when something enters it, so the
+// proxies are brought up to date then.
+void PhysicsWorld::Impl::give_layers() {
+    for (RigidBody* b : bodies)
+        if (BodyState& s = A::st(*b); s.rb) {
+            s.layer = layer_of(b->object());
+            give_layer(*s.rb, s.layer);
+        }
+    for (Collider* c : colliders)
+        if (ColliderState& s = A::st(*c); s.own) {
+            s.layer = layer_of(c->object());
+            give_layer(*s.own, s.layer);
+        }
 }
 
 void PhysicsWorld::Impl::add(Collider* c) {
@@ -296,6 +339,7 @@ void PhysicsWorld::Impl::make_body(RigidBody* b) {
     s.rb = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *s.rb;
     rb.setUserPointer(s.main);
+    label(rb, *s.main, A::st(*s.main).serial);
     int flags = rb.getCollisionFlags();
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.main->is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -310,7 +354,8 @@ void PhysicsWorld::Impl::make_body(RigidBody* b) {
         rb.setCcdMotionThreshold(radius * 0.5f);
         rb.setCcdSweptSphereRadius(radius * 0.4f);
     }
-    world.addRigidBody(&rb);
+    s.layer = layer_of(b->object());
+    world.addRigidBody(&rb, int(1u << s.layer), int(matrix[s.layer]));
     if (!cfg.use_gravity) rb.setGravity(btVector3(0, 0, 0));
     if (dynamic) {
         rb.setLinearVelocity(bt(cfg.velocity));
@@ -333,6 +378,7 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     btCollisionObject& o = *s.own;
     o.setCollisionShape(shape_of(c));
     o.setUserPointer(c);
+    label(o, *c, s.serial);
     o.setWorldTransform(placement_of(c->object()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (s.body) {
@@ -349,7 +395,8 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     }
     s.own_trigger = c->is_trigger();
     s.own_body = s.body ? A::st(*s.body).serial : 0;
-    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.layer = layer_of(c->object());
+    world.addCollisionObject(&o, int(1u << s.layer), int(matrix[s.layer]));
     s.version = c->object()->placement_version();
 }
 
@@ -431,6 +478,10 @@ void PhysicsWorld::Impl::sync_in() {
         BodyState& s = A::st(*b);
         if (!s.rb) continue;
         const Object* o = b->object();
+        if (layer_of(o) != s.layer) {
+            s.layer = layer_of(o);
+            give_layer(*s.rb, s.layer);
+        }
         if (o->placement_version() == s.version) continue;
         const btTransform t = placement_of(o);
         s.rb->setWorldTransform(t);
@@ -442,7 +493,12 @@ void PhysicsWorld::Impl::sync_in() {
     }
     for (Collider* c : colliders) {
         ColliderState& s = A::st(*c);
-        if (!s.own || c->object()->placement_version() == s.version) continue;
+        if (!s.own) continue;
+        if (layer_of(c->object()) != s.layer) {
+            s.layer = layer_of(c->object());
+            give_layer(*s.own, s.layer);
+        }
+        if (c->object()->placement_version() == s.version) continue;
         s.own->setWorldTransform(placement_of(c->object()));
         if (!s.body) {
             s.own->setInterpolationWorldTransform(s.own->getWorldTransform());
@@ -502,6 +558,13 @@ void PhysicsWorld::Impl::update_joints() {
 }
 
 void PhysicsWorld::Impl::write_back() {
+    // The pieces of a breakable share a parent: its placement is worked out
+    // once for all of them, exactly as Object::set_position and set_rotation
+    // work it out, while it stays where it is.
+    const Object* parent = nullptr;
+    unsigned parent_version = 0;
+    Mat4 to_parent(1.0f);
+    Quat parent_turn_back = kIdentity;
     for (RigidBody* b : bodies) {
         BodyState& s = A::st(*b);
         if (!s.rb || b->kinematic() || !s.rb->isActive()) continue;
@@ -512,8 +575,21 @@ void PhysicsWorld::Impl::write_back() {
         if (o->placement_version() == s.version && t.getOrigin() == s.written.getOrigin() &&
             t.getBasis() == s.written.getBasis())
             continue;
-        o->set_position(gl(t.getOrigin()));
-        if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        const Object* p = o->parent();
+        if (!p) {
+            o->set_position(gl(t.getOrigin()));
+            if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        } else {
+            if (p != parent || p->placement_version() != parent_version) {
+                parent = p;
+                parent_version = p->placement_version();
+                to_parent = glm::inverse(p->world_matrix());
+                parent_turn_back = glm::inverse(p->rotation());
+            }
+            o->set_local_position(Vec3(to_parent * Vec4(gl(t.getOrigin()), 1.0f)));
+            if (!b->freeze_rotation())
+                o->set_local_rotation(parent_turn_back * gl(t.getRotation()));
+        }
         s.written = t;
         s.version = o->placement_version();
     }
@@ -558,24 +634,27 @@ void PhysicsWorld::Impl::contacts() {
                  m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()))
                 best = k;
         if (best < 0) continue;
-        Collider* a = collider_of(m->getBody0());
-        Collider* b = collider_of(m->getBody1());
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        Collider* a = collider_of(oa);
+        Collider* b = collider_of(ob);
         if (!a || !b || a == b) continue;
         const btManifoldPoint& p = m->getContactPoint(best);
         Pair& pr = now.emplace_back();
         // Bullet's normal points from body 1 to body 0.
         Vec3 normal = gl(p.m_normalWorldOnB);
         Vec3 point = gl(p.getPositionWorldOnB());
-        if (A::st(*a).serial > A::st(*b).serial) {
+        if (serial_of(*oa) > serial_of(*ob)) {
             std::swap(a, b);
+            std::swap(oa, ob);
             normal = -normal;
             point = gl(p.getPositionWorldOnA());
         }
         pr.a = a;
         pr.b = b;
-        pr.sa = A::st(*a).serial;
-        pr.sb = A::st(*b).serial;
-        pr.trigger = a->is_trigger() || b->is_trigger();
+        pr.sa = serial_of(*oa);
+        pr.sb = serial_of(*ob);
+        pr.trigger = oa->getUserIndex3() || ob->getUserIndex3();
         pr.point = point;
         pr.normal = normal;
     }
@@ -653,6 +732,7 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
         impl_->matrix[a] &= ~(1u << b);
         impl_->matrix[b] &= ~(1u << a);
     }
+    impl_->give_layers();
     // Pairs found under the old rule that the new one forbids go now; pairs
     // it newly allows are found as things move.
     btOverlappingPairCache* cache = impl_->world.getPairCache();
