@@ -190,6 +190,7 @@ struct PhysicsWorld::Impl {
     Filter filter;
     uint32_t matrix[32];
     Roster<Collider> colliders;
+    Roster<Collider> owning;  // those with a collision object of their own
     Roster<RigidBody> bodies;
     std::vector<SpringJoint*> joints;
     std::unordered_map<const Object*, RigidBody*> body_on;

@@ -137,7 +137,7 @@ void PhysicsWorld::Impl::give_layers() {
             s.layer = layer_of(b->object());
             give_layer(*s.rb, s.layer);
         }
-    for (Collider* c : colliders)
+    for (Collider* c : owning)
         if (ColliderState& s = A::st(*c); s.own) {
             s.layer = layer_of(c->object());
             give_layer(*s.own, s.layer);
@@ -370,6 +370,7 @@ void PhysicsWorld::Impl::drop_own(Collider* c) {
     if (!s.own) return;
     world.removeCollisionObject(s.own.get());
     s.own.reset();
+    owning.erase(c, s.serial);
 }
 
 void PhysicsWorld::Impl::make_own(Collider* c) {
@@ -395,6 +396,7 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     }
     s.own_trigger = c->is_trigger();
     s.own_body = s.body ? A::st(*s.body).serial : 0;
+    owning.insert(c, s.serial);
     s.layer = layer_of(c->object());
     world.addCollisionObject(&o, int(1u << s.layer), int(matrix[s.layer]));
     s.version = c->object()->placement_version();
@@ -477,6 +479,9 @@ void PhysicsWorld::Impl::sync_in() {
     for (RigidBody* b : bodies) {
         BodyState& s = A::st(*b);
         if (!s.rb) continue;
+        // The speed going into the step, for the contacts it begins; nothing
+        // before the step changes it.
+        s.pre_velocity = gl(s.rb->getLinearVelocity());
         const Object* o = b->object();
         if (layer_of(o) != s.layer) {
             s.layer = layer_of(o);
@@ -491,9 +496,8 @@ void PhysicsWorld::Impl::sync_in() {
         }
         s.version = o->placement_version();
     }
-    for (Collider* c : colliders) {
+    for (Collider* c : owning) {
         ColliderState& s = A::st(*c);
-        if (!s.own) continue;
         if (layer_of(c->object()) != s.layer) {
             s.layer = layer_of(c->object());
             give_layer(*s.own, s.layer);
@@ -701,8 +705,6 @@ void PhysicsWorld::Impl::step(float dt) {
     refresh();
     sync_in();
     update_joints();
-    for (RigidBody* b : bodies)
-        if (BodyState& s = A::st(*b); s.rb) s.pre_velocity = gl(s.rb->getLinearVelocity());
     world.stepSimulation(dt, 0);
     write_back();
     contacts();
