@@ -94,6 +94,11 @@ BENCHMARK(scale)
     ->Iterations(kFrames);
 
 BENCHMARK(bare_bullet)
+    ->Name("bare bullet ms 1000 pieces")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK(bare_bullet)
     ->Name("bare bullet ms 10000 pieces")
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -105,5 +110,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"scale vs bare bullet 10000 pieces", "scale ms 10000 pieces",
           "bare bullet ms 10000 pieces"},
-         {"scale 10000 over 1000 pieces", "scale ms 10000 pieces", "scale ms 1000 pieces"}});
+         {"scale 10000 over 1000 pieces", "scale ms 10000 pieces", "scale ms 1000 pieces"},
+         // Bullet's own growth, which the game's cannot be below.
+         {"bare bullet 10000 over 1000 pieces", "bare bullet ms 10000 pieces",
+          "bare bullet ms 1000 pieces"}});
 }

@@ -114,4 +114,38 @@ TEST_F(MiniLevel, RubikCubiesCarryTheirStickers) {
     EXPECT_EQ(std::count(counts.begin(), counts.end(), 0u), 1) << "the hidden middle";
 }
 
+// Breakables of one kind share one set of meshes, each drawn by a renderer of
+// its own: breaking one shows its pieces, in the colours the kind gives
+// them, while the other stands whole with its pieces hidden.
+TEST_F(MiniLevel, BreakablesOfAKindShareTheirLooksYetBreakAlone) {
+    eng::Object* a = breakable("Gift_Box", {-1.5f, 0, 2});
+    eng::Object* b = breakable("Gift_Box", {1.5f, 0, 2});
+    const auto* ra = a->get<eng::MeshRenderer>();
+    const auto* rb = b->get<eng::MeshRenderer>();
+    ASSERT_NE(ra, rb);
+    EXPECT_EQ(ra->mesh, rb->mesh) << "one look for the kind";
+    EXPECT_EQ(a->get<eng::MeshCollider>()->mesh, b->get<eng::MeshCollider>()->mesh);
+    const auto& pa = a->get<ObjectBreakingDetection>()->breakableObjects;
+    const auto& pb = b->get<ObjectBreakingDetection>()->breakableObjects;
+    ASSERT_EQ(pa.size(), pb.size());
+    for (size_t i = 1; i < pa.size(); ++i) {
+        EXPECT_EQ(pa[i]->get<eng::MeshRenderer>()->mesh, pb[i]->get<eng::MeshRenderer>()->mesh);
+        EXPECT_EQ(pa[i]->get<eng::MeshRenderer>()->color, pb[i]->get<eng::MeshRenderer>()->color);
+        EXPECT_EQ(pa[i]->local_position(), pb[i]->local_position());
+    }
+    // Walls in the paper's red, the two ribbon strips in gold.
+    const eng::Vec4 paper{0.85f, 0.15f, 0.25f, 1}, ribbon{0.95f, 0.8f, 0.2f, 1};
+    for (size_t i = 1; i < pa.size(); ++i)
+        EXPECT_EQ(pa[i]->get<eng::MeshRenderer>()->color, i + 2 < pa.size() ? paper : ribbon) << i;
+
+    a->get<ObjectBreakingDetection>()->BreakObject();
+    frames(1);
+    EXPECT_FALSE(ra->enabled());
+    EXPECT_TRUE(rb->enabled()) << "the other stands whole";
+    for (size_t i = 1; i < pa.size(); ++i) {
+        EXPECT_TRUE(pa[i]->get<eng::MeshRenderer>()->enabled());
+        EXPECT_FALSE(pb[i]->get<eng::MeshRenderer>()->enabled());
+    }
+}
+
 }  // namespace

@@ -172,6 +172,33 @@ TEST_F(BreakTest, PiecesLeftToPassThroughOneAnotherStillLandOnTheFloor) {
     for (eng::Object* p : pieces(piled)) EXPECT_EQ(p->layer, 0) << "levels keep them colliding";
 }
 
+// Kept apart, a breakable's coins are debris too: thrown from inside the
+// pieces, they pass through them, yet land on the floor and are collected.
+TEST_F(BreakTest, CoinsOfPiecesKeptApartAreDebrisThatLandsAndIsCollected) {
+    dog_out_of_the_way();
+    scene().begin_build();
+    eng::Object* apart = build_breakable(scene(), level, "Box", {-3, 0, 0}, 0, 10);
+    apart->get<ObjectBreakingDetection>()->PiecesCollide = false;
+    scene().end_build();
+    frames(1);
+    apart->get<ObjectBreakingDetection>()->BreakObject();
+    std::vector<eng::Object*> coins;
+    for (auto& r : scene().roots())
+        if (r->name == "Coin" && r->active_self()) coins.push_back(r.get());
+    ASSERT_EQ(coins.size(), 2u);
+    for (eng::Object* c : coins) EXPECT_EQ(c->layer, ObjectBreakingDetection::kDebrisLayer);
+    seconds(2.5);
+    for (eng::Object* c : coins) {
+        EXPECT_GT(c->position().y, -0.05f) << "on the floor, not through it";
+        EXPECT_LT(c->position().y, 0.3f) << "landed";
+    }
+    const eng::Ref<eng::Object> first = coins[0], second = coins[1];
+    dog->set_position(coins[0]->position() * Vec3(1, 0, 1));
+    seconds(0.5);
+    EXPECT_FALSE(first) << "the dog still picks it up";
+    EXPECT_TRUE(second);
+}
+
 // Runners that break what they touch, and those that do not.
 struct TouchCase {
     const char* tag;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/spring_joint.h"
@@ -181,6 +182,53 @@ TEST_F(PhysicsTest, LayersThatDoNotCollidePassThrough) {
     EXPECT_TRUE(engine->physics->layers_collide(20, 20));
 }
 
+// A layer is read as it is when Bullet next steps: an object moved to a
+// layer that does not meet the floor falls through it from then on.
+TEST_F(PhysicsTest, ALayerChangedInTheWorldCountsFromTheNextStep) {
+    engine->physics->set_layers_collide(20, 0, false);
+    floor();
+    eng::Object* late = box("Late", {0, 2, 0});
+    eng::Object* ghost = box("Ghost", {3, 2, 0});
+    ghost->layer = 20;
+    seconds(1.5);
+    EXPECT_NEAR(late->position().y, 0.5f, 0.05f);
+    EXPECT_LT(ghost->position().y, -1.0f);
+    late->set_position({0, 3, 0});  // off the floor, so their pair goes
+    late->layer = 20;
+    ghost->set_position({6, 2, 0});
+    ghost->layer = 0;
+    seconds(1.5);
+    EXPECT_LT(late->position().y, -1.0f);
+    EXPECT_NEAR(ghost->position().y, 0.5f, 0.05f);
+}
+
+// Bodies side by side under one turned, scaled and moved parent each get
+// their own place back: they fall straight down and rest on their scaled
+// shapes.
+TEST_F(PhysicsTest, BodiesUnderOneParentEachWriteBackTheirOwnPlace) {
+    floor();
+    eng::Object* holder = scene().create("Holder");
+    holder->set_position({3, 0, 1});
+    holder->set_local_rotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    holder->set_local_scale(Vec3(2));
+    std::vector<eng::Object*> boxes;
+    std::vector<Vec3> starts;
+    for (float x : {0.0f, 1.0f, -1.0f}) {
+        eng::Object* o = scene().create("Box", holder);
+        o->set_local_position({x, 1.5f, x});
+        o->add<eng::RigidBody>();
+        o->add<eng::BoxCollider>()->size = Vec3(0.5f);
+        boxes.push_back(o);
+        starts.push_back(o->position());
+    }
+    seconds(2);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(boxes[i]->position().x, starts[i].x, 1e-3f) << i;
+        EXPECT_NEAR(boxes[i]->position().z, starts[i].z, 1e-3f) << i;
+        EXPECT_NEAR(boxes[i]->position().y, 0.5f, 0.05f) << i << ": a box of side 1 at scale 2";
+    }
+}
+
 TEST_F(PhysicsTest, DestroyedObjectLeavesTheWorld) {
     floor();
     eng::Object* b = box("Box", {0, 3, 0});
@@ -320,6 +368,66 @@ TEST_F(PhysicsTest, ConvexMeshShapeStandsOnItsHull) {
     shape->convex = true;
     seconds(2);
     EXPECT_NEAR(o->position().y, 0.5f, 0.05f);
+}
+
+// A field of one kind of thing makes each hull once: bodies of one mesh at
+// one scale share Bullet's shape, and each still stands on it.
+TEST_F(PhysicsTest, HullsOfOneMeshAtOneScaleAreMadeOnce) {
+    floor();
+    const eng::MeshPtr mesh = eng::cylinder_mesh(0.3f, 1.0f);
+    auto barrel = [&](Vec3 at, float scale) {
+        eng::Object* o = scene().create("Barrel");
+        o->set_position(at);
+        o->set_local_scale(Vec3(scale));
+        o->add<eng::RigidBody>();
+        auto* shape = o->add<eng::MeshCollider>();
+        shape->mesh = mesh;
+        shape->convex = true;
+        return o;
+    };
+    auto bullet_shape = [](eng::Object* o) {
+        return eng::PhysicsAccess::st(*o->get<eng::MeshCollider>()).shape.get();
+    };
+    eng::Object* a = barrel({0, 0.6f, 0}, 1);
+    eng::Object* b = barrel({2, 0.6f, 0}, 1);
+    eng::Object* big = barrel({-2, 1.1f, 0}, 2);
+    seconds(2);
+    EXPECT_EQ(bullet_shape(a), bullet_shape(b));
+    EXPECT_NE(bullet_shape(a), bullet_shape(big)) << "another scale is another shape";
+    EXPECT_NEAR(a->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(big->position().y, 1.0f, 0.05f);
+    // Once nobody holds it, a hull of the same mesh is made anew and stands too.
+    eng::destroy(a);
+    eng::destroy(b);
+    frames(1);
+    eng::Object* again = barrel({4, 0.6f, 0}, 1);
+    seconds(2);
+    EXPECT_NEAR(again->position().y, 0.5f, 0.05f);
+}
+
+// Bodies taken out of the world by the dozen leave no gap in the ones kept:
+// each kept or returned one still falls and lands, each one out stays put.
+TEST_F(PhysicsTest, BodiesTakenOutInNumbersLeaveTheRestMoving) {
+    floor({40, 1, 40});
+    std::vector<eng::Object*> boxes;
+    for (int i = 0; i < 24; ++i)
+        boxes.push_back(box("Box", {float(i % 6) * 2, 3, float(i / 6) * 2}, false, Vec3(0.5f)));
+    frames(5);
+    for (int i = 0; i < 20; ++i) boxes[size_t(i)]->get<eng::RigidBody>()->set_enabled(false);
+    frames(1);
+    for (int i : {3, 11}) boxes[size_t(i)]->get<eng::RigidBody>()->set_enabled(true);
+    std::vector<float> held;
+    for (eng::Object* o : boxes) held.push_back(o->position().y);
+    seconds(2);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const bool in = i >= 20 || i == 3 || i == 11;
+        EXPECT_EQ(boxes[i]->get<eng::RigidBody>()->in_world(), in) << i;
+        if (in)
+            EXPECT_NEAR(boxes[i]->position().y, 0.25f, 0.05f) << i;
+        else
+            EXPECT_EQ(boxes[i]->position().y, held[i]) << i;
+    }
 }
 
 TEST_F(PhysicsTest, CapsuleCentredAboveItsFeet) {

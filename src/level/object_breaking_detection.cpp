@@ -86,9 +86,12 @@ void ObjectBreakingDetection::BreakObject() {
     const eng::Object& coin = *Gameplay_Handler::_instance->coin;
     const eng::Vec3 at = object()->position();
     const eng::Vec3 throws[2] = {{5, 6, 0}, {5, 8, 1}};
-    for (const eng::Vec3& v : throws)
-        if (auto* body = spawn_live(coin, at, eng::kIdentity)->get<eng::RigidBody>())
-            body->set_velocity(v);
+    for (const eng::Vec3& v : throws) {
+        eng::Object* thrown = spawn_live(coin, at, eng::kIdentity);
+        // Kept apart, the coins are debris too: they start inside the pieces.
+        if (!PiecesCollide) thrown->layer = kDebrisLayer;
+        if (auto* body = thrown->get<eng::RigidBody>()) body->set_velocity(v);
+    }
 
     if (auto* shape = object()->get<eng::MeshCollider>()) shape->set_enabled(false);
     if (auto* r = object()->get<eng::MeshRenderer>()) r->set_enabled(false);

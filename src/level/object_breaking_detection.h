@@ -16,8 +16,10 @@ class ObjectBreakingDetection : public eng::ComponentOf<ObjectBreakingDetection>
   public:
     // Off, the pieces fly and land against the world and the characters but
     // pass through one another, which costs the physics far less where
-    // thousands break at once. The levels keep them colliding: where debris
-    // lands changes what the dog meets next. Read on create.
+    // thousands break at once; the two coins a break throws are debris then
+    // too, as they start inside the pieces. The levels keep them colliding:
+    // where debris lands changes what the dog meets next. Read on create and
+    // on the break.
     bool PiecesCollide = true;
     static constexpr int kDebrisLayer = 21;
 

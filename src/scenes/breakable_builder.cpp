@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/solids.h"
@@ -392,6 +393,45 @@ void show(eng::Object& o, const MeshPtr& plain, const MeshPtr& look, Vec4 color)
     if (look) o.add<ShapeMesh>()->mesh = plain;
 }
 
+// What every breakable of a kind is built from, made once and shared by all
+// of them: a level of thousands of breakables would otherwise put the same
+// looks together thousands of times. Meshes are never changed once made, so
+// the objects may all draw and shape from the same ones.
+struct Kit {
+    struct Part {
+        Vec3 centre;   // where the piece sits in the breakable's own space
+        MeshPtr mesh;  // centred on the piece's origin, a hair smaller
+        MeshPtr look;  // likewise, or null
+        Vec4 color;
+    };
+    MeshPtr intact, look;
+    Vec4 color;
+    std::vector<Part> pieces;
+};
+
+Kit make_kit(const Model& model) {
+    Kit kit{model.intact, model.look, model.color, {}};
+    for (const Piece& p : model.pieces) {
+        Vec3 centre;
+        MeshPtr mesh = eng::centred(p.mesh, centre);
+        // A hair smaller, so neighbouring pieces start apart, not pressed together.
+        mesh = eng::merge_meshes({{mesh, Vec3(0), eng::kIdentity, Vec3(0.96f)}});
+        MeshPtr look = p.look;
+        if (look) look = eng::merge_meshes({{look, -0.96f * centre, eng::kIdentity, Vec3(0.96f)}});
+        kit.pieces.push_back({centre, mesh, look, p.color});
+    }
+    return kit;
+}
+
+const Kit& kit_of(const std::string& kind) {
+    static std::mutex guard;
+    static std::map<std::string, Kit> kits;
+    const std::lock_guard<std::mutex> hold(guard);
+    auto it = kits.find(kind);
+    if (it == kits.end()) it = kits.emplace(kind, make_kit(models().at(kind)())).first;
+    return it->second;
+}
+
 }  // namespace
 
 const std::vector<std::string>& breakable_model_names() {
@@ -407,27 +447,22 @@ bool has_breakable_model(const std::string& kind) { return models().count(kind) 
 
 eng::Object* build_breakable(eng::Scene& s, eng::Object* parent, const std::string& kind,
                              Vec3 position, float yaw, int score) {
-    const Model model = models().at(kind)();
+    const Kit& kit = kit_of(kind);
     eng::Object* o = s.create(kind, parent);
     o->tag = "breakable";
     o->set_local_position(position);
     o->set_local_rotation(eng::euler({0, yaw, 0}));
-    show(*o, model.intact, model.look, model.color);
+    show(*o, kit.intact, kit.look, kit.color);
     auto* scoring = o->add<ScoreOfBreakingObject>();
     scoring->name = kind;
     scoring->score = score;
 
     eng::Object* holder = s.create("Pieces", o);
-    for (size_t i = 0; i < model.pieces.size(); ++i) {
-        Vec3 centre;
-        eng::MeshPtr mesh = eng::centred(model.pieces[i].mesh, centre);
-        // A hair smaller, so neighbouring pieces start apart, not pressed together.
-        mesh = eng::merge_meshes({{mesh, Vec3(0), eng::kIdentity, Vec3(0.96f)}});
-        eng::MeshPtr look = model.pieces[i].look;
-        if (look) look = eng::merge_meshes({{look, -0.96f * centre, eng::kIdentity, Vec3(0.96f)}});
+    for (size_t i = 0; i < kit.pieces.size(); ++i) {
+        const Kit::Part& p = kit.pieces[i];
         eng::Object* piece = s.create("Piece" + std::to_string(i + 1), holder);
-        piece->set_local_position(centre);
-        show(*piece, mesh, look, model.pieces[i].color);
+        piece->set_local_position(p.centre);
+        show(*piece, p.mesh, p.look, p.color);
     }
     o->add<ObjectBreakingDetection>()->Parent_BreakableObjects = holder;
     return o;

@@ -34,6 +34,9 @@ struct ShapeDesc {
     float height = 2.0f;            // capsule, end to end
     std::vector<Vec3> points;       // hull, triangle mesh
     std::vector<uint32_t> indices;  // triangle mesh
+    // The mesh a hull's points are from: hulls of one mesh at one scale are
+    // made once and shared, as a field of one kind of thing has many alike.
+    MeshPtr source;
 };
 
 class Collider : public Component {

@@ -78,6 +78,7 @@ ShapeDesc MeshCollider::shape() const {
     d.kind = ShapeDesc::Kind::Hull;
     if (!mesh) return d;
     d.points = mesh->positions;
+    d.source = mesh;
     const RigidBody* body = object()->get<RigidBody>();
     if (!convex && body && !body->kinematic()) {
         log("MeshCollider on " + object()->path() +
@@ -85,6 +86,7 @@ ShapeDesc MeshCollider::shape() const {
     } else if (!convex) {
         d.kind = ShapeDesc::Kind::TriangleMesh;
         d.indices = mesh->indices;
+        d.source = nullptr;
     }
     return d;
 }

@@ -4,7 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +20,8 @@ namespace eng {
 
 struct ColliderState {
     uint64_t serial = 0;
-    std::unique_ptr<btCollisionShape> shape;  // what Bullet sees
-    std::unique_ptr<btCollisionShape> inner;  // the plain shape under a centring compound
+    std::shared_ptr<btCollisionShape> shape;  // what Bullet sees
+    std::shared_ptr<btCollisionShape> inner;  // the plain shape under a centring compound
     std::unique_ptr<btTriangleMesh> triangles;
     bool shape_stale = true;
     // Our own collision object when we are not a body's shape.
@@ -29,6 +32,7 @@ struct ColliderState {
     uint64_t own_body = 0;      // serial of the body `own` was made to move with
     unsigned version = ~0u;     // object placement last given to Bullet
     bool queued = false;        // waits in the world's list for the next refresh
+    int layer = -1;             // the layer `own` carries in Bullet
 };
 
 struct BodyState {
@@ -40,6 +44,7 @@ struct BodyState {
     btTransform written = btTransform::getIdentity();  // last placement given to the object
     Vec3 pre_velocity{0};
     bool queued = false;  // waits in the world's list for the next refresh
+    int layer = -1;       // the layer `rb` carries in Bullet
 };
 
 struct JointState {
@@ -65,6 +70,72 @@ inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Things in the order they first entered the world, by serial. One that
+// leaves only empties its place, and the empty places are swept out once
+// they are half the list: taking N things out costs O(N), not O(N^2), and
+// one that comes back before the sweep takes its old place again.
+template <class T>
+class Roster {
+  public:
+    void insert(T* x, uint64_t serial) {
+        auto at = find(serial);
+        if (at != list_.end() && at->serial == serial && !at->item) {
+            at->item = x;
+            --holes_;
+            return;
+        }
+        list_.insert(at, {serial, x});
+    }
+    void erase(const T* x, uint64_t serial) {
+        auto at = find(serial);
+        if (at == list_.end() || at->item != x) return;
+        at->item = nullptr;
+        if (++holes_ > list_.size() / 2) {
+            std::erase_if(list_, [](const Entry& e) { return !e.item; });
+            holes_ = 0;
+        }
+    }
+
+  private:
+    struct Entry {
+        uint64_t serial;
+        T* item;
+    };
+
+  public:
+    // Walks the things in order, past the empty places.
+    class Walk {
+      public:
+        Walk(const Entry* at, const Entry* end) : at_(at), end_(end) { skip(); }
+        T* operator*() const { return at_->item; }
+        Walk& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        bool operator!=(const Walk& o) const { return at_ != o.at_; }
+
+      private:
+        void skip() {
+            while (at_ != end_ && !at_->item) ++at_;
+        }
+        const Entry *at_, *end_;
+    };
+    Walk begin() const { return {list_.data(), list_.data() + list_.size()}; }
+    Walk end() const {
+        const Entry* e = list_.data() + list_.size();
+        return {e, e};
+    }
+
+  private:
+    auto find(uint64_t serial) {
+        return std::lower_bound(list_.begin(), list_.end(), serial,
+                                [](const Entry& e, uint64_t v) { return e.serial < v; });
+    }
+    std::vector<Entry> list_;
+    size_t holes_ = 0;
+};
 
 struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
@@ -108,6 +179,8 @@ struct PhysicsWorld::Impl {
     void refresh();
     void step(float dt);
     bool meet(const Collider* a, const Collider* b) const;
+    // Every proxy carries its object's layer as it is now.
+    void give_layers();
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -116,8 +189,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     uint32_t matrix[32];
-    std::vector<Collider*> colliders;  // in the order they entered
-    std::vector<RigidBody*> bodies;
+    Roster<Collider> colliders;
+    Roster<Collider> owning;  // those with a collision object of their own
+    Roster<RigidBody> bodies;
     std::vector<SpringJoint*> joints;
     std::unordered_map<const Object*, RigidBody*> body_on;
     std::vector<Pair> pairs;  // touching after the last step, sorted by (sa, sb)
@@ -126,6 +200,11 @@ struct PhysicsWorld::Impl {
     std::vector<Delivery> due;
     std::vector<Ref<Component>> held;
     uint64_t next_serial = 1;
+    // Hulls made from a mesh, by the mesh and the scale, while any collider
+    // uses them. The key holds the mesh, so its address names it alone.
+    using HullKey = std::tuple<MeshPtr, float, float, float>;
+    std::map<HullKey, std::weak_ptr<btCollisionShape>> hulls;
+    size_t hulls_swept = 0;  // the cache's size after its last sweep
     // What the next refresh looks at, each at most once.
     std::vector<RigidBody*> queued_bodies;
     std::vector<Collider*> queued_colliders;
@@ -134,6 +213,7 @@ struct PhysicsWorld::Impl {
     RigidBody* body_for(const Object* o) const;
     Collider* pick_main(RigidBody* b) const;
     btCollisionShape* shape_of(Collider* c);
+    std::shared_ptr<btCollisionShape> shared_hull(const ShapeDesc& d, Vec3 k);
     void refresh_body(RigidBody* b);
     void refresh_collider(Collider* c);
     void drop_body(RigidBody* b);
@@ -141,6 +221,8 @@ struct PhysicsWorld::Impl {
     void drop_own(Collider* c);
     void make_own(Collider* c);
     void drop_joints_on(btRigidBody* rb);
+    // Bullet's proxy of `o` carries `layer` and the layers it meets.
+    void give_layer(btCollisionObject& o, int layer);
     void sync_in();
     void update_joints();
     void write_back();

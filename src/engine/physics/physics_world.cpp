@@ -29,19 +29,37 @@ Vec3 world_scale(const Object* o) {
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-// Our lists are kept in the order things first entered the world, by serial.
-template <class T>
-auto by_serial(std::vector<T*>& list, uint64_t serial) {
-    return std::lower_bound(list.begin(), list.end(), serial,
-                            [](T* x, uint64_t v) { return A::st(*x).serial < v; });
-}
-
 // Every collider in the world on `o` or below it.
 template <class F>
 void for_colliders_under(Object* o, const F& f) {
     for (auto& comp : o->components())
         if (auto* c = dynamic_cast<Collider*>(comp.get()); c && A::world(*c) && A::state(*c)) f(c);
     for (size_t i = 0; i < o->child_count(); ++i) for_colliders_under(o->child(i), f);
+}
+
+std::shared_ptr<btCollisionShape> make_hull(const ShapeDesc& d, Vec3 k) {
+    auto hull = std::make_shared<btConvexHullShape>();
+    for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
+    if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    hull->setMargin(0.01f);
+    return hull;
+}
+
+int layer_of(const Object* o) { return std::clamp(o->layer, 0, 31); }
+
+// Bullet's object of a collider carries the collider's serial and whether it
+// is a trigger, so that the contacts of a step are sorted without reaching
+// the colliders themselves, most of which are far apart in memory.
+void label(btCollisionObject& o, const Collider& c, uint64_t serial) {
+    o.setUserIndex(int(uint32_t(serial)));
+    o.setUserIndex2(int(uint32_t(serial >> 32)));
+    o.setUserIndex3(c.is_trigger());
+}
+
+uint64_t serial_of(const btCollisionObject& o) {
+    return uint64_t(uint32_t(o.getUserIndex())) | uint64_t(uint32_t(o.getUserIndex2())) << 32;
 }
 
 Collider* collider_of(const btCollisionObject* o) {
@@ -81,21 +99,49 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
+// The layers are not looked at here: the filter has turned down the pairs
+// whose layers do not meet already.
 bool PhysicsWorld::Impl::meet(const Collider* a, const Collider* b) const {
     const ColliderState& sa = A::st(const_cast<Collider&>(*a));
     const ColliderState& sb = A::st(const_cast<Collider&>(*b));
     if (!sa.body && !sb.body) return false;           // static against static: nothing moves
     if (sa.body && sa.body == sb.body) return false;  // two parts of one body
-    const int la = std::clamp(a->object()->layer, 0, 31);
-    const int lb = std::clamp(b->object()->layer, 0, 31);
-    return (matrix[la] >> lb) & 1u;
+    return true;
 }
 
+// Each proxy carries its collider's layer as one bit of its group, and the
+// layers that meet it as its mask, up to date whenever Bullet looks (see
+// give_layer): a pair of layers that do not meet is turned down without
+// reaching either collider, and in a field of debris that is most pairs.
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                          btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
     Collider* ca = collider_of(static_cast<btCollisionObject*>(a->m_clientObject));
     Collider* cb = collider_of(static_cast<btCollisionObject*>(b->m_clientObject));
     return ca && cb && impl->meet(ca, cb);
+}
+
+void PhysicsWorld::Impl::give_layer(btCollisionObject& o, int layer) {
+    btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    p->m_collisionFilterGroup = int(1u << layer);
+    p->m_collisionFilterMask = int(matrix[layer]);
+}
+
+// After the rule changed, or for anything whose object changed layer; Bullet
+// only asks the filter while it steps and when something enters it, so the
+// proxies are brought up to date then.
+void PhysicsWorld::Impl::give_layers() {
+    for (RigidBody* b : bodies)
+        if (BodyState& s = A::st(*b); s.rb) {
+            s.layer = layer_of(b->object());
+            give_layer(*s.rb, s.layer);
+        }
+    for (Collider* c : owning)
+        if (ColliderState& s = A::st(*c); s.own) {
+            s.layer = layer_of(c->object());
+            give_layer(*s.own, s.layer);
+        }
 }
 
 void PhysicsWorld::Impl::add(Collider* c) {
@@ -103,14 +149,13 @@ void PhysicsWorld::Impl::add(Collider* c) {
     if (!s) s = std::make_shared<ColliderState>();
     if (s->serial == 0) s->serial = next_serial++;
     // A collider that comes back keeps its place in the contact order.
-    colliders.insert(by_serial(colliders, s->serial), c);
+    colliders.insert(c, s->serial);
     queue(c);
 }
 
 void PhysicsWorld::Impl::remove(Collider* c) {
     ColliderState& s = A::st(*c);
-    if (auto at = by_serial(colliders, s.serial); at != colliders.end() && *at == c)
-        colliders.erase(at);
+    colliders.erase(c, s.serial);
     if (s.queued) std::erase(queued_colliders, c);
     s.queued = false;
     drop_own(c);
@@ -128,7 +173,7 @@ void PhysicsWorld::Impl::add(RigidBody* b) {
     auto& s = A::state(*b);
     if (!s) s = std::make_shared<BodyState>();
     if (s->serial == 0) s->serial = next_serial++;
-    bodies.insert(by_serial(bodies, s->serial), b);
+    bodies.insert(b, s->serial);
     body_on[b->object()] = b;
     s->stale = true;
     queue(b);
@@ -139,8 +184,7 @@ void PhysicsWorld::Impl::remove(RigidBody* b) {
     if (A::st(*b).queued) std::erase(queued_bodies, b);
     A::st(*b).queued = false;
     drop_body(b);
-    if (auto at = by_serial(bodies, A::st(*b).serial); at != bodies.end() && *at == b)
-        bodies.erase(at);
+    bodies.erase(b, A::st(*b).serial);
     if (auto it = body_on.find(b->object()); it != body_on.end() && it->second == b)
         body_on.erase(it);
     A::st(*b).main = nullptr;
@@ -191,21 +235,34 @@ Collider* PhysicsWorld::Impl::pick_main(RigidBody* b) const {
     return trigger;
 }
 
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_hull(const ShapeDesc& d, Vec3 k) {
+    std::weak_ptr<btCollisionShape>& cached = hulls[{d.source, k.x, k.y, k.z}];
+    if (std::shared_ptr<btCollisionShape> hull = cached.lock()) return hull;
+    std::shared_ptr<btCollisionShape> hull = make_hull(d, k);
+    cached = hull;
+    // Forget the hulls nobody uses once the cache has doubled since last time.
+    if (hulls.size() > 2 * hulls_swept + 64) {
+        std::erase_if(hulls, [](const auto& h) { return h.second.expired(); });
+        hulls_swept = hulls.size();
+    }
+    return hull;
+}
+
 btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
     ColliderState& s = A::st(*c);
     if (!s.shape_stale && s.shape) return s.shape.get();
     const ShapeDesc d = c->shape();
     const Vec3 k = world_scale(c->object());
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     s.triangles.reset();
     switch (d.kind) {
         case ShapeDesc::Kind::Box:
-            shape = std::make_unique<btBoxShape>(bt(glm::max(d.size * k * 0.5f, Vec3(0.001f))));
+            shape = std::make_shared<btBoxShape>(bt(glm::max(d.size * k * 0.5f, Vec3(0.001f))));
             break;
         case ShapeDesc::Kind::Capsule: {
             const float r = std::max(d.radius * std::max(k.x, k.z), 0.001f);
             const float h = std::max(d.height * k.y - 2 * r, 0.0f);
-            shape = std::make_unique<btCapsuleShape>(r, h);
+            shape = std::make_shared<btCapsuleShape>(r, h);
             break;
         }
         case ShapeDesc::Kind::TriangleMesh:
@@ -218,23 +275,16 @@ btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
                     };
                     s.triangles->addTriangle(p(i), p(i + 1), p(i + 2));
                 }
-                shape = std::make_unique<btBvhTriangleMeshShape>(s.triangles.get(), true);
+                shape = std::make_shared<btBvhTriangleMeshShape>(s.triangles.get(), true);
                 break;
             }
             [[fallthrough]];
-        case ShapeDesc::Kind::Hull: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
-            if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
-            hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
-            hull->setMargin(0.01f);
-            shape = std::move(hull);
+        case ShapeDesc::Kind::Hull:
+            shape = d.source ? shared_hull(d, k) : make_hull(d, k);
             break;
-        }
     }
     if (c->center() != Vec3(0)) {
-        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        auto compound = std::make_shared<btCompoundShape>(false, 1);
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(c->center() * k)),
                                 shape.get());
         s.inner = std::move(shape);
@@ -289,6 +339,7 @@ void PhysicsWorld::Impl::make_body(RigidBody* b) {
     s.rb = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *s.rb;
     rb.setUserPointer(s.main);
+    label(rb, *s.main, A::st(*s.main).serial);
     int flags = rb.getCollisionFlags();
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.main->is_trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -303,7 +354,8 @@ void PhysicsWorld::Impl::make_body(RigidBody* b) {
         rb.setCcdMotionThreshold(radius * 0.5f);
         rb.setCcdSweptSphereRadius(radius * 0.4f);
     }
-    world.addRigidBody(&rb);
+    s.layer = layer_of(b->object());
+    world.addRigidBody(&rb, int(1u << s.layer), int(matrix[s.layer]));
     if (!cfg.use_gravity) rb.setGravity(btVector3(0, 0, 0));
     if (dynamic) {
         rb.setLinearVelocity(bt(cfg.velocity));
@@ -318,6 +370,7 @@ void PhysicsWorld::Impl::drop_own(Collider* c) {
     if (!s.own) return;
     world.removeCollisionObject(s.own.get());
     s.own.reset();
+    owning.erase(c, s.serial);
 }
 
 void PhysicsWorld::Impl::make_own(Collider* c) {
@@ -326,6 +379,7 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     btCollisionObject& o = *s.own;
     o.setCollisionShape(shape_of(c));
     o.setUserPointer(c);
+    label(o, *c, s.serial);
     o.setWorldTransform(placement_of(c->object()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (s.body) {
@@ -342,7 +396,9 @@ void PhysicsWorld::Impl::make_own(Collider* c) {
     }
     s.own_trigger = c->is_trigger();
     s.own_body = s.body ? A::st(*s.body).serial : 0;
-    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    owning.insert(c, s.serial);
+    s.layer = layer_of(c->object());
+    world.addCollisionObject(&o, int(1u << s.layer), int(matrix[s.layer]));
     s.version = c->object()->placement_version();
 }
 
@@ -423,7 +479,14 @@ void PhysicsWorld::Impl::sync_in() {
     for (RigidBody* b : bodies) {
         BodyState& s = A::st(*b);
         if (!s.rb) continue;
+        // The speed going into the step, for the contacts it begins; nothing
+        // before the step changes it.
+        s.pre_velocity = gl(s.rb->getLinearVelocity());
         const Object* o = b->object();
+        if (layer_of(o) != s.layer) {
+            s.layer = layer_of(o);
+            give_layer(*s.rb, s.layer);
+        }
         if (o->placement_version() == s.version) continue;
         const btTransform t = placement_of(o);
         s.rb->setWorldTransform(t);
@@ -433,9 +496,13 @@ void PhysicsWorld::Impl::sync_in() {
         }
         s.version = o->placement_version();
     }
-    for (Collider* c : colliders) {
+    for (Collider* c : owning) {
         ColliderState& s = A::st(*c);
-        if (!s.own || c->object()->placement_version() == s.version) continue;
+        if (layer_of(c->object()) != s.layer) {
+            s.layer = layer_of(c->object());
+            give_layer(*s.own, s.layer);
+        }
+        if (c->object()->placement_version() == s.version) continue;
         s.own->setWorldTransform(placement_of(c->object()));
         if (!s.body) {
             s.own->setInterpolationWorldTransform(s.own->getWorldTransform());
@@ -495,6 +562,13 @@ void PhysicsWorld::Impl::update_joints() {
 }
 
 void PhysicsWorld::Impl::write_back() {
+    // The pieces of a breakable share a parent: its placement is worked out
+    // once for all of them, exactly as Object::set_position and set_rotation
+    // work it out, while it stays where it is.
+    const Object* parent = nullptr;
+    unsigned parent_version = 0;
+    Mat4 to_parent(1.0f);
+    Quat parent_turn_back = kIdentity;
     for (RigidBody* b : bodies) {
         BodyState& s = A::st(*b);
         if (!s.rb || b->kinematic() || !s.rb->isActive()) continue;
@@ -505,8 +579,21 @@ void PhysicsWorld::Impl::write_back() {
         if (o->placement_version() == s.version && t.getOrigin() == s.written.getOrigin() &&
             t.getBasis() == s.written.getBasis())
             continue;
-        o->set_position(gl(t.getOrigin()));
-        if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        const Object* p = o->parent();
+        if (!p) {
+            o->set_position(gl(t.getOrigin()));
+            if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
+        } else {
+            if (p != parent || p->placement_version() != parent_version) {
+                parent = p;
+                parent_version = p->placement_version();
+                to_parent = glm::inverse(p->world_matrix());
+                parent_turn_back = glm::inverse(p->rotation());
+            }
+            o->set_local_position(Vec3(to_parent * Vec4(gl(t.getOrigin()), 1.0f)));
+            if (!b->freeze_rotation())
+                o->set_local_rotation(parent_turn_back * gl(t.getRotation()));
+        }
         s.written = t;
         s.version = o->placement_version();
     }
@@ -551,24 +638,27 @@ void PhysicsWorld::Impl::contacts() {
                  m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()))
                 best = k;
         if (best < 0) continue;
-        Collider* a = collider_of(m->getBody0());
-        Collider* b = collider_of(m->getBody1());
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        Collider* a = collider_of(oa);
+        Collider* b = collider_of(ob);
         if (!a || !b || a == b) continue;
         const btManifoldPoint& p = m->getContactPoint(best);
         Pair& pr = now.emplace_back();
         // Bullet's normal points from body 1 to body 0.
         Vec3 normal = gl(p.m_normalWorldOnB);
         Vec3 point = gl(p.getPositionWorldOnB());
-        if (A::st(*a).serial > A::st(*b).serial) {
+        if (serial_of(*oa) > serial_of(*ob)) {
             std::swap(a, b);
+            std::swap(oa, ob);
             normal = -normal;
             point = gl(p.getPositionWorldOnA());
         }
         pr.a = a;
         pr.b = b;
-        pr.sa = A::st(*a).serial;
-        pr.sb = A::st(*b).serial;
-        pr.trigger = a->is_trigger() || b->is_trigger();
+        pr.sa = serial_of(*oa);
+        pr.sb = serial_of(*ob);
+        pr.trigger = oa->getUserIndex3() || ob->getUserIndex3();
         pr.point = point;
         pr.normal = normal;
     }
@@ -615,8 +705,6 @@ void PhysicsWorld::Impl::step(float dt) {
     refresh();
     sync_in();
     update_joints();
-    for (RigidBody* b : bodies)
-        if (BodyState& s = A::st(*b); s.rb) s.pre_velocity = gl(s.rb->getLinearVelocity());
     world.stepSimulation(dt, 0);
     write_back();
     contacts();
@@ -646,6 +734,7 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
         impl_->matrix[a] &= ~(1u << b);
         impl_->matrix[b] &= ~(1u << a);
     }
+    impl_->give_layers();
     // Pairs found under the old rule that the new one forbids go now; pairs
     // it newly allows are found as things move.
     btOverlappingPairCache* cache = impl_->world.getPairCache();
