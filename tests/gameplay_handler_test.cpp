@@ -231,9 +231,12 @@ TEST(LevelStartTest, ABoostCutShortByARestartIsOverInTheNewLevel) {
     b->on_trigger_begin(*dog->get<eng::CapsuleCollider>());
     run_seconds(*e, 2);
     ASSERT_TRUE(booster::booster_check);
+    const eng::Ref<Gameplay_Handler> old = gh;
     gh->RestartJump();
     run_frames(*e, 2);
-    ASSERT_NE(Gameplay_Handler::_instance.get(), gh) << "a new level controller";
+    // A new level controller (it may well sit where the old one was).
+    ASSERT_FALSE(old) << "the old level controller is gone";
+    ASSERT_TRUE(Gameplay_Handler::_instance) << "a new one runs the level";
     EXPECT_FALSE(booster::booster_check);
     EXPECT_FLOAT_EQ(eng::time_scale(), 1);
 }

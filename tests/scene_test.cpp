@@ -49,6 +49,33 @@ TEST_F(SceneTest, BuiltSceneCreatesAndEnablesThenStartsBeforeFirstUpdate) {
                 ElementsAre("a:start", "b:start", "a:update", "b:update", "a:update", "b:update"));
 }
 
+// Only components with an update of their own are called each frame, but
+// those still run in the order they were made, across destroys, a component
+// that waited switched off before its start, and one made during a start.
+struct Spawner : eng::ComponentOf<Spawner> {
+    void on_start() override {
+        journal->push_back("spawner:start");
+        object()->add<Probe>("made");
+    }
+};
+
+TEST_F(SceneTest, UpdatesKeepCreationOrderAcrossDestroysAndLateStarts) {
+    Probe* a = probe(scene().create("a"), "a");
+    Probe* b = probe(scene().create("b"), "b");
+    b->set_enabled(false);
+    probe(scene().create("c"), "c");
+    frames(1);
+    scene().destroy(a);
+    frames(1);
+    calls.clear();
+    b->set_enabled(true);
+    scene().create("s")->add<Spawner>();
+    frames(2);
+    EXPECT_THAT(calls, ElementsAre("b:enable", "b:start", "spawner:start", "made:create",
+                                   "made:enable", "made:start", "b:update", "c:update",
+                                   "made:update", "b:update", "c:update", "made:update"));
+}
+
 // The level controller activates the level object inside its own creation
 // step; the holder on that object must register at that moment.
 struct Activator : eng::ComponentOf<Activator> {

@@ -52,6 +52,10 @@ class Component : public Lifetime {
     // Whether any contact call above does something here: physics skips
     // the rest, which matters where thousands of pieces touch the floor.
     virtual bool hears_contacts() const { return true; }
+    // Likewise for the frame and fixed-step updates: the scene calls only
+    // those that do, so thousands of pieces and props cost no walk a frame.
+    virtual bool hears_updates() const { return true; }
+    virtual bool hears_fixed_updates() const { return true; }
     virtual void on_destroy() {}
 
     // Routines and scheduled calls owned by this component's object.
@@ -73,8 +77,9 @@ class Component : public Lifetime {
     bool started_ = false;
     bool live_ = false;  // on_enable has run without a matching on_disable
     bool destroyed_ = false;
-    size_t slot_ = 0;        // index in the scene's component list
-    size_t class_slot_ = 0;  // index in the scene's list of its class
+    // Indexes in the scene's lists: of every component, of its class, and of
+    // those it calls each frame, each fixed step and before their first frame.
+    size_t slot_ = 0, class_slot_ = 0, update_slot_ = 0, fixed_slot_ = 0, start_slot_ = 0;
 };
 
 // Whether T overrides any contact call: one it does not has the base's
@@ -88,14 +93,32 @@ constexpr bool overrides_contact_calls() {
                            decltype(&Component::on_collision_begin)>;
 }
 
+template <class T>
+constexpr bool overrides_update() {
+    return !std::is_same_v<decltype(&T::on_update), decltype(&Component::on_update)>;
+}
+template <class T>
+constexpr bool overrides_fixed_update() {
+    return !std::is_same_v<decltype(&T::on_fixed_update), decltype(&Component::on_fixed_update)>;
+}
+
+// What a concrete class T tells the scene it listens to.
+template <class T, class Base = Component>
+class Hears : public Base {
+  public:
+    using Base::Base;
+    bool hears_contacts() const override { return overrides_contact_calls<T>(); }
+    bool hears_updates() const override { return overrides_update<T>(); }
+    bool hears_fixed_updates() const override { return overrides_fixed_update<T>(); }
+};
+
 // Base for concrete components: gives them cloning for spawned copies.
 template <class T>
-class ComponentOf : public Component {
+class ComponentOf : public Hears<T> {
   public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
-    bool hears_contacts() const override { return overrides_contact_calls<T>(); }
 };
 
 }  // namespace eng

@@ -139,10 +139,21 @@ void Scene::create_component(Component* c) {
     same.push_back(c);
     c->slot_ = components_.size();
     components_.push_back(c);
+    const auto join = [c](std::vector<Component*>& list, size_t& slot) {
+        slot = list.size();
+        list.push_back(c);
+    };
+    if (c->hears_updates()) join(updating_, c->update_slot_);
+    if (c->hears_fixed_updates()) join(fixed_updating_, c->fixed_slot_);
+    join(starting_, c->start_slot_);
     c->on_create();
 }
 
 void Scene::unlist(Component* c) {
+    components_[c->slot_] = nullptr;
+    if (c->hears_updates()) updating_[c->update_slot_] = nullptr;
+    if (c->hears_fixed_updates()) fixed_updating_[c->fixed_slot_] = nullptr;
+    if (!c->started_) starting_[c->start_slot_] = nullptr;
     auto& same = by_class_[typeid(*c)];
     same[c->class_slot_] = same.back();
     same[c->class_slot_]->class_slot_ = c->class_slot_;
@@ -216,21 +227,24 @@ void Scene::on_enabled_changed(Component* c) {
 // --- frame phases ------------------------------------------------------------
 
 void Scene::run_fixed_updates() {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && c->live_ && c->started_) c->on_fixed_update();
+    for (size_t i = 0; i < fixed_updating_.size(); ++i)
+        if (Component* c = fixed_updating_[i]; c && c->live_ && c->started_) c->on_fixed_update();
 }
 
 void Scene::run_starts() {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && c->live_ && !c->started_) {
+    // Index by index: a start may create components, which join at the end.
+    for (size_t i = 0; i < starting_.size(); ++i)
+        if (Component* c = starting_[i]; c && c->live_ && !c->started_) {
             c->started_ = true;
+            starting_[i] = nullptr;
+            registry_dirty_ = true;
             c->on_start();
         }
 }
 
 void Scene::run_updates() {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && c->live_ && c->started_) c->on_update();
+    for (size_t i = 0; i < updating_.size(); ++i)
+        if (Component* c = updating_[i]; c && c->live_ && c->started_) c->on_update();
 }
 
 void Scene::broadcast_app_pause(bool paused) {
@@ -252,10 +266,7 @@ void Scene::flush_destroys() {
             }
             if (c->created_) c->on_destroy();
             c->destroyed_ = true;
-            if (c->created_) {
-                components_[c->slot_] = nullptr;
-                unlist(c);
-            }
+            if (c->created_) unlist(c);
             registry_dirty_ = true;
             kill_tasks([c](const Task& t) { return t.comp == c; });
             auto& list = c->object_->components_;
@@ -263,11 +274,19 @@ void Scene::flush_destroys() {
         }
     }
     std::erase_if(pending_, [](const PendingDestroy& p) { return p.due == -1e300; });
-    if (registry_dirty_) {
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-        registry_dirty_ = false;
-    }
+    if (registry_dirty_) close_gaps();
+}
+
+void Scene::close_gaps() {
+    const auto close = [](std::vector<Component*>& list, size_t Component::*slot) {
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+    };
+    close(components_, &Component::slot_);
+    close(updating_, &Component::update_slot_);
+    close(fixed_updating_, &Component::fixed_slot_);
+    close(starting_, &Component::start_slot_);
+    registry_dirty_ = false;
 }
 
 void Scene::destroy_now(Object* o) {
@@ -290,10 +309,7 @@ void Scene::finalize(Object* o) {
         if (c->destroyed_) continue;
         if (c->created_) c->on_destroy();
         c->destroyed_ = true;
-        if (c->created_) {
-            components_[c->slot_] = nullptr;
-            unlist(c.get());
-        }
+        if (c->created_) unlist(c.get());
         registry_dirty_ = true;
     }
     kill_tasks([o](const Task& t) { return t.owner == o; });
@@ -306,9 +322,7 @@ void Scene::clear(bool all) {
         Object* r = roots_[i].get();
         if (all || !r->persistent_) destroy_now(r);
     }
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-    registry_dirty_ = false;
+    close_gaps();
     std::erase_if(pending_,
                   [](const PendingDestroy& p) { return !p.object.get() && !p.component.get(); });
 }

@@ -101,6 +101,9 @@ class Scene {
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;  // created components, in creation order
+    // Those of them the frame calls, in the same order: gaps are left where
+    // one goes (or starts) and closed at the frame's safe point.
+    std::vector<Component*> updating_, fixed_updating_, starting_;
     std::vector<std::unique_ptr<Task>> tasks_;
     struct PendingDestroy {
         Ref<Object> object;
@@ -113,6 +116,7 @@ class Scene {
     // Created components by their class; each knows its place (class_slot_).
     std::unordered_map<std::type_index, std::vector<Component*>> by_class_;
     void unlist(Component* c);
+    void close_gaps();
 };
 
 // The running engine's scene.

@@ -74,12 +74,11 @@ class Collider : public Component {
 };
 
 template <class T>
-class ColliderOf : public Collider {
+class ColliderOf : public Hears<T, Collider> {
   public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
-    bool hears_contacts() const override { return overrides_contact_calls<T>(); }
 };
 
 class BoxCollider : public ColliderOf<BoxCollider> {
