@@ -444,6 +444,7 @@ struct Renderer::Impl {
             const MeshRenderer* mr;
             const Mesh* mesh;  // the renderer's mesh, or its stand-in when small on screen
             Mat4 model;
+            float top = 0;  // of its box in the world
         };
         // seen: in the picture only; both: in the picture and casting a
         // shadow into it; shade: casting only; clear: see-through, in the picture.
@@ -455,6 +456,7 @@ struct Renderer::Impl {
             Item it{mr, mr->mesh.get(), poses ? poses->world(o) : o.world_matrix()};
             Vec3 lo, hi;
             world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+            it.top = hi.y;
             const float away = std::max(glm::length((lo + hi) * 0.5f - eye), 0.01f);
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
@@ -466,7 +468,7 @@ struct Renderer::Impl {
                 if (in_view) clear.push_back(it);
                 continue;
             }
-            const bool casts = shadows && !sun.excludes(lo, hi);
+            const bool casts = shadows && !mr->on_ground && !sun.excludes(lo, hi);
             if (in_view) {
                 (casts ? both : seen).push_back(it);
             } else if (casts) {
@@ -474,8 +476,12 @@ struct Renderer::Impl {
                 shade.push_back(it);
             }
         }
-        // Near things first, so the depth test spares the shading of what they hide.
+        // Near things first, so the depth test spares the shading of what they
+        // hide; what lies on the ground after everything standing on it, the
+        // highest (a rug on the floor) first.
         const auto nearer = [&](const Item& a, const Item& b) {
+            if (a.mr->on_ground != b.mr->on_ground) return b.mr->on_ground;
+            if (a.mr->on_ground) return a.top > b.top;
             return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
         };
         std::sort(seen.begin(), seen.end(), nearer);
@@ -490,11 +496,12 @@ struct Renderer::Impl {
             mark = indices.size();
             return n;
         };
-        // In this order the picture's meshes and the shadow's casters each
-        // make one run of indices.
-        seen_count = put(seen);
-        both_count = put(both);
+        // In this order the shadow's casters and the picture's meshes each
+        // make one run of indices, and what lies on the ground (all in `seen`)
+        // is drawn last.
         shade_count = put(shade);
+        both_count = put(both);
+        seen_count = put(seen);
         clear_count = put(clear);
         // Fresh storage every frame: writing into the last frame's would wait
         // until the (software) renderer has finished drawing with it.
@@ -721,7 +728,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glUseProgram(r.depth_prog);
         glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
                            glm::value_ptr(light_vp));
-        r.draw_range(r.seen_count, r.both_count + r.shade_count);
+        r.draw_range(0, r.shade_count + r.both_count);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, vw, vh);
@@ -746,7 +753,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
     glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
     glActiveTexture(GL_TEXTURE0);
-    r.draw_range(0, r.seen_count + r.both_count);
+    r.draw_range(r.shade_count, r.both_count + r.seen_count);
     // Sky: a gradient from a pale horizon up to the camera's background colour,
     // drawn after the solid meshes and only where none stands (depth still 1).
     // Only above the horizon: a software renderer pays for every pixel a pass
@@ -770,7 +777,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.draw_range(r.seen_count + r.both_count + r.shade_count, r.clear_count);
+        r.draw_range(r.shade_count + r.both_count + r.seen_count, r.clear_count);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
