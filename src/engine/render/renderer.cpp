@@ -326,16 +326,21 @@ struct Renderer::Impl {
         // The surface pictures, one layer each, mipmapped so that far floors
         // do not shimmer. One mip level a pixel, blended within it: blending
         // between two levels as well costs a software renderer twice the reads.
+        // The smaller copies are made here: a software renderer's own
+        // (glGenerateMipmap) took a quarter of the start-up.
         glGenTextures(1, &surface_tex);
         glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        for (int i = 0; i < kSurfaceCount; ++i) {
-            const std::vector<uint8_t> px = paint_surface(Surface(i));
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSurfaceSize, kSurfaceSize, 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, px.data());
+        std::vector<std::vector<uint8_t>> layers;
+        for (int i = 0; i < kSurfaceCount; ++i) layers.push_back(paint_surface(Surface(i)));
+        for (int level = 0, size = kSurfaceSize;; ++level, size /= 2) {
+            std::vector<uint8_t> all;
+            for (const std::vector<uint8_t>& px : layers)
+                all.insert(all.end(), px.begin(), px.end());
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, kSurfaceCount, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+            if (size == 1) break;
+            for (std::vector<uint8_t>& px : layers) px = halve_surface(px, size);
         }
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
