@@ -529,6 +529,20 @@ struct Renderer::Impl {
         ++stats.draw_calls;
     }
 
+    // Draws `count` indices from `first` in `parts` runs, each handed to the
+    // software renderer's threads as soon as it is set up: they draw one while
+    // this thread sets up the next, instead of idling until the whole is.
+    void draw_in_parts(GLsizei first, GLsizei count, int parts) {
+        const GLsizei triangles = count / 3;
+        GLsizei done = 0;
+        for (int k = 1; k <= parts; ++k) {
+            const GLsizei end = GLsizei(long(triangles) * k / parts) * 3;
+            draw_range(first + done, end - done);
+            done = end;
+            glFlush();
+        }
+    }
+
     float uniform01() { return std::uniform_real_distribution<float>(0, 1)(rng); }
 
     void spawn(const ParticleStyle& st, Vec3 at, int n) {
@@ -734,6 +748,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
                            glm::value_ptr(light_vp));
         r.draw_range(0, r.shade_count + r.both_count);
+        glFlush();  // its threads start on it while the picture is set up
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, vw, vh);
@@ -758,7 +773,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
     glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
     glActiveTexture(GL_TEXTURE0);
-    r.draw_range(r.shade_count, r.both_count + r.seen_count);
+    r.draw_in_parts(r.shade_count, r.both_count + r.seen_count, 3);
     // Sky: a gradient from a pale horizon up to the camera's background colour,
     // drawn after the solid meshes and only where none stands (depth still 1).
     // Only above the horizon: a software renderer pays for every pixel a pass
