@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct Case {
@@ -80,6 +82,37 @@ TEST(CoarseStandIn, IsDrawnOnlyWhileSmallOnScreen) {
         EXPECT_EQ(&fine->for_size(c.pixels), fine.get()) << c.pixels << " px";
     }
     EXPECT_EQ(eng::with_coarse(nullptr, coarse), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The ground's grid covers its square but for the hole, exactly: every
+// triangle faces up and lies wholly in or wholly out of the hole, and their
+// area adds up to the square less the hole.
+TEST(Grid, LeavesItsHoleOpenAndCoversTheRest) {
+    struct Case {
+        eng::Vec2 hole;
+        float open;  // the area left out
+    };
+    for (const Case c : {Case{{0, 0}, 0}, Case{{14, 10}, 140}, Case{{20, 16}, 320}}) {
+        const eng::MeshPtr g = eng::grid_mesh(200, 24, c.hole);
+        float area = 0;
+        for (size_t i = 0; i + 2 < g->indices.size(); i += 3) {
+            const eng::Vec3 a = g->positions[g->indices[i]], b = g->positions[g->indices[i + 1]],
+                            d = g->positions[g->indices[i + 2]];
+            const eng::Vec3 up = glm::cross(b - a, d - a);
+            EXPECT_GT(up.y, 0) << "triangle " << i / 3 << " faces down";
+            area += up.y / 2;
+            const eng::Vec3 mid = (a + b + d) / 3.0f;
+            EXPECT_FALSE(std::abs(mid.x) < c.hole.x / 2 && std::abs(mid.z) < c.hole.y / 2)
+                << "a triangle in the hole at " << mid.x << ", " << mid.z;
+        }
+        EXPECT_NEAR(area, 200 * 200 - c.open, 0.5f) << c.hole.x << " by " << c.hole.y;
+        EXPECT_FLOAT_EQ(g->bounds_min.x, -100);
+        EXPECT_FLOAT_EQ(g->bounds_max.z, 100);
+    }
 }
 
 }  // namespace

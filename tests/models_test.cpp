@@ -154,6 +154,9 @@ TEST_P(Dressing, LeavesTheRoomToItsDataAndStandsOutsideIt) {
                             b.max.z > -c.size.y / 2 && b.min.z < c.size.y / 2;
         if (inside) {
             EXPECT_LT(b.max.y, 0.03f) << mr->object()->path() << " stands in the room";
+            // It lies on the room's floor: it casts no shadow and is drawn after
+            // what stands on it.
+            EXPECT_TRUE(mr->on_ground) << mr->object()->path();
         }
     }
     EXPECT_GT(pieces, 20);

@@ -79,3 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.face); });
 
 }  // namespace
+
+namespace {
+
+// Each pixel of the smaller copy is the mean of the four it stands for, so a
+// far floor keeps the picture's brightness and its colours do not bleed.
+TEST(Surfaces, HalvingAveragesEachSquareOfFour) {
+    const int n = 4;
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            // Black and white squares on the left half, plain red on the right.
+            const bool left = x < 2;
+            p[0] = left ? ((x + y) % 2 ? 255 : 0) : 200;
+            p[1] = left ? p[0] : 0;
+            p[2] = left ? p[0] : 0;
+            p[3] = 255;
+        }
+    const std::vector<uint8_t> half = eng::halve_surface(px, n);
+    ASSERT_EQ(half.size(), size_t(2 * 2 * 4));
+    for (int y = 0; y < 2; ++y) {
+        const uint8_t* grey = &half[size_t(y) * 2 * 4];
+        const uint8_t* red = grey + 4;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(grey[k], 128, 1) << "row " << y;
+        EXPECT_EQ(red[0], 200);
+        EXPECT_EQ(red[1], 0);
+        EXPECT_EQ(grey[3], 255);
+    }
+    EXPECT_EQ(eng::halve_surface(std::vector<uint8_t>(4, 9), 1).size(), 4u);
+}
+
+}  // namespace

@@ -52,7 +52,12 @@ void ReplayRecorder::frame(eng::Engine& e, float dt) {
     }
     ReplayFrame f{dt, e.input.state(), {}, std::move(r->clicks_)};
     r->clicks_.clear();
-    for (eng::Joystick* s : scene_sticks(e)) f.sticks.push_back(s->axis());
+    if (!r->sticks_known_ || r->sticks_version_ != e.scene.component_version()) {
+        r->sticks_ = scene_sticks(e);
+        r->sticks_version_ = e.scene.component_version();
+        r->sticks_known_ = true;
+    }
+    for (eng::Joystick* s : r->sticks_) f.sticks.push_back(s->axis());
     r->run_->frames.push_back(std::move(f));
     r->in_frame_ = true;
     e.frame(dt);

@@ -11,7 +11,8 @@
 
 namespace eng {
 class Engine;
-}
+class Joystick;
+}  // namespace eng
 
 class ReplayRecorder {
   public:
@@ -35,6 +36,11 @@ class ReplayRecorder {
     std::optional<Replay> run_;
     size_t events_before_ = 0;
     std::vector<std::string> clicks_;
+    // The scene's joysticks, found again only when its components change: a
+    // level holds thousands of waiting pieces, too many to walk every frame.
+    std::vector<eng::Joystick*> sticks_;
+    unsigned sticks_version_ = 0;
+    bool sticks_known_ = false;
     bool in_frame_ = false;
     int leaving_ = 0, clicked_ = 0;
 };

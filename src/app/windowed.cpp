@@ -77,6 +77,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     auto draw = [&](float dt) {
         const eng::WindowSize ws = window->size();
         renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
+        glFlush();  // a software renderer's threads draw the 3D while the UI is set up
         ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
     };
     // The last frame is shown only when the next one is about to be drawn:

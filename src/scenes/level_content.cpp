@@ -43,6 +43,7 @@ void build_level_content(eng::Scene& s, eng::Object* level, const LevelData& d) 
     eng::Object* floor = solid(s, shell, "Floor", "box", {w + 2 * t, 0.2f, l + 2 * t},
                                {0, -0.1f, 0}, eng::kIdentity, room.floor_color);
     floor->get<eng::MeshRenderer>()->surface = room.floor_surface;
+    floor->get<eng::MeshRenderer>()->on_ground = true;
     // The far wall, seen most, gets two windows; the near one the door.
     struct Wall {
         const char* name;

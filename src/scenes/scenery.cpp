@@ -27,14 +27,20 @@ void paint_all(Object* o, eng::Surface surface) {
     for (size_t i = 0; i < o->child_count(); ++i) paint_all(o->child(i), surface);
 }
 
+// Marks a shape as lying on the ground (see MeshRenderer::on_ground); returns `o`.
+Object* lying(Object* o) {
+    if (auto* mr = o->get<eng::MeshRenderer>()) mr->on_ground = true;
+    return o;
+}
+
 // --- Garden -------------------------------------------------------------------
 
 void rug(eng::Scene& s, Object* p, Vec3 at, Vec3 size, Vec4 c, Vec4 border) {
-    paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.005f, 0),
-                {size.x + 0.3f, 0.01f, size.z + 0.3f}, border),
-          eng::Surface::Carpet);
-    paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.012f, 0), {size.x, 0.01f, size.z}, c),
-          eng::Surface::Carpet);
+    lying(paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.005f, 0),
+                      {size.x + 0.3f, 0.01f, size.z + 0.3f}, border),
+                eng::Surface::Carpet));
+    lying(paint(shape(s, p, "Rug", Shape::Box, at + Vec3(0, 0.012f, 0), {size.x, 0.01f, size.z}, c),
+                eng::Surface::Carpet));
 }
 
 void tree(eng::Scene& s, Object* p, Vec3 at, float size) {
@@ -170,11 +176,12 @@ Object* add_room_dressing(eng::Scene& s, Object* parent, bool park, int level, e
     Object* root = group(s, parent, "Dressing", {0, 0, 0});
     const float hx = size.x / 2, hz = size.y / 2;
     // Ground all round, just under the room's floor and out to where the fog
-    // hides everything, in cells: the fog is worked out at its corners.
+    // hides everything, in cells: the fog is worked out at its corners. Under
+    // the room's floor, which hides it, it is left open.
     eng::Object* ground = group(s, root, "Ground", {0, -0.12f, 0});
     auto* grass = ground->add<eng::MeshRenderer>();
-    static const eng::MeshPtr field = eng::grid_mesh(200, 24);
-    grass->mesh = field;
+    grass->mesh = eng::grid_mesh(200, 24, size);
+    grass->on_ground = true;
     grass->color = rgb(park ? 0x6ab84a : 0x7cc05a);
     grass->surface = eng::Surface::Grass;
     // The outside turns a quarter with each level, so no two look the same.
@@ -190,15 +197,15 @@ Object* add_room_dressing(eng::Scene& s, Object* parent, bool park, int level, e
             tree(s, out, {std::cos(a) * (far + 5), 0, std::sin(a) * (far + 5)},
                  1.1f + float(i % 3) * 0.25f);
         }
-        paint(shape(s, out, "Path", Shape::Box, {0, 0.0f, -(hz + 4)}, {2.2f, 0.04f, 8},
-                    rgb(0xc8b89a)),
-              eng::Surface::Path);
+        lying(paint(shape(s, out, "Path", Shape::Box, {0, 0.0f, -(hz + 4)}, {2.2f, 0.04f, 8},
+                          rgb(0xc8b89a)),
+                    eng::Surface::Path));
         return root;
     }
-    paint(shape(s, root, "Plaza", Shape::Cylinder, {0, 0.005f, 0},
-                {std::min(size.x, size.y) * 0.5f, 0.01f, std::min(size.x, size.y) * 0.5f},
-                rgb(0xe8d8b8)),
-          eng::Surface::Path);
+    lying(paint(shape(s, root, "Plaza", Shape::Cylinder, {0, 0.005f, 0},
+                      {std::min(size.x, size.y) * 0.5f, 0.01f, std::min(size.x, size.y) * 0.5f},
+                      rgb(0xe8d8b8)),
+                eng::Surface::Path));
     big_wheel(s, out, {0, 0, hz + 10}, 0);
     carousel(s, out, {hx + 9, 0, 0});
     const unsigned stripes[4] = {0xe74c3c, 0x3498db, 0xf1c40f, 0x9b59b6};

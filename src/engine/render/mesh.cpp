@@ -165,18 +165,32 @@ MeshPtr wedge_mesh(Vec3 size) {
     return m;
 }
 
-MeshPtr grid_mesh(float size, int cells) {
+MeshPtr grid_mesh(float size, int cells, Vec2 hole) {
     auto m = std::make_shared<Mesh>();
     cells = std::max(cells, 1);
-    const float step = size / float(cells), h = size / 2;
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            m->positions.push_back({-h + float(x) * step, 0, -h + float(z) * step});
+    const float h = size / 2;
+    // The cells' edges along one axis, with the hole's edges among them so
+    // that every cell is either wholly in the hole or wholly out of it.
+    auto lines = [&](float hole_size) {
+        std::vector<float> at;
+        for (int i = 0; i <= cells; ++i) at.push_back(-h + size * float(i) / float(cells));
+        const float e = std::min(std::max(hole_size, 0.0f), size) / 2;
+        if (e > 0) at.insert(at.end(), {-e, e});
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        return at;
+    };
+    const std::vector<float> xs = lines(hole.x), zs = lines(hole.y);
+    for (float z : zs)
+        for (float x : xs) {
+            m->positions.push_back({x, 0, z});
             m->normals.push_back({0, 1, 0});
         }
-    const uint32_t row = uint32_t(cells) + 1;
-    for (uint32_t z = 0; z < uint32_t(cells); ++z)
-        for (uint32_t x = 0; x < uint32_t(cells); ++x) {
+    const uint32_t row = uint32_t(xs.size());
+    for (uint32_t z = 0; z + 1 < zs.size(); ++z)
+        for (uint32_t x = 0; x + 1 < xs.size(); ++x) {
+            const float cx = (xs[x] + xs[x + 1]) / 2, cz = (zs[z] + zs[z + 1]) / 2;
+            if (std::abs(cx) < hole.x / 2 && std::abs(cz) < hole.y / 2) continue;
             const uint32_t a = z * row + x;
             m->indices.insert(m->indices.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
         }

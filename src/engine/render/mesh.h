@@ -42,8 +42,10 @@ MeshPtr cylinder_mesh(float radius, float height, int segments = 12);
 MeshPtr cone_mesh(float radius, float height, int segments = 12);
 // A flat square facing up, `size` a side, cut into `cells` by `cells`
 // squares so that what is worked out per vertex (light, fog) keeps its
-// detail across it.
-MeshPtr grid_mesh(float size, int cells);
+// detail across it. A `hole` (x by z, centred) is left open for what covers
+// that part, such as a room's floor: a software renderer pays for every pixel
+// of the square it draws, hidden or not.
+MeshPtr grid_mesh(float size, int cells, Vec2 hole = Vec2(0));
 // A ramp: full height at -z, nothing at +z.
 MeshPtr wedge_mesh(Vec3 size);
 

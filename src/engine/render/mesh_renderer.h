@@ -12,6 +12,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     MeshPtr mesh;
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     Surface surface = Surface::Plain;  // where the mesh names none per vertex
+    // It lies on the ground (a floor, a rug, the ground itself): it casts no
+    // shadow, as nothing below it could be shaded, and it is drawn after what
+    // stands on it, whose pixels hide it. A software renderer pays for every
+    // pixel it covers in the shadow map, and for every one it shades twice.
+    bool on_ground = false;
 };
 
 }  // namespace eng

@@ -326,16 +326,21 @@ struct Renderer::Impl {
         // The surface pictures, one layer each, mipmapped so that far floors
         // do not shimmer. One mip level a pixel, blended within it: blending
         // between two levels as well costs a software renderer twice the reads.
+        // The smaller copies are made here: a software renderer's own
+        // (glGenerateMipmap) took a quarter of the start-up.
         glGenTextures(1, &surface_tex);
         glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        for (int i = 0; i < kSurfaceCount; ++i) {
-            const std::vector<uint8_t> px = paint_surface(Surface(i));
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSurfaceSize, kSurfaceSize, 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, px.data());
+        std::vector<std::vector<uint8_t>> layers;
+        for (int i = 0; i < kSurfaceCount; ++i) layers.push_back(paint_surface(Surface(i)));
+        for (int level = 0, size = kSurfaceSize;; ++level, size /= 2) {
+            std::vector<uint8_t> all;
+            for (const std::vector<uint8_t>& px : layers)
+                all.insert(all.end(), px.begin(), px.end());
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, kSurfaceCount, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+            if (size == 1) break;
+            for (std::vector<uint8_t>& px : layers) px = halve_surface(px, size);
         }
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -444,6 +449,7 @@ struct Renderer::Impl {
             const MeshRenderer* mr;
             const Mesh* mesh;  // the renderer's mesh, or its stand-in when small on screen
             Mat4 model;
+            float top = 0;  // of its box in the world
         };
         // seen: in the picture only; both: in the picture and casting a
         // shadow into it; shade: casting only; clear: see-through, in the picture.
@@ -455,6 +461,7 @@ struct Renderer::Impl {
             Item it{mr, mr->mesh.get(), poses ? poses->world(o) : o.world_matrix()};
             Vec3 lo, hi;
             world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
+            it.top = hi.y;
             const float away = std::max(glm::length((lo + hi) * 0.5f - eye), 0.01f);
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
@@ -466,7 +473,7 @@ struct Renderer::Impl {
                 if (in_view) clear.push_back(it);
                 continue;
             }
-            const bool casts = shadows && !sun.excludes(lo, hi);
+            const bool casts = shadows && !mr->on_ground && !sun.excludes(lo, hi);
             if (in_view) {
                 (casts ? both : seen).push_back(it);
             } else if (casts) {
@@ -474,8 +481,12 @@ struct Renderer::Impl {
                 shade.push_back(it);
             }
         }
-        // Near things first, so the depth test spares the shading of what they hide.
+        // Near things first, so the depth test spares the shading of what they
+        // hide; what lies on the ground after everything standing on it, the
+        // highest (a rug on the floor) first.
         const auto nearer = [&](const Item& a, const Item& b) {
+            if (a.mr->on_ground != b.mr->on_ground) return b.mr->on_ground;
+            if (a.mr->on_ground) return a.top > b.top;
             return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
         };
         std::sort(seen.begin(), seen.end(), nearer);
@@ -490,11 +501,12 @@ struct Renderer::Impl {
             mark = indices.size();
             return n;
         };
-        // In this order the picture's meshes and the shadow's casters each
-        // make one run of indices.
-        seen_count = put(seen);
-        both_count = put(both);
+        // In this order the shadow's casters and the picture's meshes each
+        // make one run of indices, and what lies on the ground (all in `seen`)
+        // is drawn last.
         shade_count = put(shade);
+        both_count = put(both);
+        seen_count = put(seen);
         clear_count = put(clear);
         // Fresh storage every frame: writing into the last frame's would wait
         // until the (software) renderer has finished drawing with it.
@@ -515,6 +527,20 @@ struct Renderer::Impl {
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
         ++stats.draw_calls;
+    }
+
+    // Draws `count` indices from `first` in `parts` runs, each handed to the
+    // software renderer's threads as soon as it is set up: they draw one while
+    // this thread sets up the next, instead of idling until the whole is.
+    void draw_in_parts(GLsizei first, GLsizei count, int parts) {
+        const GLsizei triangles = count / 3;
+        GLsizei done = 0;
+        for (int k = 1; k <= parts; ++k) {
+            const GLsizei end = GLsizei(long(triangles) * k / parts) * 3;
+            draw_range(first + done, end - done);
+            done = end;
+            glFlush();
+        }
     }
 
     float uniform01() { return std::uniform_real_distribution<float>(0, 1)(rng); }
@@ -721,7 +747,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glUseProgram(r.depth_prog);
         glUniformMatrix4fv(glGetUniformLocation(r.depth_prog, "u_light_vp"), 1, GL_FALSE,
                            glm::value_ptr(light_vp));
-        r.draw_range(r.seen_count, r.both_count + r.shade_count);
+        r.draw_range(0, r.shade_count + r.both_count);
+        glFlush();  // its threads start on it while the picture is set up
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, vw, vh);
@@ -746,7 +773,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
     glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
     glActiveTexture(GL_TEXTURE0);
-    r.draw_range(0, r.seen_count + r.both_count);
+    r.draw_in_parts(r.shade_count, r.both_count + r.seen_count, 3);
     // Sky: a gradient from a pale horizon up to the camera's background colour,
     // drawn after the solid meshes and only where none stands (depth still 1).
     // Only above the horizon: a software renderer pays for every pixel a pass
@@ -770,7 +797,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.draw_range(r.seen_count + r.both_count + r.shade_count, r.clear_count);
+        r.draw_range(r.shade_count + r.both_count + r.seen_count, r.clear_count);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

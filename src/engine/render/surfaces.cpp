@@ -1,5 +1,7 @@
 #include "engine/render/surfaces.h"
 
+#include <stb_image_resize.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,6 +129,15 @@ std::vector<uint8_t> paint_surface(Surface s) {
             for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(c[k] * 255));
             p[3] = 255;
         }
+    return out;
+}
+
+std::vector<uint8_t> halve_surface(const std::vector<uint8_t>& rgba, int size) {
+    const int half = std::max(size / 2, 1);
+    std::vector<uint8_t> out(size_t(half) * half * 4);
+    stbir_resize_uint8_generic(rgba.data(), size, size, size * 4, out.data(), half, half, half * 4,
+                               4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_WRAP, STBIR_FILTER_BOX,
+                               STBIR_COLORSPACE_LINEAR, nullptr);
     return out;
 }
 

@@ -31,6 +31,11 @@ inline constexpr int kSurfaceSize = 128;  // pixels a side
 // RGBA, kSurfaceSize squared, tiling on both axes.
 std::vector<uint8_t> paint_surface(Surface s);
 
+// An RGBA picture `size` pixels a side at half that size, each pixel the mean
+// of the four it stands for: the next smaller copy in a mipmap. Made here, as
+// a software renderer's own (glGenerateMipmap) holds up the start-up.
+std::vector<uint8_t> halve_surface(const std::vector<uint8_t>& rgba, int size);
+
 // The surface of a lower-case name ("wood", "brick"), or null for none.
 const Surface* surface_named(const std::string& name);
 
