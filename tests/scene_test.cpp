@@ -49,6 +49,30 @@ TEST_F(SceneTest, BuiltSceneCreatesAndEnablesThenStartsBeforeFirstUpdate) {
                 ElementsAre("a:start", "b:start", "a:update", "b:update", "a:update", "b:update"));
 }
 
+// A list kept from find_all() is good while the version holds: it must move
+// with every component that find_all() would now see differently.
+TEST_F(SceneTest, ComponentVersionMovesWhenFindAllWouldChange) {
+    eng::Object* off = scene().create("off");
+    off->set_active(false);
+    frames(1);
+    unsigned seen = scene().component_version();
+    const auto moved = [&] {
+        const bool m = scene().component_version() != seen;
+        seen = scene().component_version();
+        return m;
+    };
+    frames(3);
+    EXPECT_FALSE(moved()) << "plain frames";
+    Probe* waiting = probe(off, "waiting");
+    EXPECT_TRUE(moved()) << "attached to an object that is off";
+    off->set_active(true);
+    EXPECT_TRUE(moved()) << "created";
+    off->set_active(false);
+    scene().destroy(waiting);
+    frames(1);
+    EXPECT_TRUE(moved()) << "destroyed";
+}
+
 // Only components with an update of their own are called each frame, but
 // those still run in the order they were made, across destroys, a component
 // that waited switched off before its start, and one made during a start.

@@ -134,6 +134,7 @@ void Scene::end_build() {
 
 void Scene::create_component(Component* c) {
     c->created_ = true;
+    ++component_version_;
     auto& same = by_class_[typeid(*c)];
     c->class_slot_ = same.size();
     same.push_back(c);
@@ -195,6 +196,7 @@ void Scene::deactivate(Object* o) {
 }
 
 void Scene::on_attached(Component* c) {
+    ++component_version_;
     if (building_) return;
     Object* o = c->object_;
     if (!o->active_in_hierarchy()) return;
@@ -266,6 +268,7 @@ void Scene::flush_destroys() {
             }
             if (c->created_) c->on_destroy();
             c->destroyed_ = true;
+            ++component_version_;  // created or not: find_all() lists both
             if (c->created_) unlist(c);
             registry_dirty_ = true;
             kill_tasks([c](const Task& t) { return t.comp == c; });
@@ -309,6 +312,7 @@ void Scene::finalize(Object* o) {
         if (c->destroyed_) continue;
         if (c->created_) c->on_destroy();
         c->destroyed_ = true;
+        ++component_version_;  // created or not: find_all() lists both
         if (c->created_) unlist(c.get());
         registry_dirty_ = true;
     }

@@ -72,6 +72,9 @@ class Scene {
 
     // An object was moved to another parent (physics listens).
     Signal<Object*> parent_changed;
+    // Bumped whenever a component is attached, created or destroyed: a list
+    // kept from find_all() holds the same components while this stays the same.
+    unsigned component_version() const { return component_version_; }
     // Calls f(T*) for every component of exactly class T that has been created
     // and not yet destroyed, on or off, in no set order. For code that asks
     // every frame, where find_all() would walk the whole tree. `f` must not
@@ -115,6 +118,7 @@ class Scene {
     bool registry_dirty_ = false;
     // Created components by their class; each knows its place (class_slot_).
     std::unordered_map<std::type_index, std::vector<Component*>> by_class_;
+    unsigned component_version_ = 0;
     void unlist(Component* c);
     void close_gaps();
 };
