@@ -1,6 +1,10 @@
 // A GL shader program from vertex and fragment source. A shader that does
 // not build is logged with `what` and the driver's message; the program is
-// returned all the same (it then draws nothing).
+// returned all the same (it then draws nothing). Where the driver can hand a
+// linked program out, it is kept in $XDG_CACHE_HOME/pawmont/shaders (or
+// ~/.cache/pawmont/shaders), by its sources and the driver, and taken from
+// there on later runs instead of being compiled again; one the driver no
+// longer takes (after an upgrade, say) is compiled and kept anew.
 #pragma once
 
 namespace eng {
