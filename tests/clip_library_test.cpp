@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/clip_stream.h"
 #include "engine/log.h"
 #include "support/frequencies.h"
 #include "support/test_support.h"
@@ -54,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(kUsed),
 
 TEST(ClipLibrary, EachNameIsMadeOnceAndShared) {
     EXPECT_EQ(game_clip("coin").get(), game_clip("coin").get());
+}
+
+// A tune is held only while something has it: let go, it goes, and the next
+// scene that asks for it gets it made again, sample for sample the same.
+TEST(ClipLibrary, ATuneGoesWhenLetGoAndIsMadeAgainTheSame) {
+    std::weak_ptr<const eng::AudioClip> first;
+    std::vector<int16_t> heard;
+    {
+        const eng::Clip a = game_clip("music-house");
+        EXPECT_EQ(game_clip("music-house").get(), a.get());
+        first = a;
+        ASSERT_TRUE(a->stream);
+        heard = a->stream->wait();
+    }
+    EXPECT_TRUE(first.expired());
+    const eng::Clip again = game_clip("music-house");
+    ASSERT_TRUE(again && again->stream);
+    EXPECT_EQ(again->stream->wait(), heard);
 }
 
 TEST(ClipLibrary, BreakSoundsAreThreeDifferentSounds) {

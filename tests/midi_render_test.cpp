@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/log.h"
+#include "scenes/music.h"
 #include "support/child.h"
 
 namespace {
@@ -25,6 +29,34 @@ TEST(MidiRender, AFailedSoundfontLoadIsOneLineOfOursWithFluidSynthsReason) {
         << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
     EXPECT_NE(out.find("; the music stays silent"), std::string::npos) << out;
+}
+
+bool logged(const std::string& part) {
+    for (const std::string& l : eng::log_lines())
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The synth has room for 128 voices at once: more notes than that at once
+// says so, as the game's tunes, the busiest of some fifty, never do.
+TEST(MidiRender, MoreNotesAtOnceThanTheSynthHasRoomForSaySo) {
+    eng::set_log_quiet(true);
+    eng::clear_log_lines();
+    std::vector<eng::MidiEvent> chord;
+    for (int ch = 0; ch < 9; ++ch)
+        for (int key = 40; key < 60; ++key)
+            chord.push_back({0, eng::MidiEvent::Kind::NoteOn, ch, key, 100});
+    ASSERT_TRUE(eng::render_midi(soundfont_path(), chord, 0.2, 44100, 0.5f,
+                                 [](const float*, size_t) { return true; }));
+    EXPECT_TRUE(logged("voices sound at once"));
+
+    eng::clear_log_lines();
+    for (const std::string& name : music_names()) {
+        const Tune t = read_tune("music/" + name + ".json");
+        ASSERT_TRUE(eng::render_midi(soundfont_path(), t.events, t.length, 44100, 0.5f,
+                                     [](const float*, size_t) { return true; }));
+    }
+    EXPECT_FALSE(logged("voices sound at once"));
 }
 
 }  // namespace

@@ -103,4 +103,18 @@ TEST(Music, WithoutTheSoundfontTheMusicIsSilentAndSaysSo) {
     }));
 }
 
+// A tune is made only once something plays it: before that its length is
+// known and no sample is there; played, it is all there, as long as it said.
+TEST(Music, ATuneIsMadeOnlyWhenPlayed) {
+    const eng::Clip c = music_clip("joyland");
+    ASSERT_TRUE(c && c->stream);
+    const size_t frames = c->frames();
+    EXPECT_GE(c->length(), 60.0f);
+    EXPECT_EQ(c->stream->ready(), 0u);
+    const std::vector<int16_t>& v = c->stream->wait();
+    EXPECT_EQ(v.size(), frames);
+    EXPECT_EQ(c->stream->ready(), frames);
+    EXPECT_EQ(c->frames(), frames);
+}
+
 }  // namespace

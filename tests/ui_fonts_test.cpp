@@ -4,6 +4,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -68,6 +72,36 @@ TEST_F(UiFonts, AMissingIconFontLeavesTheLettersAndSaysSo) {
     EXPECT_TRUE(logged("icon font /nowhere/fontawesome.ttf is missing (fonts-font-awesome)"));
     EXPECT_TRUE(font->FindGlyphNoFallback('A'));
     EXPECT_FALSE(font->FindGlyphNoFallback(first_char(icon::pause)));
+}
+
+// The icon font bakes only the icons the game writes, so every icon written
+// anywhere (as \uf0xx in the sources, the data files or the scripts, or as
+// its UTF-8 bytes) must be one of them: a new one shows blank until it is
+// added to the list in ui_fonts.cpp.
+TEST_F(UiFonts, EveryIconWrittenInTheSourcesAndDataIsBaked) {
+    ImFont* font = eng::load_ui_font(atlas);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(atlas.Build());
+    const std::filesystem::path root = std::filesystem::path(PAWMONT_TESTS_DIR).parent_path();
+    std::set<unsigned> written;
+    const std::regex escaped(R"(\\u([fF][0-2][0-9a-fA-F]{2}))");
+    for (const char* dir : {"src", "assets", "tests"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root / dir)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            for (std::sregex_iterator m(text.begin(), text.end(), escaped), end; m != end; ++m)
+                written.insert(unsigned(std::stoul((*m)[1].str(), nullptr, 16)));
+            // U+F000 to U+F2FF as UTF-8: EF 80..8B, then one more byte.
+            for (size_t i = 0; i + 2 < text.size(); ++i)
+                if (uint8_t(text[i]) == 0xef && uint8_t(text[i + 1]) >= 0x80 &&
+                    uint8_t(text[i + 1]) <= 0x8b)
+                    written.insert(0xf000u + ((uint8_t(text[i + 1]) & 0x3fu) << 6) +
+                                   (uint8_t(text[i + 2]) & 0x3fu));
+        }
+    EXPECT_GE(written.size(), 20u) << "the search found too few icons to be looking right";
+    for (unsigned c : written)
+        EXPECT_TRUE(font->FindGlyphNoFallback(ImWchar(c))) << "U+" << std::hex << c;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -130,12 +131,13 @@ class WindowTest : public ::testing::Test {
     // Runs pawmont in the window from `dir`; returns its exit status. In a
     // sanitizer build, leak checks are off for these runs: the system's GL
     // driver and D-Bus keep allocations until exit, and those are not ours.
-    // `sound`: where OpenAL Soft sends it.
+    // `sound`: where OpenAL Soft sends it. The linked shaders are kept in the
+    // test's own directory, not the user's cache.
     int play(const std::string& args, const std::string& sound = "ALSOFT_DRIVERS=null") {
         const std::string cmd = "cd '" + dir.string() + "' && DISPLAY=:" + std::to_string(display) +
                                 " ASAN_OPTIONS=detect_leaks=0" + " LIBGL_ALWAYS_SOFTWARE=1 " +
-                                sound + " " + PAWMONT_BIN + " --data-dir data " + args +
-                                " > run.log 2>&1";
+                                "XDG_CACHE_HOME='" + (dir / "cache").string() + "' " + sound + " " +
+                                PAWMONT_BIN + " --data-dir data " + args + " > run.log 2>&1";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -273,6 +275,50 @@ TEST_F(WindowTest, ShowcaseDogsTakeTheirPoseAndTheDogStridesAsItWalks) {
         << "the showcase dogs did not sit";
     EXPECT_LT(changed(idle, sit, 0.0f, 0.0f, 1.0f, 0.1f), 0.01) << "the menu itself moved";
     EXPECT_GT(changed(a, b, 0.4f, 0.45f, 0.6f, 0.75f), 0.01) << "the dog's legs did not move";
+}
+
+// The shaders the driver links on the first run are kept and taken on the
+// next instead of being compiled again, and the picture is the same to the
+// pixel; a kept one that is damaged is compiled again and kept anew.
+TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
+    std::ofstream(dir / "shot.txt") << "wait 0.3\nscreenshot shot.png\n";
+    const fs::path kept = dir / "cache" / "pawmont" / "shaders";
+    auto run = [&](const std::string& shot) {
+        EXPECT_EQ(play("--scene 2 --script shot.txt"), 0) << run_log();
+        fs::rename(dir / "shot.png", dir / shot);
+        return picture(shot);
+    };
+    // Each kept file's bytes and when it was written.
+    using Kept = std::map<std::string, std::pair<std::string, fs::file_time_type>>;
+    auto files = [&] {
+        Kept out;
+        for (const auto& e : fs::directory_iterator(kept)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {
+                std::string(std::istreambuf_iterator<char>(in), {}), e.last_write_time()};
+        }
+        return out;
+    };
+    const Picture compiled = run("compiled.png");
+    ASSERT_TRUE(fs::is_directory(kept)) << run_log();
+    const Kept first = files();
+    EXPECT_GE(first.size(), 7u) << "the renderer's six programs and the UI's";
+
+    const Picture taken = run("taken.png");
+    EXPECT_EQ(files(), first) << "a kept program was written again";
+    EXPECT_EQ(taken.rgba, compiled.rgba);
+
+    const std::string damaged = first.begin()->first;
+    std::ofstream(kept / damaged, std::ios::binary | std::ios::trunc) << "PAWSHDR1 and nonsense";
+    const Picture mended = run("mended.png");
+    const Kept after = files();
+    ASSERT_EQ(after.size(), first.size());
+    EXPECT_EQ(after.at(damaged).first, first.at(damaged).first) << "not kept anew";
+    for (const auto& [name, file] : first) {
+        if (name == damaged) continue;
+        EXPECT_EQ(after.at(name), file) << name << " was written again";
+    }
+    EXPECT_EQ(mended.rgba, compiled.rgba);
 }
 
 TEST(NoDisplay, SaysSoInOneLineAndOffersTheHeadlessDemo) {

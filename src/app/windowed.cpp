@@ -16,6 +16,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_times.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/pose_history.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -68,6 +69,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     load_sprite_looks();
     eng::Renderer renderer;
     eng::UiPainter ui(window->sdl());
+    eng::release_shader_compiler();  // every program is made
     eng::PoseHistory poses;
     eng::FramePacer pacer;
     eng::FrameTimes times;  // after the first seconds: shaders compile, the pacer settles

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "engine/log.h"
 #include "scenes/music.h"
@@ -388,11 +390,25 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
 }  // namespace
 
 eng::Clip game_clip(const std::string& name) {
+    // Scenes are built on a loading thread while the one before plays.
+    static std::mutex mutex;
     static std::map<std::string, eng::Clip> clips;
+    // A tune's samples are the most the game holds (a minute and more of
+    // them): it is kept only while some scene or voice has it, so that the
+    // menu's does not stay on through a level. Asked for again, it is made
+    // again, the same.
+    static std::map<std::string, std::weak_ptr<const eng::AudioClip>> tunes;
+    std::lock_guard lock(mutex);
     auto it = clips.find(name);
     if (it != clips.end()) return it->second;
     for (const std::string& tune : music_names())
-        if (name == "music-" + tune) return clips[name] = music_clip(tune);
+        if (name == "music-" + tune) {
+            std::weak_ptr<const eng::AudioClip>& slot = tunes[name];
+            if (eng::Clip c = slot.lock()) return c;
+            eng::Clip c = music_clip(tune);
+            slot = c;
+            return c;
+        }
     auto recipe = recipes().find(name);
     if (recipe == recipes().end()) {
         eng::log("no sound is made for \"" + name + "\"; it stays silent");

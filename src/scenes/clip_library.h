@@ -1,5 +1,5 @@
 // The game's sound clips by name ("bark", "coin", "break_1", ...). Each is
-// made once and shared.
+// made once and shared; a tune ("music-menu") only while something holds it.
 #pragma once
 
 #include <string>

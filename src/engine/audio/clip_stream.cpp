@@ -8,7 +8,7 @@ namespace eng {
 
 size_t AudioClip::frames() const { return stream ? stream->size() : samples.size(); }
 
-ClipStream::ClipStream(size_t frames, Maker make) : buf_(frames, 0), make_(std::move(make)) {}
+ClipStream::ClipStream(size_t frames, Maker make) : frames_(frames), make_(std::move(make)) {}
 
 ClipStream::~ClipStream() {
     closing_ = true;
@@ -17,6 +17,7 @@ ClipStream::~ClipStream() {
 
 void ClipStream::start() {
     std::call_once(started_, [this] {
+        buf_.assign(frames_, 0);
         worker_ = std::thread([this] {
             if (make_) make_(*this);
             // Whatever the maker left unmade stays silent.

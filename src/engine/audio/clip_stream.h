@@ -22,10 +22,12 @@ class ClipStream {
     ClipStream(const ClipStream&) = delete;
     ClipStream& operator=(const ClipStream&) = delete;
 
-    // Starts the worker; later calls do nothing.
+    // Starts the worker; later calls do nothing. The samples' room is taken
+    // only then: a clip no device plays (headless, or with no sound card)
+    // holds none.
     void start();
-    size_t size() const { return buf_.size(); }
-    // Samples [0, ready()) are made and stay as they are.
+    size_t size() const { return frames_; }
+    // Samples [0, ready()) are made and stay as they are; none before start().
     size_t ready() const { return ready_.load(std::memory_order_acquire); }
     const int16_t* data() const { return buf_.data(); }
     // Starts the worker if need be and waits for the whole clip.
@@ -36,6 +38,7 @@ class ClipStream {
     bool put(const int16_t* v, size_t n);
 
   private:
+    size_t frames_;
     std::vector<int16_t> buf_;
     Maker make_;
     std::atomic<size_t> ready_{0};

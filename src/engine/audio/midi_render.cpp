@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/log.h"
 
@@ -38,6 +39,8 @@ void quiet(int level, const char* message, void*) {
 
 std::string why() { return first_error.empty() ? "" : " (" + first_error + ")"; }
 
+constexpr int kVoices = 128;
+
 }  // namespace
 
 bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, double length,
@@ -53,6 +56,10 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
     fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
     fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
     fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    // Room for kVoices voices sounding at once (a note is one or two), made
+    // up front: the busiest tune sounds some fifty. The synth's default of 256
+    // takes a megabyte and a half more for nothing.
+    fluid_settings_setint(settings.get(), "synth.polyphony", kVoices);
     // Only the instruments a tune uses are read from the soundfont: a tenth
     // of the time it takes to load it whole.
     fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
@@ -70,6 +77,7 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
     constexpr int kBlock = 512;
     float left[kBlock], right[kBlock], mono[kBlock];
     size_t next = 0;
+    bool crowded = false;
     for (long long at = first; at < last;) {
         while (next < events.size() && std::llround(events[next].time * rate) <= at)
             send(synth.get(), events[next++]);
@@ -77,6 +85,12 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
         if (next < events.size()) until = std::min(until, std::llround(events[next].time * rate));
         const int n = int(std::clamp<long long>(until - at, 1, kBlock));
         fluid_synth_write_float(synth.get(), n, left, 0, 1, right, 0, 1);
+        if (!crowded && fluid_synth_get_active_voice_count(synth.get()) >= kVoices) {
+            crowded = true;
+            log("music: " + std::to_string(kVoices) +
+                " voices sound at once, all the synth has room for; later notes cut earlier "
+                "ones short");
+        }
         // Only what falls from time 0 on is kept.
         const long long keep_from = std::max<long long>(0, -at);
         if (keep_from < n) {

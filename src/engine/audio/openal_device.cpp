@@ -255,8 +255,9 @@ std::unique_ptr<AudioDevice> open_openal_device() {
         log("audio: no sound device could be opened; playing silently");
         return nullptr;
     }
-    // OpenAL Soft's limiter keeps the mix off full scale whatever plays.
-    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    // OpenAL Soft's limiter keeps the mix off full scale whatever plays. No
+    // voice feeds an effect (the game has none), so none is given room to.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         log("audio: the sound device refused a context; playing silently");

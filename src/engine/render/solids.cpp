@@ -75,6 +75,9 @@ MeshPtr lathe_mesh(const std::vector<Vec2>& profile, float a0, float a1, int seg
             face.push_back({0, profile.back().y, 0});
             b.poly(face);
         }
+    b.m->positions.shrink_to_fit();
+    b.m->normals.shrink_to_fit();
+    b.m->indices.shrink_to_fit();
     b.m->compute_bounds();
     return b.m;
 }
@@ -82,11 +85,21 @@ MeshPtr lathe_mesh(const std::vector<Vec2>& profile, float a0, float a1, int seg
 MeshPtr merge_meshes(const std::vector<MeshPart>& parts) {
     auto m = std::make_shared<Mesh>();
     bool coloured = false, patterned = false;
+    size_t vertices = 0, indices = 0;
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         coloured = coloured || !part.mesh->colors.empty() || part.tint != Vec4(1);
         patterned = patterned || !part.mesh->surfaces.empty() || part.surface != Surface::Plain;
+        vertices += part.mesh->positions.size();
+        indices += part.mesh->indices.size() / 3 * 3;
     }
+    // Made to size: a mesh is kept as long as what draws it, and growing
+    // one by doubling leaves up to half of it unused.
+    m->positions.reserve(vertices);
+    m->normals.reserve(vertices);
+    m->indices.reserve(indices);
+    if (coloured) m->colors.reserve(vertices);
+    if (patterned) m->surfaces.reserve(vertices);
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         const Mesh& pm = *part.mesh;
