@@ -40,7 +40,7 @@ ReplayRecorder::~ReplayRecorder() {
 
 void ReplayRecorder::begin(int scene) {
     run_ = Replay{capture_start(e_, scene, seed_), {}, {}};
-    events_before_ = events_logged(e_).size();
+    events_before_ = events_logged(e_);
     clicks_.clear();
 }
 

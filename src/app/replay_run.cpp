@@ -77,7 +77,7 @@ int run_replay(const Options& o) {
     // A copy of the save in memory, and no data directory for the logs.
     auto e = make_game_engine("", o.headless, r->start.seed, eng::memory_settings(r->start.store));
     restore_start(*e, r->start);
-    const size_t before = events_logged(*e).size();
+    const size_t before = events_logged(*e);
     ReplayDriver driver(*r, !o.headless);
     std::optional<ReplayResult> got;
     bool started = false;

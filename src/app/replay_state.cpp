@@ -52,15 +52,17 @@ void restore_start(eng::Engine& e, const ReplayStart& s) {
     Timer::time = s.timer;
 }
 
-std::vector<std::string> events_logged(eng::Engine& e) {
+size_t events_logged(eng::Engine& e) {
     auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get());
-    return local ? local->events() : std::vector<std::string>{};
+    return local ? local->logged() : 0;
 }
 
 ReplayResult capture_result(eng::Engine& e, size_t events_before, long long frames) {
     ReplayResult r;
-    const std::vector<std::string> all = events_logged(e);
-    if (events_before < all.size()) r.events.assign(all.begin() + long(events_before), all.end());
+    // Counted, not taken from the kept lines' length: those stop growing once
+    // a long session has filled them.
+    if (auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get()))
+        r.events = local->events_since(events_before);
     if (Gameplay_Handler* gh = Gameplay_Handler::_instance.get()) {
         r.score = gh->scoreCount;
         for (auto& d : gh->Dog)

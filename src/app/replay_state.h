@@ -15,8 +15,8 @@ ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed);
 // Puts an engine back where `s` was taken, ready to build the scene.
 void restore_start(eng::Engine& e, const ReplayStart& s);
 
-// The analytics events logged so far.
-std::vector<std::string> events_logged(eng::Engine& e);
+// How many analytics events were logged so far.
+size_t events_logged(eng::Engine& e);
 // `events_before`: how many events were logged when the scene was built.
 ReplayResult capture_result(eng::Engine& e, size_t events_before, long long frames);
 

@@ -8,6 +8,7 @@ namespace eng {
 
 void JsonLines::append(const nlohmann::ordered_json& line) {
     lines_.push_back(line);
+    ++appended_;
     if (lines_.size() > kKept) lines_.pop_front();
     if (path_.empty()) return;
     std::ofstream out(path_, std::ios::app);

@@ -19,10 +19,13 @@ class JsonLines {
     void append(const nlohmann::ordered_json& line);
     // The last kKept lines appended, oldest first.
     const std::deque<nlohmann::ordered_json>& lines() const { return lines_; }
+    // Every line ever appended, kept or not: where a reader left off.
+    size_t appended() const { return appended_; }
 
   private:
     std::string path_;
     std::deque<nlohmann::ordered_json> lines_;
+    size_t appended_ = 0;
     bool warned_ = false;
 };
 
