@@ -227,24 +227,25 @@ bool wire_shop(ShopScreen& shop, const UiLayout& ui, const std::string& p,
 void build_shops(eng::Scene& s, const UiLayout& ui) {
     const auto dogs = load_dog_shop();
     const auto owners = load_owner_shop();
-    // A little stage in front of the camera: the dog shown stands on the
-    // left, the owner on the right, both facing the player. The shop panels
-    // have no background, so the stage shows through them.
+    // A little stage in front of the camera: the dog shown stands left of
+    // the owner, both facing the player. The stage keeps right of the middle,
+    // clear of the shops' tall banner on the left. The shop panels have no
+    // background, so the stage shows through them.
     eng::Object* camera = s.create("MenuCamera");
     camera->add<eng::Camera>()->background = {0.45f, 0.7f, 0.95f, 1};
     camera->set_position({0, 1.3f, 7.5f});
     camera->set_rotation(eng::euler({8, 180, 0}));
     eng::Object* stage = s.create("Stage");
-    stage->set_position({0, -0.05f, 3});
+    stage->set_position({0.6f, -0.05f, 3});
     auto* floor = stage->add<eng::MeshRenderer>();
     floor->mesh = eng::cylinder_mesh(2.6f, 0.1f, 32);
     floor->color = {0.55f, 0.8f, 0.45f, 1};
     eng::Object* dog_stand = s.create("DogStand");
     auto dog_models = build_models(s, dog_stand, dogs, add_dog_model);
     eng::Object* point = s.create("DogStandPoint", dog_stand);
-    point->set_local_position({-0.8f, 0, 3});
+    point->set_local_position({0, 0, 3});
     eng::Object* owner_stand = s.create("OwnerStand");
-    owner_stand->set_position({1.0f, 0, 3});
+    owner_stand->set_position({1.5f, 0, 3});
     auto owner_models = build_models(s, owner_stand, owners, add_owner_model);
 
     // Each shop is wired on a loose copy first and attached only when its
