@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -133,17 +134,19 @@ bool link_aside(const char* vs, const char* fs, const char* what, Binary& out) {
 
 // --- kept between runs -------------------------------------------------------
 
-// FNV-1a, 64 bits: the same on every run, unlike std::hash.
-uint64_t fnv(const std::string& text, uint64_t h = 14695981039346656037ull) {
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
+// zlib's two checksums of `text`, as one number: the same on every run,
+// unlike std::hash.
+uint64_t checksum(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const Bytef*>(text.data());
+    const auto n = uInt(text.size());
+    return uint64_t(crc32(0, bytes, n)) << 32 | adler32(1, bytes, n);
 }
 
 constexpr char kMagic[8] = {'P', 'A', 'W', 'S', 'H', 'D', 'R', '1'};
 
 struct CacheHeader {
     char magic[8];
-    uint64_t check;  // a second hash of what the program is made from
+    uint64_t check;  // the checksums of what the program is made from
     uint32_t format;
 };
 
@@ -212,10 +215,11 @@ unsigned gl_program(const char* vs, const char* fs, const char* what) {
     const fsys::path dir = cache_dir();
     const std::string made_from = gl_text(GL_VENDOR) + '\n' + gl_text(GL_RENDERER) + '\n' +
                                   gl_text(GL_VERSION) + '\n' + vs + '\n' + fs;
+    // Named by the checksums of what the program is made from; the file
+    // holds them again, so one copied under another name is refused.
+    const uint64_t check = checksum(made_from);
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.bin",
-                  static_cast<unsigned long long>(fnv(made_from)));
-    const uint64_t check = fnv(made_from, 0x84222325cbf29ce4ull);
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(check));
     const fsys::path file = dir.empty() ? fsys::path() : dir / name;
 
     // Kept from an earlier run: taken as it is, nothing compiled.
