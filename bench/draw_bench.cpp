@@ -1,6 +1,6 @@
 // The cost of drawing one frame of each level in a 1280 by 720 window: the
-// 3D picture, then the HUD, at three of the frame pacer's steps (everything;
-// no shadows; half size in blocks, the least). The bot plays, so the view
+// 3D picture, then the HUD, at four of the frame pacer's steps (everything;
+// hard-edged shadows; no shadows; half size in blocks, the least). The bot plays, so the view
 // moves as in a game. Needs a display; on a machine without one, run it under
 // xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
 #include <benchmark/benchmark.h>
@@ -39,6 +39,7 @@ void draw_frame(benchmark::State& state, LevelId l, eng::DrawQuality q) {
     load_sprite_looks();
     eng::Renderer renderer;
     renderer.set_shadows(q.shadows);
+    renderer.set_soft_shadows(q.soft_shadows);
     renderer.set_scale(q.scale);
     renderer.set_smooth(q.smooth);
     eng::UiPainter ui(window->sdl());
@@ -64,12 +65,13 @@ void draw_frame(benchmark::State& state, LevelId l, eng::DrawQuality q) {
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
-    // The frame pacer's first, second and last steps.
+    // The frame pacer's first three steps and its last.
     const struct {
         const char* suffix;
         eng::DrawQuality quality;
     } steps[] = {{"", eng::kDrawSteps[0]},
-                 {" no shadows", eng::kDrawSteps[1]},
+                 {" hard shadows", eng::kDrawSteps[1]},
+                 {" no shadows", eng::kDrawSteps[2]},
                  {" half size in blocks", eng::kDrawSteps[eng::kLowestDrawStep]}};
     for (const auto& step : steps)
         for (const LevelId& l : all_levels())

@@ -23,19 +23,22 @@ TEST(FramePacer, VsyncedFramesKeepEverything) {
 TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
     struct Step {
         bool shadows;
+        bool soft_shadows;
         float scale;
         bool smooth;
     };
     const Step steps[] = {
-        {false, 1, true},      // the shadows go first
-        {false, 0.5f, true},   // then half the size
-        {false, 0.5f, false},  // then the smooth stretch
-        {false, 0.5f, false},  // and there it stays
+        {true, false, 1, true},      // the shadows' soft edges go first
+        {false, true, 1, true},      // then the shadows
+        {false, true, 0.5f, true},   // then half the size
+        {false, true, 0.5f, false},  // then the smooth stretch
+        {false, true, 0.5f, false},  // and there it stays
     };
     eng::FramePacer p;
     for (const Step& want : steps) {
         const eng::DrawQuality q = run(p, 1.0f / 20, 30);
         EXPECT_EQ(q.shadows, want.shadows);
+        EXPECT_EQ(q.soft_shadows, want.soft_shadows);
         EXPECT_FLOAT_EQ(q.scale, want.scale);
         EXPECT_EQ(q.smooth, want.smooth);
     }
@@ -49,8 +52,24 @@ TEST(FramePacer, QuickFramesClimbBackToEverything) {
     run(p, 1.0f / 20, 600);
     const eng::DrawQuality q = run(p, 1.0f / 200, 3000);
     EXPECT_TRUE(q.shadows);
+    EXPECT_TRUE(q.soft_shadows);
     EXPECT_FLOAT_EQ(q.scale, 1);
     EXPECT_TRUE(q.smooth);
+}
+
+// A machine that keeps up with hard-edged shadows but not soft ones stays
+// there and keeps its shadows.
+TEST(FramePacer, AMachineThatKeepsUpWithHardShadowsKeepsThem) {
+    eng::FramePacer p;
+    bool soft = true;
+    int shadowless = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        const eng::DrawQuality q = p.frame(soft ? 1.0f / 50 : 1.0f / 58);
+        soft = q.soft_shadows;
+        if (!q.shadows) ++shadowless;
+    }
+    EXPECT_EQ(shadowless, 0);
+    EXPECT_FALSE(soft);
 }
 
 // A machine that manages 80 fps without shadows and 50 with them must not
@@ -97,11 +116,11 @@ TEST(FramePacer, AClimbThatHoldsStartsTheWaitsAfresh) {
         shadows = p.frame(shadows ? 1.0f / 40 : 1.0f / 80).shadows;
     }
     run(p, 1.0f / 200, 60 * 60 * 6);  // then quick, for longer than the longest wait
-    ASSERT_TRUE(p.quality().shadows);
+    ASSERT_TRUE(p.quality().soft_shadows);
     run(p, 1.0f / 40, 30);  // one slow spell
-    ASSERT_FALSE(p.quality().shadows);
+    ASSERT_FALSE(p.quality().soft_shadows);
     const eng::DrawQuality back = run(p, 1.0f / 200, 600 + 60);
-    EXPECT_TRUE(back.shadows);
+    EXPECT_TRUE(back.soft_shadows);
 }
 
 // Shaders are compiled the first time they draw: a new level starts with a

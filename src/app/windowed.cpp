@@ -163,6 +163,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         const eng::DrawQuality q = pacer.frame(dt);
         renderer.set_shadows(shown.shadows == 0 ? q.shadows : shown.shadows == 1);
         if (settled && renderer.shadows()) ++shadow_frames;
+        renderer.set_soft_shadows(q.soft_shadows);
         renderer.set_scale(q.scale);
         renderer.set_smooth(q.smooth);
         if (fixed_frames) dt = 1.0f / 60.0f;
@@ -192,7 +193,10 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         }
         text += "; 3D drawn at " + std::to_string(int(renderer.scale() * 100)) + "%" +
                 (renderer.scale() < 1 && !renderer.smooth() ? " in blocks" : "") + ", shadows " +
-                (renderer.shadows() ? "on" : "off") + ")";
+                (!renderer.shadows()       ? "off"
+                 : renderer.soft_shadows() ? "on"
+                                           : "on, hard-edged") +
+                ")";
         eng::log(text);
     }
 

@@ -1,14 +1,16 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
-// frames take longer than a 55 fps frame it first turns the shadows off, then
-// draws the 3D picture at half size (on a software renderer the sizes between
-// cost more than full size: stretching them up costs more than they save),
-// and last stretches that half-size picture in blocks instead of smoothly;
-// when frames are quick again it climbs back the same way. Each 30 frames
-// (half a second at 60 fps) are judged by their middle one, so a few slow ones
-// (a shader being compiled, a load) change nothing. After a step down it waits
-// ten seconds before climbing, so a machine on the edge does not flicker
-// between two steps; when a climb at once proves too slow, the next wait is
-// twice as long, up to five minutes, so the stutter of trying grows rare.
+// frames take longer than a 55 fps frame it first draws the shadows' edges
+// hard, in the shadow map's texels (one look-up a pixel instead of four),
+// then turns the shadows off, then draws the 3D picture at half size (on a
+// software renderer the sizes between cost more than full size: stretching
+// them up costs more than they save), and last stretches that half-size
+// picture in blocks instead of smoothly; when frames are quick again it
+// climbs back the same way. Each 30 frames (half a second at 60 fps) are
+// judged by their middle one, so a few slow ones (a shader being compiled, a
+// load) change nothing. After a step down it waits ten seconds before
+// climbing, so a machine on the edge does not flicker between two steps;
+// when a climb at once proves too slow, the next wait is twice as long, up to
+// five minutes, so the stutter of trying grows rare.
 // Under vsync on a 60 Hz display frames take 16.7 ms and nothing changes.
 #pragma once
 
@@ -16,14 +18,18 @@ namespace eng {
 
 struct DrawQuality {
     bool shadows = true;
-    float scale = 1;     // of the 3D picture's size
-    bool smooth = true;  // a smaller picture is stretched smoothly, not in blocks
+    bool soft_shadows = true;  // their edges blended, not in the shadow map's texels
+    float scale = 1;           // of the 3D picture's size
+    bool smooth = true;        // a smaller picture is stretched smoothly, not in blocks
 };
 
 // The steps, from everything down to the least.
-inline constexpr DrawQuality kDrawSteps[] = {
-    {true, 1, true}, {false, 1, true}, {false, 0.5f, true}, {false, 0.5f, false}};
-inline constexpr int kLowestDrawStep = 3;
+inline constexpr DrawQuality kDrawSteps[] = {{true, true, 1, true},
+                                             {true, false, 1, true},
+                                             {false, true, 1, true},
+                                             {false, true, 0.5f, true},
+                                             {false, true, 0.5f, false}};
+inline constexpr int kLowestDrawStep = 4;
 
 class FramePacer {
   public:

@@ -12,8 +12,9 @@ namespace eng {
 void PoseHistory::record_step(const Scene& s) {
     ++step_;
     ++steps_this_frame_;
-    for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
+    s.each_created<MeshRenderer>([&](const MeshRenderer* mr) {
         const Object* o = mr->object();
+        if (!o->active_in_hierarchy()) return;  // a switched-off renderer is still followed
         Pose& p = poses_[o];
         const Vec3 pos = o->position();
         const Quat rot = o->rotation();
@@ -29,7 +30,7 @@ void PoseHistory::record_step(const Scene& s) {
         p.pos = pos;
         p.rot = rot;
         p.step = step_;
-    }
+    });
     if (poses_.size() > 4096 || step_ % 600 == 0)
         std::erase_if(poses_,
                       [&](auto& kv) { return !kv.second.ref || kv.second.step + 1 < step_; });

@@ -254,6 +254,8 @@ struct Renderer::Impl {
     float scale = 1;
     bool smooth = true;
     bool shadows = true;
+    bool soft_shadows = true;
+    bool soft_filter = true;  // as the shadow map's texture is set
     GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
     int scaled_w = 0, scaled_h = 0;
 
@@ -455,8 +457,8 @@ struct Renderer::Impl {
         // shadow into it; shade: casting only; clear: see-through, in the picture.
         std::vector<Item> seen, both, shade, clear;
         const ViewVolume view(view_proj), sun(light_vp);
-        for (MeshRenderer* mr : s.find_all<MeshRenderer>()) {
-            if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
+        s.each_created<MeshRenderer>([&](const MeshRenderer* mr) {
+            if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) return;
             const Object& o = *mr->object();
             Item it{mr, mr->mesh.get(), poses ? poses->world(o) : o.world_matrix()};
             Vec3 lo, hi;
@@ -471,7 +473,7 @@ struct Renderer::Impl {
                 in_view = false;
             if (mr->color.a < 0.99f) {
                 if (in_view) clear.push_back(it);
-                continue;
+                return;
             }
             const bool casts = shadows && !mr->on_ground && !sun.excludes(lo, hi);
             if (in_view) {
@@ -480,7 +482,7 @@ struct Renderer::Impl {
                 it.mesh = &mr->mesh->for_size(0);  // only its shadow shows
                 shade.push_back(it);
             }
-        }
+        });
         // Near things first, so the depth test spares the shading of what they
         // hide; what lies on the ground after everything standing on it, the
         // highest (a rug on the floor) first.
@@ -768,6 +770,14 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     glUniform1f(glGetUniformLocation(p, "u_fog_far"), cam->far_clip);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
+    if (r.soft_filter != r.soft_shadows) {
+        // Linear filtering of a depth texture with comparison on blends the
+        // four nearest texels' results; nearest looks up one.
+        const GLint filter = r.soft_shadows ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        r.soft_filter = r.soft_shadows;
+    }
     glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
@@ -824,5 +834,7 @@ void Renderer::set_smooth(bool on) { impl_->smooth = on; }
 bool Renderer::smooth() const { return impl_->smooth; }
 void Renderer::set_shadows(bool on) { impl_->shadows = on; }
 bool Renderer::shadows() const { return impl_->shadows; }
+void Renderer::set_soft_shadows(bool on) { impl_->soft_shadows = on; }
+bool Renderer::soft_shadows() const { return impl_->soft_shadows; }
 
 }  // namespace eng

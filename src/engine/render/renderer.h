@@ -46,6 +46,11 @@ class Renderer {
     // keep their contact shading.
     void set_shadows(bool on);
     bool shadows() const;
+    // Soft shadow edges blend four of the shadow map's texels for every
+    // pixel; hard ones look up one, which saves a software renderer about a
+    // tenth of its frame.
+    void set_soft_shadows(bool on);
+    bool soft_shadows() const;
 
   private:
     struct Impl;
