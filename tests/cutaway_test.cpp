@@ -158,4 +158,37 @@ INSTANTIATE_TEST_SUITE_P(
         UnderCase{"a wall off to the side", {3, 0, -2}, {3.3f, 2.6f, 2}, false}),
     [](const auto& info) { return test_name(info.param.name); });
 
+struct ShadowCase {
+    const char* name;
+    eng::Vec3 min, max;
+    bool reaches;
+};
+
+class ShadowReach : public ::testing::TestWithParam<ShadowCase> {};
+
+// The camera at (0, 3, -6) looks at (0, 1, 0) over a floor at height 0; the
+// sun stands high towards +x and +z, so shadows fall towards -x and -z.
+TEST_P(ShadowReach, KeepsEveryCasterWhoseShadowCanFallInSight) {
+    const ShadowCase& c = GetParam();
+    const eng::Mat4 view_proj =
+        glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 50.0f) *
+        glm::lookAt(eng::Vec3(0, 3, -6), eng::Vec3(0, 1, 0), eng::Vec3(0, 1, 0));
+    const eng::ViewVolume view(view_proj);
+    const eng::Vec3 sun = glm::normalize(eng::Vec3(0.45f, 1, 0.3f));
+    EXPECT_EQ(eng::shadow_reaches(view, sun, c.min, c.max, 0), c.reaches) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShadowReach,
+    ::testing::Values(
+        ShadowCase{"a box in sight", {-0.5f, 0, 1}, {0.5f, 1, 2}, true},
+        // Above the top of the picture, its shadow on the floor in the middle.
+        ShadowCase{"a lamp above the picture", {-0.2f, 8, 1.8f}, {0.2f, 8.5f, 2.2f}, true},
+        // Off the side the shadows fall towards, out of sight.
+        ShadowCase{"a tower off to the side it shades", {12, 0, 0}, {13, 20, 1}, true},
+        ShadowCase{"a crate behind the camera", {-0.5f, 0, -10}, {0.5f, 1, -9}, false},
+        ShadowCase{"a crate off the far side", {-14, 0, 0}, {-13, 2, 1}, false},
+        ShadowCase{"a crate below everything seen", {-0.5f, -3, 1}, {0.5f, -2, 2}, false}),
+    [](const auto& info) { return test_name(info.param.name); });
+
 }  // namespace

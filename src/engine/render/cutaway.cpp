@@ -63,6 +63,14 @@ bool ViewVolume::excludes(Vec3 min, Vec3 max) const {
     return false;
 }
 
+bool shadow_reaches(const ViewVolume& view, Vec3 sun, Vec3 min, Vec3 max, float lowest) {
+    // A shaded point lies below its caster's top, and no lower than `lowest`.
+    if (max.y < lowest || sun.y <= 0) return max.y >= lowest;
+    const Vec3 down = sun * ((max.y - lowest) / sun.y);
+    const Vec3 margin(0.1f);
+    return !view.excludes(glm::min(min, min - down) - margin, glm::max(max, max - down) + margin);
+}
+
 float horizon_height(const Mat4& view_proj, Vec3 eye, Vec3 forward) {
     const Vec3 level(forward.x, 0, forward.z);
     if (glm::length(level) < 1e-4f) return forward.y < 0 ? 1.0f : -1.0f;

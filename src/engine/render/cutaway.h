@@ -1,6 +1,7 @@
 // What the renderer leaves out: what lies outside a view, and, so that a wall
 // never hides the dog, anything whose box crosses the line from the camera to
-// the point it follows; and the sky below the horizon.
+// the point it follows; shadows that fall nowhere in sight; and the sky below
+// the horizon.
 #pragma once
 
 #include "engine/math.h"
@@ -29,6 +30,13 @@ struct ViewVolume {
     bool excludes(Vec3 min, Vec3 max) const;
     Vec4 planes[6];  // pointing inwards
 };
+
+// False when no shadow of the box, cast away from the sun (`sun` points
+// towards it, upwards), can fall on anything in `view` no lower than
+// `lowest`: the box drawn out that far along the light stays outside. A
+// margin keeps what shades the texels next to a seen point, which a soft
+// shadow edge blends in.
+bool shadow_reaches(const ViewVolume& view, Vec3 sun, Vec3 min, Vec3 max, float lowest);
 
 // Where the horizon crosses the picture of a camera at `eye` looking along
 // `forward` (upright, no roll), in clip-space height: -1 is the bottom edge, 1

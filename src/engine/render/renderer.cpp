@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -451,7 +452,7 @@ struct Renderer::Impl {
             const MeshRenderer* mr;
             const Mesh* mesh;  // the renderer's mesh, or its stand-in when small on screen
             Mat4 model;
-            float top = 0;  // of its box in the world
+            Vec3 lo{0}, hi{0};  // its box in the world
         };
         // seen: in the picture only; both: in the picture and casting a
         // shadow into it; shade: casting only; clear: see-through, in the picture.
@@ -461,9 +462,9 @@ struct Renderer::Impl {
             if (!mr->active_and_enabled() || !mr->mesh || mr->mesh->indices.empty()) return;
             const Object& o = *mr->object();
             Item it{mr, mr->mesh.get(), poses ? poses->world(o) : o.world_matrix()};
-            Vec3 lo, hi;
+            Vec3& lo = it.lo;
+            Vec3& hi = it.hi;
             world_bounds(it.model, mr->mesh->bounds_min, mr->mesh->bounds_max, lo, hi);
-            it.top = hi.y;
             const float away = std::max(glm::length((lo + hi) * 0.5f - eye), 0.01f);
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
@@ -488,9 +489,19 @@ struct Renderer::Impl {
         // highest (a rug on the floor) first.
         const auto nearer = [&](const Item& a, const Item& b) {
             if (a.mr->on_ground != b.mr->on_ground) return b.mr->on_ground;
-            if (a.mr->on_ground) return a.top > b.top;
+            if (a.mr->on_ground) return a.hi.y > b.hi.y;
             return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
         };
+        // What is out of the picture is drawn into the shadow map only when
+        // its shadow can fall on something in the picture: nothing seen lies
+        // lower than the lowest box in it. A software renderer pays for every
+        // texel of the shadow map, and the picture waits for it.
+        float lowest = FLT_MAX;
+        for (const std::vector<Item>* list : {&seen, &both, &clear})
+            for (const Item& it : *list) lowest = std::min(lowest, it.lo.y);
+        std::erase_if(shade, [&](const Item& it) {
+            return !shadow_reaches(view, kSun, it.lo, it.hi, lowest);
+        });
         std::sort(seen.begin(), seen.end(), nearer);
         std::sort(both.begin(), both.end(), nearer);
         verts.clear();
