@@ -3,7 +3,7 @@
 // floor, fog, then the particles. All meshes of a frame are placed in the
 // world on the CPU and drawn together, so a level costs a handful of draw
 // calls whatever it holds; what neither the camera nor the sun's shadow box
-// sees is left out.
+// sees is left out, and so is the shadow of what casts it nowhere in sight.
 
 // Needs a current GL context; never changes the scene.
 #pragma once
