@@ -14,7 +14,7 @@ void PoseHistory::record_step(const Scene& s) {
     ++steps_this_frame_;
     s.each_created<MeshRenderer>([&](const MeshRenderer* mr) {
         const Object* o = mr->object();
-        if (!o->active_in_hierarchy()) return;  // a switched-off renderer is still followed
+        if (!o->active_in_hierarchy()) return;  // followed even while the renderer is off
         Pose& p = poses_[o];
         const Vec3 pos = o->position();
         const Quat rot = o->rotation();
