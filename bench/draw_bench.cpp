@@ -65,14 +65,15 @@ void draw_frame(benchmark::State& state, LevelId l, eng::DrawQuality q) {
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);
-    // The frame pacer's first three steps and its last.
+    // The frame pacer's steps.
     const struct {
         const char* suffix;
         eng::DrawQuality quality;
     } steps[] = {{"", eng::kDrawSteps[0]},
                  {" hard shadows", eng::kDrawSteps[1]},
-                 {" no shadows", eng::kDrawSteps[2]},
-                 {" half size in blocks", eng::kDrawSteps[eng::kLowestDrawStep]}};
+                 {" half size", eng::kDrawSteps[2]},
+                 {" half size in blocks", eng::kDrawSteps[3]},
+                 {" half size in blocks no shadows", eng::kDrawSteps[4]}};
     for (const auto& step : steps)
         for (const LevelId& l : all_levels())
             benchmark::RegisterBenchmark(("draw frame ms " + l.label() + step.suffix).c_str(),

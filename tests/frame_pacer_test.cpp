@@ -29,9 +29,9 @@ TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
     };
     const Step steps[] = {
         {true, false, 1, true},      // the shadows' soft edges go first
-        {false, true, 1, true},      // then the shadows
-        {false, true, 0.5f, true},   // then half the size
-        {false, true, 0.5f, false},  // then the smooth stretch
+        {true, true, 0.5f, true},    // then half the size, soft again
+        {true, true, 0.5f, false},   // then the smooth stretch
+        {false, true, 0.5f, false},  // then the shadows
         {false, true, 0.5f, false},  // and there it stays
     };
     eng::FramePacer p;
@@ -57,19 +57,34 @@ TEST(FramePacer, QuickFramesClimbBackToEverything) {
     EXPECT_TRUE(q.smooth);
 }
 
-// A machine that keeps up with hard-edged shadows but not soft ones stays
-// there and keeps its shadows.
-TEST(FramePacer, AMachineThatKeepsUpWithHardShadowsKeepsThem) {
-    eng::FramePacer p;
-    bool soft = true;
-    int shadowless = 0;
-    for (int i = 0; i < 60 * 60; ++i) {
-        const eng::DrawQuality q = p.frame(soft ? 1.0f / 50 : 1.0f / 58);
-        soft = q.soft_shadows;
-        if (!q.shadows) ++shadowless;
+// A machine that keeps up at some step before the last stays there and keeps
+// its shadows: with hard-edged ones at full size, or with soft ones at half.
+TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
+    const struct {
+        const char* name;
+        float (*seconds)(const eng::DrawQuality&);  // a frame's time at that quality
+        eng::DrawQuality lands;
+    } cases[] = {
+        {"hard edges at full size",
+         [](const eng::DrawQuality& q) { return q.soft_shadows ? 1.0f / 50 : 1.0f / 58; },
+         eng::kDrawSteps[1]},
+        {"half size",
+         [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 58; },
+         eng::kDrawSteps[2]},
+    };
+    for (const auto& c : cases) {
+        eng::FramePacer p;
+        eng::DrawQuality q = p.quality();
+        int shadowless = 0;
+        for (int i = 0; i < 60 * 60; ++i) {
+            q = p.frame(c.seconds(q));
+            if (!q.shadows) ++shadowless;
+        }
+        EXPECT_EQ(shadowless, 0) << c.name;
+        EXPECT_EQ(q.soft_shadows, c.lands.soft_shadows) << c.name;
+        EXPECT_FLOAT_EQ(q.scale, c.lands.scale) << c.name;
+        EXPECT_TRUE(q.smooth) << c.name;
     }
-    EXPECT_EQ(shadowless, 0);
-    EXPECT_FALSE(soft);
 }
 
 // A machine that manages 80 fps without shadows and 50 with them must not

@@ -226,6 +226,50 @@ TEST_F(SceneTest, EachCreatedListsLiveComponentsOfExactlyThatClass) {
     EXPECT_EQ(others, 0) << "went with its object";
 }
 
+// The quick way must find what the walk finds, in the walk's order, however
+// the order things were made in differs from the tree's.
+TEST_F(SceneTest, FindAllFinalFindsWhatFindAllFindsInTreeOrder) {
+    struct Mark final : eng::ComponentOf<Mark> {
+        explicit Mark(std::string t) : tag(std::move(t)) {}
+        std::string tag;
+    };
+    const auto tags = [](const std::vector<Mark*>& marks) {
+        std::vector<std::string> out;
+        for (const Mark* m : marks) out.push_back(m->tag);
+        return out;
+    };
+    eng::Object* r1 = scene().create("r1");
+    eng::Object* r2 = scene().create("r2");
+    eng::Object* r3 = scene().create("r3");
+    r2->add<Mark>("r2");  // made first, walked later
+    eng::Object* x = scene().create("x", r1);
+    eng::Object* y = scene().create("y", x);
+    y->add<Mark>("y");
+    r1->add<Mark>("r1");  // the parent's, made after its grandchild's
+    x->add<Mark>("x1");
+    x->add<Mark>("x2");  // two on one object keep their order
+    eng::Object* moved = scene().create("moved", r3);
+    moved->add<Mark>("moved");
+    eng::Object* off = scene().create("off", r2);
+    off->add<Mark>("off");
+    off->set_active(false);
+    r3->add<Mark>("r3");
+    const auto check = [&](const std::vector<std::string>& want, const char* when) {
+        EXPECT_EQ(tags(scene().find_all_final<Mark>()), want) << when;
+        EXPECT_EQ(tags(scene().find_all<Mark>()), want) << when << ": the walk";
+    };
+    check({"r1", "x1", "x2", "y", "r2", "r3", "moved"}, "built");
+    moved->set_parent(x);
+    check({"r1", "x1", "x2", "y", "moved", "r2", "r3"}, "moved under x, after y");
+    off->set_active(true);
+    r1->set_active(false);
+    check({"r2", "off", "r3"}, "one subtree off, another on");
+    r1->set_active(true);
+    eng::destroy(x);
+    frames(1);
+    check({"r1", "r2", "off", "r3"}, "x and all below it destroyed");
+}
+
 TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
     eng::Object* a = scene().create("a");
     a->set_position({10, 0, 0});

@@ -88,6 +88,31 @@ void Scene::keep_on_load(Object* o) {
     if (o) o->root()->persistent_ = true;
 }
 
+void Scene::in_tree_order(std::vector<Component*>& list) const {
+    if (list.size() < 2) return;
+    // Each one's place as the indexes down the tree from its root, each one
+    // up, then a 0 and its index among its object's components: an
+    // object's own come before its children's.
+    std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
+    keyed.reserve(list.size());
+    const auto index_in = [](const auto& v, const void* o) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i].get() == o) return uint32_t(i);
+        return uint32_t(v.size());
+    };
+    for (Component* c : list) {
+        const Object* o = c->object();
+        std::vector<uint32_t> key{index_in(o->components_, c), 0};
+        for (; o->parent_; o = o->parent_) key.push_back(index_in(o->parent_->children_, o) + 1);
+        key.push_back(index_in(roots_, o) + 1);
+        std::reverse(key.begin(), key.end());
+        keyed.emplace_back(std::move(key), c);
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+}
+
 Object* Scene::find(std::string_view name) const {
     const size_t slash = name.find('/');
     const std::string_view head = name.substr(0, slash);

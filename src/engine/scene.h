@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -85,6 +86,26 @@ class Scene {
         if (it == by_class_.end()) return;
         for (Component* c : it->second) f(static_cast<T*>(c));
     }
+    // What find_all<T>() finds, for a class nothing derives from, taken from
+    // the lists by class and put in the tree's order: for code that asks
+    // every frame, in a level of thousands of objects that hold none.
+    template <class T>
+    std::vector<T*> find_all_final() const {
+        static_assert(std::is_final_v<T>, "a class derived from T would be missed");
+        std::vector<Component*> found;
+        each_created<T>([&](T* c) {
+            if (c->object()->active_in_hierarchy()) found.push_back(c);
+        });
+        in_tree_order(found);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    // Puts components in the order a walk of the tree meets them: roots in
+    // order, each object before its children, an object's own in the order
+    // they were added.
+    void in_tree_order(std::vector<Component*>& list) const;
 
     // Internal hooks for Object and Component.
     void on_attached(Component* c);

@@ -12,7 +12,7 @@
 namespace eng {
 
 Camera* find_camera(const Scene& s) {
-    for (Camera* c : s.find_all<Camera>())
+    for (Camera* c : s.find_all_final<Camera>())
         if (c->active_and_enabled()) return c;
     return nullptr;
 }

@@ -15,7 +15,7 @@ namespace eng {
 class Object;
 class Scene;
 
-class Camera : public ComponentOf<Camera> {
+class Camera final : public ComponentOf<Camera> {
   public:
     float field_of_view = 60;  // vertical, in degrees
     float near_clip = 0.1f;

@@ -17,7 +17,7 @@ struct Material {
     Vec4 color{1, 1, 1, 1};
 };
 
-class Line : public ComponentOf<Line> {
+class Line final : public ComponentOf<Line> {
   public:
     std::vector<Vec3> points;  // world positions, in drawing order
     float start_width = 0.1f, end_width = 0.1f;

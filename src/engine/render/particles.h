@@ -25,7 +25,7 @@ struct ParticleStyle {
     float radius = 0;    // particles are born within this distance of the object
 };
 
-class ParticleEmitter : public ComponentOf<ParticleEmitter> {
+class ParticleEmitter final : public ComponentOf<ParticleEmitter> {
   public:
     ParticleStyle style;
     // When set, it also sprays only while that object is active (a dog's boost

@@ -28,6 +28,9 @@
 namespace eng {
 namespace {
 
+// The shadow map's size for a full-size picture. A smaller picture gets a
+// map as much smaller, so a shadow's edge keeps the same width in pixels
+// while the map costs a software renderer a quarter at half size.
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 9;                           // metres around the point looked at
 const Vec3 kSun = glm::normalize(Vec3(0.45f, 1.0f, 0.3f));  // towards the sun
@@ -257,8 +260,16 @@ struct Renderer::Impl {
     bool shadows = true;
     bool soft_shadows = true;
     bool soft_filter = true;  // as the shadow map's texture is set
+    int shadow_size = 0;      // of the shadow map's texture
     GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
     int scaled_w = 0, scaled_h = 0;
+
+    void size_shadow_map(int size) {
+        glBindTexture(GL_TEXTURE_2D, shadow_tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        shadow_size = size;
+    }
 
     // The framebuffer a scaled-down picture is drawn into, made at this size.
     GLuint scaled_target(int w, int h) {
@@ -350,9 +361,7 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
         glGenTextures(1, &shadow_tex);
-        glBindTexture(GL_TEXTURE_2D, shadow_tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        size_shadow_map(kShadowSize);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -581,7 +590,7 @@ struct Renderer::Impl {
 
     void update_particles(const Scene& s, float dt) {
         ++frame;
-        for (ParticleEmitter* em : s.find_all<ParticleEmitter>()) {
+        for (ParticleEmitter* em : s.find_all_final<ParticleEmitter>()) {
             EmitterState& st = emitters[em];
             if (st.ref.get() != em) st = EmitterState{em};
             const bool active = em->active_and_enabled() &&
@@ -612,7 +621,7 @@ struct Renderer::Impl {
     // segment; they share the particles' vertex layout (the size is unused).
     void draw_lines(const Scene& s, const Mat4& view_proj, Vec3 eye) {
         std::vector<float> data;
-        for (Line* l : s.find_all<Line>()) {
+        for (Line* l : s.find_all_final<Line>()) {
             if (!l->active_and_enabled() || l->points.size() < 2) continue;
             const auto& p = l->points;
             const size_t n = p.size();
@@ -732,7 +741,8 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     Vec3 focus = eye + fwd * (kShadowReach * 0.5f);
     const Mat4 sun_view0 = glm::lookAt(Vec3(0), -kSun, Vec3(0, 1, 0));
     Vec4 f = sun_view0 * Vec4(focus, 1);
-    const float texel = 2 * kShadowReach / float(kShadowSize);
+    const int map_size = scaled ? std::max(64, int(float(kShadowSize) * r.scale)) : kShadowSize;
+    const float texel = 2 * kShadowReach / float(map_size);
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
     focus = Vec3(glm::inverse(sun_view0) * f);
@@ -752,8 +762,9 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
 
     // Shadow map.
     if (r.shadows) {
+        if (r.shadow_size != map_size) r.size_shadow_map(map_size);
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, map_size, map_size);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);

@@ -74,11 +74,10 @@ bool has_ui(const Object& o) {
 
 std::vector<Layer> layers_of(const Scene& s) {
     std::vector<Layer> out;
-    for (Canvas* c : s.find_all<Canvas>())
+    for (Canvas* c : s.find_all_final<Canvas>())
         if (c->active_and_enabled()) out.push_back({c->object(), c->reference_size, c->sort_order});
-    for (auto& r : s.roots())
-        if (r->active_self() && !r->get<Canvas>() && has_ui(*r))
-            out.push_back({r.get(), kScreen, -1000});
+    for (Object* r : ui_roots(s))
+        if (r->active_self() && !r->get<Canvas>() && has_ui(*r)) out.push_back({r, kScreen, -1000});
     std::stable_sort(out.begin(), out.end(),
                      [](const Layer& a, const Layer& b) { return a.order < b.order; });
     return out;

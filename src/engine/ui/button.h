@@ -20,7 +20,7 @@ struct Action {
 };
 using ActionList = std::vector<Action>;
 
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
   public:
     bool interactable = true;
     std::shared_ptr<ActionList> on_click = std::make_shared<ActionList>();

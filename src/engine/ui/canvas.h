@@ -13,7 +13,7 @@ class Object;
 
 enum class CanvasMode { Screen, Camera };
 
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
   public:
     CanvasMode mode = CanvasMode::Screen;
     Ref<Object> camera;          // Camera mode: the camera it faces

@@ -37,7 +37,7 @@ static void hit_below(const Object& o, Vec2 p, Object*& top) {
 
 Object* EventSystem::hit(const Scene& s, Vec2 point) {
     std::vector<const Object*> roots;
-    for (auto& r : s.roots()) roots.push_back(r.get());
+    for (Object* r : ui_roots(s)) roots.push_back(r);
     auto order = [](const Object* o) {
         const Canvas* c = o->get<Canvas>();
         return c ? c->sort_order : 0;

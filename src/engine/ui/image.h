@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class Image : public ComponentOf<Image> {
+class Image final : public ComponentOf<Image> {
   public:
     std::string sprite;
     Vec4 color{1, 1, 1, 1};

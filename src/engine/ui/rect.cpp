@@ -1,8 +1,15 @@
 #include "engine/ui/rect.h"
 
+#include <algorithm>
+
 #include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace eng {
 
@@ -35,6 +42,25 @@ Box window_box(const Object& o) {
     const float scale = canvas_to_window(ref);
     const Box b = ui_box(o);
     return {b.min * scale, b.max * scale};
+}
+
+std::vector<Object*> ui_roots(const Scene& s) {
+    std::vector<const Object*> holding;
+    const auto mark = [&](const Component* c) {
+        const Object* o = c->object();
+        while (o->parent()) o = o->parent();
+        holding.push_back(o);
+    };
+    // Classes nothing derives from: the lists by class hold every one.
+    s.each_created<Text>(mark);
+    s.each_created<Image>(mark);
+    s.each_created<Button>(mark);
+    s.each_created<Slider>(mark);
+    std::sort(holding.begin(), holding.end());
+    std::vector<Object*> out;
+    for (auto& r : s.roots())
+        if (std::binary_search(holding.begin(), holding.end(), r.get())) out.push_back(r.get());
+    return out;
 }
 
 }  // namespace eng

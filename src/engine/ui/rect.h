@@ -6,12 +6,15 @@
 // top left corner at `position` from the parent's top left corner.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
 namespace eng {
 
 class Object;
+class Scene;
 
 struct Box {
     Vec2 min{0}, max{0};
@@ -37,5 +40,10 @@ class UiRect : public ComponentOf<UiRect> {
 Box ui_box(const Object& o);
 // The same box in window pixels.
 Box window_box(const Object& o);
+
+// The roots whose trees hold UI elements (texts, images, buttons, sliders),
+// in the scene's order, on or off: only these need a walk to draw the UI or
+// to find what a tap hits.
+std::vector<Object*> ui_roots(const Scene& s);
 
 }  // namespace eng

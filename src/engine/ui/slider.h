@@ -19,7 +19,7 @@ struct ValueAction {
 };
 using ValueActionList = std::vector<ValueAction>;
 
-class Slider : public ComponentOf<Slider> {
+class Slider final : public ComponentOf<Slider> {
   public:
     float min_value = 0;
     float max_value = 1;

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Text : public ComponentOf<Text> {
+class Text final : public ComponentOf<Text> {
   public:
     std::string text;
     Vec4 color{1, 1, 1, 1};
