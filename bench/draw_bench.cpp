@@ -1,8 +1,9 @@
 // The cost of drawing one frame of each level in a 1280 by 720 window: the
-// 3D picture, then the HUD, at four of the frame pacer's steps (everything;
-// hard-edged shadows; no shadows; half size in blocks, the least). The bot plays, so the view
-// moves as in a game. Needs a display; on a machine without one, run it under
-// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
+// 3D picture, then the HUD, at each of the frame pacer's steps (everything;
+// hard-edged shadows; half size; half size in blocks; that without shadows,
+// the least). The bot plays, so the view moves as in a game. Needs a
+// display; on a machine without one, run it under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
