@@ -25,7 +25,7 @@ void main() {
 }
 )";
 
-const char* kFs = R"(#version 330 core
+const char* kTexturedFs = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
@@ -33,12 +33,19 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_tex, v_uv); }
 )";
 
+const char* kSolidFs = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 }  // namespace
 
 ImGuiGl::ImGuiGl() {
-    program_ = gl_program(kVs, kFs, "UI");
-    proj_ = glGetUniformLocation(program_, "u_proj");
-    tex_ = glGetUniformLocation(program_, "u_tex");
+    textured_ = gl_program(kVs, kTexturedFs, "UI");
+    solid_ = gl_program(kVs, kSolidFs, "UI shapes");
+    glUseProgram(textured_);
+    glUniform1i(glGetUniformLocation(textured_, "u_tex"), 0);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -82,7 +89,8 @@ ImGuiGl::~ImGuiGl() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    glDeleteProgram(textured_);
+    glDeleteProgram(solid_);
 }
 
 void ImGuiGl::draw(const ImDrawData& d) {
@@ -102,14 +110,17 @@ void ImGuiGl::draw(const ImDrawData& d) {
     const float proj[16] = {2 / (r - l), 0, 0, 0,  0, 2 / (t - b),       0,
                             0,           0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t),
                             0,           1};
-    glUseProgram(program_);
-    glUniformMatrix4fv(proj_, 1, GL_FALSE, proj);
-    glUniform1i(tex_, 0);
+    for (const unsigned p : {textured_, solid_}) {
+        glUseProgram(p);
+        glUniformMatrix4fv(glGetUniformLocation(p, "u_proj"), 1, GL_FALSE, proj);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const ImVec2 scale = d.FramebufferScale, origin = d.DisplayPos;
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const GLenum index_type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     for (int n = 0; n < d.CmdListsCount; ++n) {
         const ImDrawList* list = d.CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -124,12 +135,33 @@ void ImGuiGl::draw(const ImDrawData& d) {
             const float y1 = (cmd.ClipRect.w - origin.y) * scale.y;
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(GLint(x0), GLint(fb_h - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
-            glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, GLsizei(cmd.ElemCount),
-                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(intptr_t(cmd.IdxOffset * sizeof(ImDrawIdx))),
-                GLint(cmd.VtxOffset));
+            const GLuint tex = GLuint(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+            glBindTexture(GL_TEXTURE_2D, tex);
+            // The command in runs of shapes and of the rest, drawn in order.
+            const ImDrawVert* v = list->VtxBuffer.Data + cmd.VtxOffset;
+            const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
+            const auto shape = [&](unsigned at) {
+                if (tex != font_) return false;
+                for (unsigned k = at; k < at + 3; ++k) {
+                    const ImVec2 uv = v[idx[k]].uv;
+                    if (uv.x != white.x || uv.y != white.y) return false;
+                }
+                return true;
+            };
+            unsigned start = 0;
+            bool solid = shape(0);
+            for (unsigned at = 3; at <= cmd.ElemCount; at += 3) {
+                const bool last = at == cmd.ElemCount;
+                const bool next = !last && shape(at);
+                if (!last && next == solid) continue;
+                glUseProgram(solid ? solid_ : textured_);
+                glDrawElementsBaseVertex(
+                    GL_TRIANGLES, GLsizei(at - start), index_type,
+                    reinterpret_cast<void*>(intptr_t((cmd.IdxOffset + start) * sizeof(ImDrawIdx))),
+                    GLint(cmd.VtxOffset));
+                start = at;
+                solid = next;
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);

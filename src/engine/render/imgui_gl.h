@@ -1,4 +1,4 @@
-// Draws Dear ImGui's draw lists with OpenGL 3.3: one small shader, the font
+// Draws Dear ImGui's draw lists with OpenGL 3.3: two small shaders, the font
 // atlas as a texture, a scissor per command. Our own, rather than the stock
 // backend, so that every GL state it touches is known and cheap on software
 // renderers. Needs a current GL context and an ImGui context with its fonts.
@@ -19,8 +19,10 @@ class ImGuiGl {
     void draw(const ImDrawData& data);
 
   private:
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0;
-    int proj_ = -1, tex_ = -1;
+    // Shapes (every corner on the atlas's white texel) are drawn without
+    // looking the atlas up: its filtering is a software renderer's dearest
+    // part of the UI, and the white texel changes nothing.
+    unsigned textured_ = 0, solid_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0;
 };
 
 }  // namespace eng
