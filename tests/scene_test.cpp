@@ -73,6 +73,34 @@ TEST_F(SceneTest, ComponentVersionMovesWhenFindAllWouldChange) {
     EXPECT_TRUE(moved()) << "destroyed";
 }
 
+// A class's own version moves only when a component of that class comes or
+// goes, so a list of them can be kept while the rest of the scene churns.
+TEST_F(SceneTest, ClassVersionMovesOnlyForItsOwnClass) {
+    struct Stick final : eng::ComponentOf<Stick> {};
+    eng::Object* hud = scene().create("hud");
+    eng::Object* off = scene().create("off");
+    off->set_active(false);
+    unsigned seen = scene().class_version<Stick>();
+    const auto moved = [&] {
+        const bool m = scene().class_version<Stick>() != seen;
+        seen = scene().class_version<Stick>();
+        return m;
+    };
+    for (int i = 0; i < 5; ++i) probe(scene().create("piece"), "piece");
+    eng::destroy(scene().find("piece"));
+    frames(1);
+    EXPECT_FALSE(moved()) << "other classes came and went";
+    off->add<Stick>();
+    EXPECT_TRUE(moved()) << "attached to an object that is off";
+    off->set_active(true);
+    EXPECT_FALSE(moved()) << "created: find_all(true) listed it already";
+    hud->add<Stick>();
+    EXPECT_TRUE(moved()) << "a second one";
+    eng::destroy(off);
+    frames(1);
+    EXPECT_TRUE(moved()) << "went with its object";
+}
+
 // Only components with an update of their own are called each frame, but
 // those still run in the order they were made, across destroys, a component
 // that waited switched off before its start, and one made during a start.

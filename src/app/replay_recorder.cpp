@@ -52,9 +52,9 @@ void ReplayRecorder::frame(eng::Engine& e, float dt) {
     }
     ReplayFrame f{dt, e.input.state(), {}, std::move(r->clicks_)};
     r->clicks_.clear();
-    if (!r->sticks_known_ || r->sticks_version_ != e.scene.component_version()) {
+    if (!r->sticks_known_ || r->sticks_version_ != e.scene.class_version<eng::Joystick>()) {
         r->sticks_ = scene_sticks(e);
-        r->sticks_version_ = e.scene.component_version();
+        r->sticks_version_ = e.scene.class_version<eng::Joystick>();
         r->sticks_known_ = true;
     }
     for (eng::Joystick* s : r->sticks_) f.sticks.push_back(s->axis());

@@ -221,7 +221,7 @@ void Scene::deactivate(Object* o) {
 }
 
 void Scene::on_attached(Component* c) {
-    ++component_version_;
+    changed(c);
     if (building_) return;
     Object* o = c->object_;
     if (!o->active_in_hierarchy()) return;
@@ -293,7 +293,7 @@ void Scene::flush_destroys() {
             }
             if (c->created_) c->on_destroy();
             c->destroyed_ = true;
-            ++component_version_;  // created or not: find_all() lists both
+            changed(c);  // created or not: find_all() lists both
             if (c->created_) unlist(c);
             registry_dirty_ = true;
             kill_tasks([c](const Task& t) { return t.comp == c; });
@@ -337,7 +337,7 @@ void Scene::finalize(Object* o) {
         if (c->destroyed_) continue;
         if (c->created_) c->on_destroy();
         c->destroyed_ = true;
-        ++component_version_;  // created or not: find_all() lists both
+        changed(c.get());  // created or not: find_all() lists both
         if (c->created_) unlist(c.get());
         registry_dirty_ = true;
     }

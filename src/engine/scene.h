@@ -76,6 +76,15 @@ class Scene {
     // Bumped whenever a component is attached, created or destroyed: a list
     // kept from find_all() holds the same components while this stays the same.
     unsigned component_version() const { return component_version_; }
+    // The same for the components of exactly class T only: a list kept from
+    // find_all<T>(true) of a final class holds the same components while
+    // this stays the same, however busy the rest of the scene is.
+    template <class T>
+    unsigned class_version() const {
+        static_assert(std::is_final_v<T>, "a class derived from T would be missed");
+        const auto it = class_versions_.find(typeid(T));
+        return it == class_versions_.end() ? 0 : it->second;
+    }
     // Calls f(T*) for every component of exactly class T that has been created
     // and not yet destroyed, on or off, in no set order. For code that asks
     // every frame, where find_all() would walk the whole tree. `f` must not
@@ -140,6 +149,11 @@ class Scene {
     // Created components by their class; each knows its place (class_slot_).
     std::unordered_map<std::type_index, std::vector<Component*>> by_class_;
     unsigned component_version_ = 0;
+    std::unordered_map<std::type_index, unsigned> class_versions_;
+    void changed(Component* c) {
+        ++component_version_;
+        ++class_versions_[typeid(*c)];
+    }
     void unlist(Component* c);
     void close_gaps();
 };

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Joystick : public ComponentOf<Joystick> {
+class Joystick final : public ComponentOf<Joystick> {
   public:
     float handle_range = 60;  // knob travel at full tilt, in UI units
 
