@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/log.h"
@@ -95,16 +96,34 @@ void Scene::in_tree_order(std::vector<Component*>& list) const {
     // object's own come before its children's.
     std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
     keyed.reserve(list.size());
-    const auto index_in = [](const auto& v, const void* o) {
-        for (size_t i = 0; i < v.size(); ++i)
-            if (v[i].get() == o) return uint32_t(i);
-        return uint32_t(v.size());
+    // An object's place among its siblings. The search starts after the
+    // last one found in the same family at the same depth: things made one
+    // after another sit one after another, so a level's thousands of pieces
+    // under one parent are found in a step each, not a walk each.
+    struct Hint {
+        const void* family = nullptr;
+        size_t at = 0;
+    };
+    std::array<Hint, 16> hints{};
+    const auto place_of = [&](const Object* o, size_t depth) {
+        const auto& family = o->parent_ ? o->parent_->children_ : roots_;
+        Hint none;
+        Hint& hint = depth < hints.size() ? hints[depth] : none;
+        const size_t n = family.size(), from = hint.family == &family ? hint.at + 1 : 0;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = (from + k) % n;
+            if (family[i].get() != o) continue;
+            hint = {&family, i};
+            return uint32_t(i);
+        }
+        return uint32_t(n);
     };
     for (Component* c : list) {
         const Object* o = c->object();
-        std::vector<uint32_t> key{index_in(o->components_, c), 0};
-        for (; o->parent_; o = o->parent_) key.push_back(index_in(o->parent_->children_, o) + 1);
-        key.push_back(index_in(roots_, o) + 1);
+        const auto& own = o->components_;
+        const auto at = std::find_if(own.begin(), own.end(), [c](auto& u) { return u.get() == c; });
+        std::vector<uint32_t> key{uint32_t(at - own.begin()), 0};
+        for (size_t depth = 0; o; o = o->parent_, ++depth) key.push_back(place_of(o, depth) + 1);
         std::reverse(key.begin(), key.end());
         keyed.emplace_back(std::move(key), c);
     }
