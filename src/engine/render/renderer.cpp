@@ -513,6 +513,11 @@ struct Renderer::Impl {
         });
         std::sort(seen.begin(), seen.end(), nearer);
         std::sort(both.begin(), both.end(), nearer);
+        // See-through things far ones first, so each blends over what lies
+        // behind it, whatever order the scene lists them in.
+        std::sort(clear.begin(), clear.end(), [&](const Item& a, const Item& b) {
+            return glm::length(Vec3(a.model[3]) - eye) > glm::length(Vec3(b.model[3]) - eye);
+        });
         verts.clear();
         indices.clear();
 
