@@ -321,6 +321,40 @@ TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
     EXPECT_EQ(mended.rgba, compiled.rgba);
 }
 
+// What an older version kept is forgotten a month after it was written;
+// what this version uses, and what another build wrote lately, stay.
+TEST_F(WindowTest, ProgramsKeptByAnOlderVersionAreForgottenAfterAMonth) {
+    std::ofstream(dir / "shot.txt") << "wait 0.3\nscreenshot shot.png\n";
+    const fs::path kept = dir / "cache" / "pawmont" / "shaders";
+    ASSERT_EQ(play("--scene 2 --script shot.txt"), 0) << run_log();
+    std::set<std::string> ours;
+    for (const auto& e : fs::directory_iterator(kept)) ours.insert(e.path().filename());
+    ASSERT_FALSE(ours.empty());
+
+    const auto now = fs::file_time_type::clock::now();
+    const auto days = [](int n) { return std::chrono::hours(24 * n); };
+    struct Planted {
+        const char* name;
+        int age_days;
+        bool stays;
+    };
+    const Planted planted[] = {{"00000000000000aa.bin", 40, false},
+                               {"00000000000000bb.bin", 20, true},
+                               {"00000000000000cc.bin.77.part", 2, false},
+                               {"00000000000000dd.bin.78.part", 0, true},
+                               {"notes.txt", 90, true}};
+    for (const Planted& p : planted) {
+        std::ofstream(kept / p.name) << "PAWSHDR1 from another version";
+        fs::last_write_time(kept / p.name, now - days(p.age_days));
+    }
+    // The programs this version uses were written long ago too.
+    for (const std::string& name : ours) fs::last_write_time(kept / name, now - days(365));
+
+    ASSERT_EQ(play("--scene 2 --script shot.txt"), 0) << run_log();
+    for (const Planted& p : planted) EXPECT_EQ(fs::exists(kept / p.name), p.stays) << p.name;
+    for (const std::string& name : ours) EXPECT_TRUE(fs::exists(kept / name)) << name;
+}
+
 TEST(NoDisplay, SaysSoInOneLineAndOffersTheHeadlessDemo) {
     const fs::path log =
         fs::temp_directory_path() / ("pawmont-nodisplay-" + std::to_string(getpid()));

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +179,32 @@ Binary load(const fsys::path& file, uint64_t check) {
     return b;
 }
 
+// The kept programs this run has asked for.
+std::vector<fsys::path>& asked() {
+    static std::vector<fsys::path> files;
+    return files;
+}
+
+// Forgets what an older version of the game (or an older driver) kept: the
+// files this run did not ask for, once a month has passed since they were
+// written. The month spares another build of the game played now and then
+// beside this one; a file forgotten costs only a compile. Half-written files
+// a run left behind when it was killed go after a day.
+void prune(const fsys::path& dir) {
+    using namespace std::chrono;
+    std::error_code ec;
+    const auto now = fsys::file_time_type::clock::now();
+    for (const auto& e : fsys::directory_iterator(dir, ec)) {
+        const fsys::path& f = e.path();
+        const bool part = f.extension() == ".part";
+        if (f.extension() != ".bin" && !part) continue;
+        if (std::find(asked().begin(), asked().end(), f) != asked().end()) continue;
+        const auto written = e.last_write_time(ec);
+        if (ec || now - written < (part ? hours(24) : hours(24 * 30))) continue;
+        fsys::remove(f, ec);
+    }
+}
+
 void store(const fsys::path& file, uint64_t check, const Binary& b) {
     std::error_code ec;
     fsys::create_directories(file.parent_path(), ec);
@@ -221,6 +248,8 @@ unsigned gl_program(const char* vs, const char* fs, const char* what) {
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(check));
     const fsys::path file = dir.empty() ? fsys::path() : dir / name;
+    if (!file.empty() && std::find(asked().begin(), asked().end(), file) == asked().end())
+        asked().push_back(file);
 
     // Kept from an earlier run: taken as it is, nothing compiled.
     if (!file.empty())
@@ -243,6 +272,9 @@ unsigned gl_program(const char* vs, const char* fs, const char* what) {
 }
 
 void release_shader_compiler() {
+    static bool pruned = false;
+    if (!pruned && !cache_dir().empty()) prune(cache_dir());
+    pruned = true;
     Aside& a = aside();
     if (!a.context) return;
     SDL_GL_DeleteContext(a.context);  // never left current: the game's stays so

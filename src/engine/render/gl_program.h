@@ -17,7 +17,8 @@ unsigned gl_program(const char* vertex_source, const char* fragment_source, cons
 
 // Lets go of the context programs are compiled in, and of the compiler's
 // memory with it, once the programs are made. A program made later starts
-// it again.
+// it again. The first call also forgets kept programs that this run did not
+// ask for and that were written over a month ago (an older version's).
 void release_shader_compiler();
 
 }  // namespace eng
