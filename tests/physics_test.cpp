@@ -404,6 +404,11 @@ TEST_F(PhysicsTest, HullsOfOneMeshAtOneScaleAreMadeOnce) {
     eng::Object* again = barrel({4, 0.6f, 0}, 1);
     seconds(2);
     EXPECT_NEAR(again->position().y, 0.5f, 0.05f);
+    // When the last body of a mesh goes, nothing in the physics holds the mesh.
+    eng::destroy(again);
+    eng::destroy(big);
+    frames(1);
+    EXPECT_EQ(mesh.use_count(), 1) << "the hull cache still holds a mesh nobody uses";
 }
 
 // Bodies taken out of the world by the dozen leave no gap in the ones kept:

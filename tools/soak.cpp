@@ -2,8 +2,8 @@
 // closes the game. The bot plays every level of both chapters in turn with
 // every dog; some levels are restarted halfway, every level ends with the way
 // home to the menu, and the boost's rewarded video is watched in each.
-// Memory is measured once the first round has warmed every cache, and again
-// at the same point of the last round; the session fails if the heap grew by
+// Memory is measured once two rounds have warmed every cache, and again at
+// the same point of the last round; the session fails if the heap grew by
 // more than kPerLevelKb for each level played in between, so a short run
 // catches the same slow leak as a long one.
 //
@@ -33,7 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kLevelLimit = 45;  // seconds; the health runs out before this
-// What the heap may grow by per level after the first round. A level that
+// What the heap may grow by per level after the warm-up. A level that
 // leaves a few lines behind in some list shows up as some 4 kB.
 constexpr double kPerLevelKb = 1.0;
 
@@ -170,8 +170,11 @@ int main(int argc, char** argv) {
         Soak soak(dir, seed);
         soak.start();
         // A round: all ten levels with each dog, every third one restarted.
-        // Every round plays the same, so the first one warms what the later
-        // ones use: the physics keeps the room of its busiest step so far.
+        // The rounds differ only as the seed runs on. One round does not
+        // warm everything: the second still adds some 160 kB (the physics
+        // keeps the room of its busiest step so far, and the second round
+        // has busier ones), and from the third the heap holds within some
+        // 50 kB a round.
         auto round = [&] {
             int n = 0;
             for (int dog = 0; dog < 4; ++dog)
@@ -180,10 +183,11 @@ int main(int argc, char** argv) {
                         soak.play(chapter, level, dog, n % 3 == 2);
         };
         round();
+        round();
         eng::clear_log_lines();
         const Memory first = measure();
         const int first_levels = soak.levels();
-        print("after the first round", first, soak.game_minutes(), first_levels);
+        print("after the warm-up rounds", first, soak.game_minutes(), first_levels);
         do round();
         while (soak.game_minutes() < minutes);
         eng::clear_log_lines();
@@ -194,14 +198,14 @@ int main(int argc, char** argv) {
         const double per_level_kb = grew * 1024.0 / played;
         if (per_level_kb > kPerLevelKb) {
             std::printf(
-                "soak: the heap grew by %.2f kB a level over the %d levels after the first round "
+                "soak: the heap grew by %.2f kB a level over the %d levels after the warm-up "
                 "(%+.2f MB); at most %.1f kB a level is allowed\n",
                 per_level_kb, played, grew, kPerLevelKb);
             status = 1;
         } else {
             std::printf(
                 "soak: memory stays flat: the heap grew by %.2f kB a level over the %d levels "
-                "after the first round (%+.2f MB), within the %.1f kB a level allowed\n",
+                "after the warm-up (%+.2f MB), within the %.1f kB a level allowed\n",
                 per_level_kb, played, grew, kPerLevelKb);
         }
     }

@@ -201,10 +201,12 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Component>> held;
     uint64_t next_serial = 1;
     // Hulls made from a mesh, by the mesh and the scale, while any collider
-    // uses them. The key holds the mesh, so its address names it alone.
+    // uses them: an entry goes when its hull does. The key holds the mesh,
+    // so its address names it alone. Shared with the hulls' deleters, which
+    // may outlive the world.
     using HullKey = std::tuple<MeshPtr, float, float, float>;
-    std::map<HullKey, std::weak_ptr<btCollisionShape>> hulls;
-    size_t hulls_swept = 0;  // the cache's size after its last sweep
+    using Hulls = std::map<HullKey, std::weak_ptr<btCollisionShape>>;
+    std::shared_ptr<Hulls> hulls = std::make_shared<Hulls>();
     // What the next refresh looks at, each at most once.
     std::vector<RigidBody*> queued_bodies;
     std::vector<Collider*> queued_colliders;

@@ -37,8 +37,8 @@ void for_colliders_under(Object* o, const F& f) {
     for (size_t i = 0; i < o->child_count(); ++i) for_colliders_under(o->child(i), f);
 }
 
-std::shared_ptr<btCollisionShape> make_hull(const ShapeDesc& d, Vec3 k) {
-    auto hull = std::make_shared<btConvexHullShape>();
+std::unique_ptr<btCollisionShape> make_hull(const ShapeDesc& d, Vec3 k) {
+    auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& p : d.points) hull->addPoint(bt(p * k), false);
     if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
     hull->recalcLocalAabb();
@@ -236,15 +236,17 @@ Collider* PhysicsWorld::Impl::pick_main(RigidBody* b) const {
 }
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_hull(const ShapeDesc& d, Vec3 k) {
-    std::weak_ptr<btCollisionShape>& cached = hulls[{d.source, k.x, k.y, k.z}];
+    const HullKey key{d.source, k.x, k.y, k.z};
+    std::weak_ptr<btCollisionShape>& cached = (*hulls)[key];
     if (std::shared_ptr<btCollisionShape> hull = cached.lock()) return hull;
-    std::shared_ptr<btCollisionShape> hull = make_hull(d, k);
+    // The last user of the hull takes its entry, and the hold on the mesh,
+    // with it.
+    std::shared_ptr<btCollisionShape> hull(
+        make_hull(d, k).release(), [cache = std::weak_ptr<Hulls>(hulls), key](btCollisionShape* h) {
+            if (const std::shared_ptr<Hulls> c = cache.lock()) c->erase(key);
+            delete h;
+        });
     cached = hull;
-    // Forget the hulls nobody uses once the cache has doubled since last time.
-    if (hulls.size() > 2 * hulls_swept + 64) {
-        std::erase_if(hulls, [](const auto& h) { return h.second.expired(); });
-        hulls_swept = hulls.size();
-    }
     return hull;
 }
 
@@ -280,7 +282,8 @@ btCollisionShape* PhysicsWorld::Impl::shape_of(Collider* c) {
             }
             [[fallthrough]];
         case ShapeDesc::Kind::Hull:
-            shape = d.source ? shared_hull(d, k) : make_hull(d, k);
+            shape =
+                d.source ? shared_hull(d, k) : std::shared_ptr<btCollisionShape>(make_hull(d, k));
             break;
     }
     if (c->center() != Vec3(0)) {
