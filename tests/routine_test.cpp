@@ -93,6 +93,40 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsTheRoutine) {
     EXPECT_EQ(scene().routine_count(), 0u);
 }
 
+// However an object's earlier routines and calls ended (run out, fired,
+// cancelled, their component destroyed), what it has left can still be
+// cancelled, and still ends with it.
+TEST_F(RoutineTest, WhatIsLeftEndsWithItsObjectHoweverTheEarlierOnesEnded) {
+    Runner* other = r->object()->add<Runner>();
+    eng::Object* child = scene().create("child", r->object());
+    Runner* below = child->add<Runner>();
+    frames(1);
+    r->start_routine(r->frame());
+    r->invoke([] {}, 0);
+    frames(2);  // the routine has run out and the call has fired
+
+    int repeats = 0, others = 0, late = 0, kept = 0;
+    r->invoke_repeating([&] { ++repeats; }, 0, 0.1f);
+    other->invoke([&] { ++others; }, 0.5f);
+    frames(1);
+    r->cancel_invokes();
+    scene().destroy(other);
+    const int repeated = repeats;
+    seconds(1);
+    EXPECT_EQ(repeats, repeated) << "a cancelled call went on";
+    EXPECT_EQ(others, 0) << "a destroyed component's call fired";
+
+    r->invoke([&] { ++late; }, 0.5f);
+    below->invoke([&] { ++late; }, 0.5f);
+    Runner* stays = scene().create("elsewhere")->add<Runner>();
+    stays->invoke([&] { ++kept; }, 0.5f);
+    eng::destroy(r->object());
+    seconds(1);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(scene().routine_count(), 0u);
+}
+
 TEST_F(RoutineTest, RepeatingCallRunsFirstAtOnceThenKeepsItsBeat) {
     int calls = 0;
     r->invoke_repeating([&] { ++calls; }, 0.0f, 0.5f);

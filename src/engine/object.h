@@ -117,6 +117,7 @@ class Object : public Lifetime {
     bool active_ = true;
     bool persistent_ = false;  // survives scene loads (root objects only)
     bool destroying_ = false;
+    int tasks_ = 0;  // its routines and scheduled calls not yet ended
     Vec3 pos_{0};
     Quat rot_ = kIdentity;
     Vec3 scale_{1};

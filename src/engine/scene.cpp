@@ -19,6 +19,11 @@ struct Scene::Task {
     Component* comp = nullptr;
     bool killed = false;
     bool running = false;
+    // Over: it runs no more, and its object has one fewer.
+    void end() {
+        killed = true;
+        --owner->tasks_;
+    }
 };
 
 Scene::Scene() = default;
@@ -315,7 +320,7 @@ void Scene::flush_destroys() {
             changed(c);  // created or not: find_all() lists both
             if (c->created_) unlist(c);
             registry_dirty_ = true;
-            kill_tasks([c](const Task& t) { return t.comp == c; });
+            if (c->object_->tasks_ > 0) kill_tasks([c](const Task& t) { return t.comp == c; });
             auto& list = c->object_->components_;
             std::erase_if(list, [c](auto& u) { return u.get() == c; });
         }
@@ -360,7 +365,7 @@ void Scene::finalize(Object* o) {
         if (c->created_) unlist(c.get());
         registry_dirty_ = true;
     }
-    kill_tasks([o](const Task& t) { return t.owner == o; });
+    stop_routines(o);
     for (auto& ch : o->children_) finalize(ch.get());
 }
 
@@ -389,6 +394,7 @@ void Scene::start_routine(Component* owner, Routine r) {
     t->h = h;
     t->owner = owner->object_;
     t->comp = owner;
+    ++t->owner->tasks_;
     Task& ref = *t;
     tasks_.push_back(std::move(t));
     resume(ref);
@@ -403,6 +409,7 @@ void Scene::invoke(Component* owner, std::function<void()> fn, float delay, floa
     t->repeat = repeat;
     t->owner = owner->object_;
     t->comp = owner;
+    ++t->owner->tasks_;
     tasks_.push_back(std::move(t));
 }
 
@@ -410,13 +417,13 @@ void Scene::resume(Task& t) {
     t.running = true;
     t.h.resume();
     t.running = false;
-    if (t.h.done()) t.killed = true;
+    if (t.h.done()) t.end();
 }
 
 void Scene::kill_tasks(const std::function<bool(const Task&)>& match) {
     for (auto& t : tasks_) {
         if (t->killed || !match(*t)) continue;
-        t->killed = true;
+        t->end();
         if (t->h && !t->running) {
             t->h.destroy();
             t->h = nullptr;
@@ -424,12 +431,15 @@ void Scene::kill_tasks(const std::function<bool(const Task&)>& match) {
     }
 }
 
+// Each looks through the tasks only when the object has any: switching off
+// or tearing down thousands of objects would otherwise cost their number
+// times the tasks'.
 void Scene::stop_routines(Object* o) {
-    kill_tasks([o](const Task& t) { return t.owner == o; });
+    if (o->tasks_ > 0) kill_tasks([o](const Task& t) { return t.owner == o; });
 }
 
 void Scene::cancel_invokes(Component* c) {
-    kill_tasks([c](const Task& t) { return !t.h && t.comp == c; });
+    if (c->object_->tasks_ > 0) kill_tasks([c](const Task& t) { return !t.h && t.comp == c; });
 }
 
 size_t Scene::routine_count() const {
@@ -469,7 +479,7 @@ void Scene::run_routines() {
                 if (t.next <= tm.time && t.interval > 0)
                     t.next += t.interval * std::ceil((tm.time - t.next) / t.interval);
             } else {
-                t.killed = true;
+                t.end();
             }
             auto fn = t.fn;
             fn();
