@@ -1,6 +1,8 @@
 // The game in a real window under Xvfb, on Mesa's software renderer: a
 // script plays from the menu into a level and to its end, and the pictures
 // it takes are checked. Skipped where Xvfb is not installed.
+#include "engine/platform/window.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,6 +24,11 @@
 #include <thread>
 
 #include "engine/audio/wav.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -319,6 +326,70 @@ TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
         EXPECT_EQ(after.at(name), file) << name << " was written again";
     }
     EXPECT_EQ(mended.rgba, compiled.rgba);
+}
+
+// The renderer in this process, in a window of its own: drawn in two halves
+// with the window's last frame swapped out between them, a frame is the one
+// a single call draws; drawn at half size and stretched, smoothly or in
+// blocks, it shows the same scene.
+TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
+    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    std::string error;
+    auto window = eng::Window::open("renderer", 320, 240, error);
+    ASSERT_TRUE(window) << error;
+    auto engine = make_test_engine();
+    eng::Scene& s = engine->scene;
+    eng::Object* eye = s.create("Eye");
+    eye->set_position({0, 3, -6});
+    eye->set_euler_angles({26.6f, 0, 0});  // down at the middle of the floor
+    eye->add<eng::Camera>();
+    auto solid = [&](const char* name, eng::Vec3 at, eng::Vec3 size, eng::Vec4 colour) {
+        eng::Object* o = s.create(name);
+        o->set_position(at);
+        auto* mr = o->add<eng::MeshRenderer>();
+        mr->mesh = eng::box_mesh(size);
+        mr->color = colour;
+    };
+    solid("Floor", {0, -0.1f, 0}, {8, 0.2f, 8}, {0.3f, 0.6f, 0.3f, 1});
+    solid("Box", {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.1f, 0.1f, 1});
+    run_frames(*engine, 1);
+
+    eng::Renderer r;
+    const eng::WindowSize ws = window->size();
+    eng::Scene nothing;  // no camera: the window is only cleared
+    auto frame = [&](float scale, bool smooth, bool halves) {
+        r.draw(nothing, ws.pixel_width, ws.pixel_height, 0, nullptr);  // no old frame shows through
+        r.set_scale(scale);
+        r.set_smooth(smooth);
+        if (halves) {
+            r.draw_aside(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
+            window->swap();
+            r.draw_window();
+        } else {
+            r.draw(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
+        }
+        Picture p;
+        p.rgba = window->read_pixels(p.w, p.h);
+        return p;
+    };
+    auto red = [](const Picture& p) {
+        return p.share(0, 0, 1, 1, [](int r, int g, int b) { return r > 70 && r > 2 * (g + b); });
+    };
+    const Picture full = frame(1, true, false);
+    ASSERT_GT(red(full), 0.015) << "the box is not in the picture";
+    for (const float scale : {1.0f, 0.5f})
+        for (const bool smooth : {true, false}) {
+            const Picture one = frame(scale, smooth, false);
+            const Picture halves = frame(scale, smooth, true);
+            EXPECT_EQ(halves.rgba, one.rgba) << "scale " << scale << (smooth ? " smooth" : "");
+            EXPECT_NEAR(red(one), red(full), red(full) * 0.15) << "scale " << scale;
+            double off = 0;
+            for (size_t i = 0; i < one.rgba.size(); ++i)
+                off += std::abs(one.rgba[i] - full.rgba[i]);
+            EXPECT_LT(off / double(one.rgba.size()), 8) << "scale " << scale;
+        }
 }
 
 // What an older version kept is forgotten a month after it was written;

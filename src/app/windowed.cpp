@@ -75,16 +75,10 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     eng::FrameTimes times;  // after the first seconds: shaders compile, the pacer settles
     eng::DesktopInput desktop;
 
-    // `dt` moves the particles: a picture taken between frames passes 0.
-    auto draw = [&](float dt) {
-        const eng::WindowSize ws = window->size();
-        renderer.draw(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
-        glFlush();  // a software renderer's threads draw the 3D while the UI is set up
-        ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
-    };
-    // The last frame is shown only when the next one is about to be drawn:
-    // a software renderer finishes its pixels on other threads, and meanwhile
-    // this thread runs the next frame's game update instead of waiting.
+    // The last frame is shown only when the next one is about to go into the
+    // window: a software renderer finishes its pixels on other threads, and
+    // meanwhile this thread runs the next frame's game update and draws
+    // what lies aside (the shadow map, a smaller picture) instead of waiting.
     bool shown = true;
     // The moment the menu is first on screen, on the steady clock that a
     // launcher reads too, so it can time the launch from its own spawn.
@@ -101,9 +95,20 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
             eng::log(line);
         }
     };
+    // `dt` moves the particles: a picture taken between frames passes 0.
+    // With `show_last`, the last frame goes out between what is drawn aside
+    // and what is drawn into the window.
+    auto draw = [&](float dt, bool show_last) {
+        const eng::WindowSize ws = window->size();
+        renderer.draw_aside(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
+        glFlush();
+        if (show_last && !shown) swap();
+        renderer.draw_window();
+        glFlush();  // a software renderer's threads draw the 3D while the UI is set up
+        ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
+    };
     e.render = [&] {
-        if (!shown) swap();
-        draw(e.time.unscaled_delta);
+        draw(e.time.unscaled_delta, true);
         glFlush();  // start those threads on it now
         shown = false;
         if (e.scenes.name(e.scenes.current()) == "menu") menu_drawn = true;
@@ -111,7 +116,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     // A picture shows the game as it stands when it is asked for, even in
     // the middle of a script's run of commands.
     eng::set_screenshot_taker([&](const std::string& file) {
-        draw(0);
+        draw(0, false);
         int w = 0, h = 0;
         const std::vector<uint8_t> pixels = window->read_pixels(w, h);
         return eng::write_png(file, w, h, pixels);

@@ -305,7 +305,22 @@ struct Renderer::Impl {
         scaled_fbo = scaled_color = scaled_depth = 0;
         scaled_w = scaled_h = 0;
     }
-    unsigned long long frame = 0;
+    unsigned long long frame_count = 0;
+
+    // What draw_aside() worked out for draw_window().
+    struct Frame {
+        const Scene* scene = nullptr;
+        const Camera* cam = nullptr;
+        Vec4 bg{0};
+        Vec3 top{0}, bottom{0};
+        int w = 0, h = 0, vw = 0, vh = 0;  // the window's size and the picture's
+        bool scaled = false;               // drawn smaller, into `target`
+        GLuint target = 0;
+        Mat4 view_proj{1}, light_vp{1};
+        Vec3 eye{0}, fwd{0};
+        float pixels_per_metre = 0;  // a metre from the eye, in the picture
+        bool ready = false;          // a camera and a window to draw it in
+    } frame;
 
     Impl() {
         mesh_prog = gl_program(mesh_source(kMeshVs, true).c_str(),
@@ -594,7 +609,7 @@ struct Renderer::Impl {
     }
 
     void update_particles(const Scene& s, float dt) {
-        ++frame;
+        ++frame_count;
         for (ParticleEmitter* em : s.find_all_final<ParticleEmitter>()) {
             EmitterState& st = emitters[em];
             if (st.ref.get() != em) st = EmitterState{em};
@@ -610,9 +625,9 @@ struct Renderer::Impl {
                 spawn(em->style, at, n);
             }
             st.was_active = active;
-            st.frame = frame;
+            st.frame = frame_count;
         }
-        std::erase_if(emitters, [&](auto& kv) { return kv.second.frame != frame; });
+        std::erase_if(emitters, [&](auto& kv) { return kv.second.frame != frame_count; });
         for (Particle& p : particles) {
             p.age += dt;
             p.vel.y -= p.gravity * dt;
@@ -693,6 +708,83 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         ++stats.draw_calls;
     }
+
+    // The 3D picture of the frame draw_aside() set up, into its target: the
+    // window, or the smaller picture that is stretched onto it.
+    void draw_picture() {
+        const Frame& fr = frame;
+        glBindFramebuffer(GL_FRAMEBUFFER, fr.target);
+        glViewport(0, 0, fr.vw, fr.vh);
+        glDepthMask(GL_TRUE);
+        glClearColor(fr.bottom.r, fr.bottom.g, fr.bottom.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        // Meshes.
+        const GLuint p = shadows ? mesh_prog : unshadowed_prog;
+        glUseProgram(p);
+        glUniformMatrix4fv(glGetUniformLocation(p, "u_view_proj"), 1, GL_FALSE,
+                           glm::value_ptr(fr.view_proj));
+        glUniformMatrix4fv(glGetUniformLocation(p, "u_light_vp"), 1, GL_FALSE,
+                           glm::value_ptr(fr.light_vp));
+        glUniform3fv(glGetUniformLocation(p, "u_sun"), 1, glm::value_ptr(kSun));
+        glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(fr.eye));
+        glUniform3fv(glGetUniformLocation(p, "u_fog"), 1, glm::value_ptr(fr.bottom));
+        glUniform1f(glGetUniformLocation(p, "u_fog_near"), fr.cam->far_clip * 0.35f);
+        glUniform1f(glGetUniformLocation(p, "u_fog_far"), fr.cam->far_clip);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex);
+        if (soft_filter != soft_shadows) {
+            // Linear filtering of a depth texture with comparison on blends the
+            // four nearest texels' results; nearest looks up one.
+            const GLint filter = soft_shadows ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            soft_filter = soft_shadows;
+        }
+        glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surface_tex);
+        glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        draw_in_parts(shade_count, both_count + seen_count, 3);
+        // Sky: a gradient from a pale horizon up to the camera's background colour,
+        // drawn after the solid meshes and only where none stands (depth still 1).
+        // Only above the horizon: a software renderer pays for every pixel a pass
+        // covers, even those the depth test then turns away.
+        const float horizon = horizon_height(fr.view_proj, fr.eye, fr.fwd);
+        if (horizon < 1) {
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_LEQUAL);
+            glUseProgram(sky_prog);
+            glUniform1f(glGetUniformLocation(sky_prog, "u_horizon"), horizon);
+            glUniform3fv(glGetUniformLocation(sky_prog, "u_top"), 1, glm::value_ptr(fr.top));
+            glUniform3fv(glGetUniformLocation(sky_prog, "u_bottom"), 1, glm::value_ptr(fr.bottom));
+            glBindVertexArray(empty_vao);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++stats.draw_calls;
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
+        }
+
+        if (clear_count > 0) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            draw_range(shade_count + both_count + seen_count, clear_count);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+
+        glDisable(GL_CULL_FACE);  // a line's ribbon may face either way
+        draw_lines(*fr.scene, fr.view_proj, fr.eye);
+        draw_particles(fr.view_proj, fr.pixels_per_metre);
+        glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -701,35 +793,44 @@ Renderer::~Renderer() = default;
 RenderStats Renderer::stats() const { return impl_->stats; }
 
 void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHistory* poses) {
+    draw_aside(s, w, h, real_dt, poses);
+    draw_window();
+}
+
+void Renderer::draw_aside(const Scene& s, int w, int h, float real_dt, const PoseHistory* poses) {
     Impl& r = *impl_;
     r.stats = {};
-
-    const Camera* cam = find_camera(s);
-    const Vec4 bg = cam ? cam->background : Vec4(0.16f, 0.2f, 0.3f, 1);
-    r.update_particles(s, real_dt);
-    const bool scaled = cam && r.scale < 0.999f && w > 0 && h > 0;
-    const int vw = scaled ? std::max(1, int(float(w) * r.scale)) : w;
-    const int vh = scaled ? std::max(1, int(float(h) * r.scale)) : h;
-    const GLuint target = scaled ? r.scaled_target(vw, vh) : 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, vw, vh);
-    glDepthMask(GL_TRUE);
+    Impl::Frame& fr = r.frame;
+    fr = {};
+    fr.scene = &s;
+    fr.cam = find_camera(s);
+    const Camera* cam = fr.cam;
+    fr.bg = cam ? cam->background : Vec4(0.16f, 0.2f, 0.3f, 1);
     // Below the horizon, where nothing stands, lies the sky's pale horizon colour.
-    const Vec3 top = Vec3(bg) * 0.85f, bottom = glm::mix(Vec3(bg), Vec3(1), 0.45f);
-    if (cam)
-        glClearColor(bottom.r, bottom.g, bottom.b, 1);
-    else
-        glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || w <= 0 || h <= 0) return;
+    fr.top = Vec3(fr.bg) * 0.85f;
+    fr.bottom = glm::mix(Vec3(fr.bg), Vec3(1), 0.45f);
+    r.update_particles(s, real_dt);
+    fr.w = w;
+    fr.h = h;
+    if (!cam || w <= 0 || h <= 0) return;  // draw_window() clears the window
+    fr.scaled = r.scale < 0.999f;
+    fr.vw = fr.scaled ? std::max(1, int(float(w) * r.scale)) : w;
+    fr.vh = fr.scaled ? std::max(1, int(float(h) * r.scale)) : h;
+    fr.target = fr.scaled ? r.scaled_target(fr.vw, fr.vh) : 0;
+    if (!fr.target) fr.scaled = false;  // no smaller target could be made
+    if (!fr.scaled) fr.vw = w, fr.vh = h;
+    const int vh = fr.vh;
 
     const Mat4 cam_world = poses ? poses->world(*cam->object()) : cam->object()->world_matrix();
     const Vec3 eye = Vec3(cam_world[3]);
     const Vec3 fwd = glm::normalize(Vec3(cam_world[2]));
+    fr.eye = eye;
+    fr.fwd = fwd;
     const Mat4 view = glm::lookAt(eye, eye + fwd, Vec3(0, 1, 0));
     const float fov = glm::radians(std::clamp(cam->field_of_view, 1.0f, 170.0f));
     const Mat4 proj = glm::perspective(fov, float(w) / float(h), cam->near_clip, cam->far_clip);
     const Mat4 view_proj = proj * view;
+    fr.view_proj = view_proj;
 
     // A camera on a follow rig looks at its rig, above the dog: keep the lines
     // to that point and to the dog's feet clear.
@@ -746,7 +847,7 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     Vec3 focus = eye + fwd * (kShadowReach * 0.5f);
     const Mat4 sun_view0 = glm::lookAt(Vec3(0), -kSun, Vec3(0, 1, 0));
     Vec4 f = sun_view0 * Vec4(focus, 1);
-    const int map_size = scaled ? std::max(64, int(float(kShadowSize) * r.scale)) : kShadowSize;
+    const int map_size = fr.scaled ? std::max(64, int(float(kShadowSize) * r.scale)) : kShadowSize;
     const float texel = 2 * kShadowReach / float(map_size);
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
@@ -755,21 +856,24 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
     const Mat4 sun_proj =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 90.0f);
     const Mat4 light_vp = sun_proj * sun_view;
+    fr.light_vp = light_vp;
     // How many pixels a metre spans a metre from the eye.
     const float pixels_per_metre = float(vh) / (2 * std::tan(fov / 2));
+    fr.pixels_per_metre = pixels_per_metre;
     r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp, pixels_per_metre);
-
-    glEnable(GL_DEPTH_TEST);
-    // Every mesh is a closed solid wound outwards: its back faces are hidden.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    fr.ready = true;
 
     // Shadow map.
     if (r.shadows) {
+        glEnable(GL_DEPTH_TEST);
+        // Every mesh is a closed solid wound outwards: its back faces are hidden.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
         if (r.shadow_size != map_size) r.size_shadow_map(map_size);
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
         glViewport(0, 0, map_size, map_size);
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
@@ -779,80 +883,35 @@ void Renderer::draw(const Scene& s, int w, int h, float real_dt, const PoseHisto
         r.draw_range(0, r.shade_count + r.both_count);
         glFlush();  // its threads start on it while the picture is set up
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, vw, vh);
     }
+    // A smaller picture is drawn aside too; a full-size one goes straight
+    // into the window.
+    if (fr.scaled) r.draw_picture();
+}
 
-    // Meshes.
-    const GLuint p = r.shadows ? r.mesh_prog : r.unshadowed_prog;
-    glUseProgram(p);
-    glUniformMatrix4fv(glGetUniformLocation(p, "u_view_proj"), 1, GL_FALSE,
-                       glm::value_ptr(view_proj));
-    glUniformMatrix4fv(glGetUniformLocation(p, "u_light_vp"), 1, GL_FALSE,
-                       glm::value_ptr(light_vp));
-    glUniform3fv(glGetUniformLocation(p, "u_sun"), 1, glm::value_ptr(kSun));
-    glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(eye));
-    glUniform3fv(glGetUniformLocation(p, "u_fog"), 1, glm::value_ptr(bottom));
-    glUniform1f(glGetUniformLocation(p, "u_fog_near"), cam->far_clip * 0.35f);
-    glUniform1f(glGetUniformLocation(p, "u_fog_far"), cam->far_clip);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
-    if (r.soft_filter != r.soft_shadows) {
-        // Linear filtering of a depth texture with comparison on blends the
-        // four nearest texels' results; nearest looks up one.
-        const GLint filter = r.soft_shadows ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        r.soft_filter = r.soft_shadows;
-    }
-    glUniform1i(glGetUniformLocation(p, "u_shadow"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, r.surface_tex);
-    glUniform1i(glGetUniformLocation(p, "u_surfaces"), 1);
-    glActiveTexture(GL_TEXTURE0);
-    r.draw_in_parts(r.shade_count, r.both_count + r.seen_count, 3);
-    // Sky: a gradient from a pale horizon up to the camera's background colour,
-    // drawn after the solid meshes and only where none stands (depth still 1).
-    // Only above the horizon: a software renderer pays for every pixel a pass
-    // covers, even those the depth test then turns away.
-    const float horizon = horizon_height(view_proj, eye, fwd);
-    if (horizon < 1) {
-        glDepthMask(GL_FALSE);
-        glDepthFunc(GL_LEQUAL);
-        glUseProgram(r.sky_prog);
-        glUniform1f(glGetUniformLocation(r.sky_prog, "u_horizon"), horizon);
-        glUniform3fv(glGetUniformLocation(r.sky_prog, "u_top"), 1, glm::value_ptr(top));
-        glUniform3fv(glGetUniformLocation(r.sky_prog, "u_bottom"), 1, glm::value_ptr(bottom));
-        glBindVertexArray(r.empty_vao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++r.stats.draw_calls;
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-    }
-
-    if (r.clear_count > 0) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        r.draw_range(r.shade_count + r.both_count + r.seen_count, r.clear_count);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-
-    glDisable(GL_CULL_FACE);  // a line's ribbon may face either way
-    r.draw_lines(s, view_proj, eye);
-    r.draw_particles(view_proj, pixels_per_metre);
-    glBindVertexArray(0);
-    glDisable(GL_DEPTH_TEST);
-    if (scaled) {
-        // Up to the window's size; the UI is then drawn sharp over it.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          r.smooth ? GL_LINEAR : GL_NEAREST);
+void Renderer::draw_window() {
+    Impl& r = *impl_;
+    const Impl::Frame& fr = r.frame;
+    if (!fr.ready) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, std::max(fr.w, 0), std::max(fr.h, 0));
+        const Vec3 c = fr.cam ? fr.bottom : Vec3(fr.bg);
+        glClearColor(c.r, c.g, c.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
     }
+    if (!fr.scaled) {
+        r.draw_picture();
+        return;
+    }
+    // Up to the window's size; the UI is then drawn sharp over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fr.target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, fr.vw, fr.vh, 0, 0, fr.w, fr.h, GL_COLOR_BUFFER_BIT,
+                      r.smooth ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fr.w, fr.h);
 }
 
 void Renderer::set_scale(float s) { impl_->scale = std::clamp(s, 0.25f, 1.0f); }

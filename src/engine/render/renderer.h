@@ -33,6 +33,14 @@ class Renderer {
     // between physics steps.
     void draw(const Scene& s, int pixel_width, int pixel_height, float real_dt,
               const PoseHistory* poses);
+    // The same in two halves, for a window whose last frame has not gone out
+    // yet: draw_aside() draws what does not land in the window (the shadow
+    // map, and a picture drawn smaller than the window), draw_window() the
+    // rest, once the window's last frame is out. A software renderer fills
+    // the first half's pixels while the last frame still goes out.
+    void draw_aside(const Scene& s, int pixel_width, int pixel_height, float real_dt,
+                    const PoseHistory* poses);
+    void draw_window();
     RenderStats stats() const;
     // The 3D picture may be drawn smaller and stretched to the window, to
     // keep the frame rate on slow (software) renderers; 1 is full size.
