@@ -309,7 +309,7 @@ TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
     const Picture compiled = run("compiled.png");
     ASSERT_TRUE(fs::is_directory(kept)) << run_log();
     const Kept first = files();
-    EXPECT_GE(first.size(), 7u) << "the renderer's six programs and the UI's";
+    EXPECT_GE(first.size(), 9u) << "the renderer's seven programs and the UI's two";
 
     const Picture taken = run("taken.png");
     EXPECT_EQ(files(), first) << "a kept program was written again";
