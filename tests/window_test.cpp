@@ -328,68 +328,93 @@ TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
     EXPECT_EQ(mended.rgba, compiled.rgba);
 }
 
-// The renderer in this process, in a window of its own: drawn in two halves
-// with the window's last frame swapped out between them, a frame is the one
-// a single call draws; drawn at half size and stretched, smoothly or in
-// blocks, it shows the same scene.
+// The renderer in a window of its own: drawn in two halves with the window's
+// last frame swapped out between them, a frame is the one a single call
+// draws; drawn at half size and stretched, smoothly or in blocks, it shows
+// the same scene. It draws in a child process, as the game's runs do: the
+// system's GL driver keeps allocations until exit, and those are not ours.
 TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
-    setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-    std::string error;
-    auto window = eng::Window::open("renderer", 320, 240, error);
-    ASSERT_TRUE(window) << error;
-    auto engine = make_test_engine();
-    eng::Scene& s = engine->scene;
-    eng::Object* eye = s.create("Eye");
-    eye->set_position({0, 3, -6});
-    eye->set_euler_angles({26.6f, 0, 0});  // down at the middle of the floor
-    eye->add<eng::Camera>();
-    auto solid = [&](const char* name, eng::Vec3 at, eng::Vec3 size, eng::Vec4 colour) {
-        eng::Object* o = s.create(name);
-        o->set_position(at);
-        auto* mr = o->add<eng::MeshRenderer>();
-        mr->mesh = eng::box_mesh(size);
-        mr->color = colour;
-    };
-    solid("Floor", {0, -0.1f, 0}, {8, 0.2f, 8}, {0.3f, 0.6f, 0.3f, 1});
-    solid("Box", {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.1f, 0.1f, 1});
-    run_frames(*engine, 1);
-
-    eng::Renderer r;
-    const eng::WindowSize ws = window->size();
-    eng::Scene nothing;  // no camera: the window is only cleared
-    auto frame = [&](float scale, bool smooth, bool halves) {
-        r.draw(nothing, ws.pixel_width, ws.pixel_height, 0, nullptr);  // no old frame shows through
-        r.set_scale(scale);
-        r.set_smooth(smooth);
-        if (halves) {
-            r.draw_aside(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
-            window->swap();
-            r.draw_window();
-        } else {
-            r.draw(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
+    const struct {
+        const char* name;
+        float scale;
+        bool smooth, halves;
+    } shots[] = {{"full", 1, true, false},       {"full_halves", 1, true, true},
+                 {"smooth", 0.5f, true, false},  {"smooth_halves", 0.5f, true, true},
+                 {"blocks", 0.5f, false, false}, {"blocks_halves", 0.5f, false, true}};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        std::string error;
+        auto window = eng::Window::open("renderer", 320, 240, error);
+        if (!window) _exit(2);
+        auto engine = make_test_engine();
+        eng::Scene& s = engine->scene;
+        eng::Object* eye = s.create("Eye");
+        eye->set_position({0, 3, -6});
+        eye->set_euler_angles({26.6f, 0, 0});  // down at the middle of the floor
+        eye->add<eng::Camera>();
+        auto solid = [&](const char* name, eng::Vec3 at, eng::Vec3 size, eng::Vec4 colour) {
+            eng::Object* o = s.create(name);
+            o->set_position(at);
+            auto* mr = o->add<eng::MeshRenderer>();
+            mr->mesh = eng::box_mesh(size);
+            mr->color = colour;
+        };
+        solid("Floor", {0, -0.1f, 0}, {8, 0.2f, 8}, {0.3f, 0.6f, 0.3f, 1});
+        solid("Box", {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.1f, 0.1f, 1});
+        run_frames(*engine, 1);
+        eng::Renderer r;
+        eng::Scene nothing;  // no camera: the window is only cleared
+        const eng::WindowSize ws = window->size();
+        for (const auto& shot : shots) {
+            r.draw(nothing, ws.pixel_width, ws.pixel_height, 0, nullptr);  // no old frame shows
+            r.set_scale(shot.scale);
+            r.set_smooth(shot.smooth);
+            if (shot.halves) {
+                r.draw_aside(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
+                window->swap();
+                r.draw_window();
+            } else {
+                r.draw(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
+            }
+            int w = 0, h = 0;
+            const std::vector<uint8_t> rgba = window->read_pixels(w, h);
+            std::ofstream out(dir / (std::string(shot.name) + ".rgba"), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(&w), sizeof w);
+            out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            out.write(reinterpret_cast<const char*>(rgba.data()), std::streamsize(rgba.size()));
         }
-        Picture p;
-        p.rgba = window->read_pixels(p.w, p.h);
-        return p;
-    };
+        _exit(0);  // no exit handlers: the driver's allocations are left as they are
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the drawing child failed";
+
+    std::map<std::string, Picture> got;
+    for (const auto& shot : shots) {
+        std::ifstream in(dir / (std::string(shot.name) + ".rgba"), std::ios::binary);
+        Picture& p = got[shot.name];
+        in.read(reinterpret_cast<char*>(&p.w), sizeof p.w);
+        in.read(reinterpret_cast<char*>(&p.h), sizeof p.h);
+        p.rgba.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_EQ(p.rgba.size(), size_t(p.w) * size_t(p.h) * 4) << shot.name;
+    }
     auto red = [](const Picture& p) {
         return p.share(0, 0, 1, 1, [](int r, int g, int b) { return r > 70 && r > 2 * (g + b); });
     };
-    const Picture full = frame(1, true, false);
+    const Picture& full = got["full"];
     ASSERT_GT(red(full), 0.015) << "the box is not in the picture";
-    for (const float scale : {1.0f, 0.5f})
-        for (const bool smooth : {true, false}) {
-            const Picture one = frame(scale, smooth, false);
-            const Picture halves = frame(scale, smooth, true);
-            EXPECT_EQ(halves.rgba, one.rgba) << "scale " << scale << (smooth ? " smooth" : "");
-            EXPECT_NEAR(red(one), red(full), red(full) * 0.15) << "scale " << scale;
-            double off = 0;
-            for (size_t i = 0; i < one.rgba.size(); ++i)
-                off += std::abs(one.rgba[i] - full.rgba[i]);
-            EXPECT_LT(off / double(one.rgba.size()), 8) << "scale " << scale;
-        }
+    for (const char* name : {"full", "smooth", "blocks"}) {
+        const Picture& one = got[name];
+        EXPECT_EQ(got[std::string(name) + "_halves"].rgba, one.rgba) << name;
+        EXPECT_NEAR(red(one), red(full), red(full) * 0.15) << name;
+        double off = 0;
+        for (size_t i = 0; i < one.rgba.size(); ++i) off += std::abs(one.rgba[i] - full.rgba[i]);
+        EXPECT_LT(off / double(one.rgba.size()), 8) << name;
+    }
 }
 
 // What an older version kept is forgotten a month after it was written;
