@@ -159,3 +159,32 @@ TEST(FramePacer, OneLongPauseChangesNothing) {
 }
 
 }  // namespace
+
+// Under vsync a frame lasts at least the display's period, however quick the
+// drawing: frames that keep up with the display keep everything, and after a
+// slow spell they climb back, on any refresh rate.
+TEST(FramePacer, UnderVsyncFramesThatKeepUpWithTheDisplayKeepOrWinBackEverything) {
+    for (const int hz : {30, 50, 60, 75}) {
+        const float period = 1.0f / float(hz);
+        eng::FramePacer p;
+        p.set_vsync_period(period);
+        EXPECT_EQ(run(p, period, 600).scale, 1) << hz << " Hz, on time";
+        EXPECT_TRUE(p.quality().soft_shadows) << hz << " Hz, on time";
+
+        const eng::DrawQuality missed = run(p, 2 * period, 30);  // each misses a refresh
+        EXPECT_FALSE(missed.soft_shadows) << hz << " Hz, missing refreshes";
+        const eng::DrawQuality back = run(p, period, 60 * 60);
+        EXPECT_TRUE(back.soft_shadows) << hz << " Hz, on time again";
+        EXPECT_FLOAT_EQ(back.scale, 1) << hz << " Hz, on time again";
+    }
+}
+
+// Without vsync the display's period says nothing: frames a little slower
+// than a 60 Hz display's still give something up.
+TEST(FramePacer, WithoutVsyncFramesJustUnder55FpsGiveUpTheSoftEdges) {
+    eng::FramePacer unsynced;
+    EXPECT_FALSE(run(unsynced, 1.0f / 52, 30).soft_shadows);
+    eng::FramePacer synced;
+    synced.set_vsync_period(1.0f / 50);
+    EXPECT_TRUE(run(synced, 1.0f / 52, 30).soft_shadows);
+}

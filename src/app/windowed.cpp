@@ -165,6 +165,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         last = now;
         const bool settled = std::chrono::duration<float>(now - started).count() > kSettle;
         if (settled) times.add(dt);
+        pacer.set_vsync_period(window->vsync_period());
         const eng::DrawQuality q = pacer.frame(dt);
         renderer.set_shadows(shown.shadows == 0 ? q.shadows : shown.shadows == 1);
         if (settled && renderer.shadows()) ++shadow_frames;

@@ -38,8 +38,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    w->vsync_ = SDL_GL_GetSwapInterval() != 0;
     log(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-        " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+        (w->vsync_ ? ", vsynced" : ", not vsynced"));
     return w;
 }
 
@@ -62,6 +64,17 @@ void Window::toggle_fullscreen() {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+float Window::vsync_period() const {
+    if (!vsync_) return 0;
+    // The display the window is on now, which it may have been moved to; its
+    // fullscreen is the desktop's, so the desktop's rate holds either way.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz =
+        display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1.0f / float(hz > 0 ? hz : 60);
+}
 
 void Window::apply(const Cursor& c) {
     const int state = int(c.lock) * 2 + (c.visible ? 1 : 0);

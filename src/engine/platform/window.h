@@ -35,6 +35,10 @@ class Window {
     // Holds and hides the mouse as the game asks (engine/cursor.h).
     void apply(const Cursor& c);
     void swap();
+    // The display's refresh period, in seconds, when each swap waits for it
+    // (vsync); 0 when frames go out as soon as they are drawn. A display that
+    // does not say its rate counts as 60 Hz.
+    float vsync_period() const;
     // The back buffer as RGBA rows, top row first.
     std::vector<uint8_t> read_pixels(int& width, int& height) const;
     SDL_Window* sdl() const { return window_; }
@@ -44,6 +48,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;     // the driver took a swap interval
     int cursor_state_ = -1;  // what was last applied, to call SDL only on changes
 };
 

@@ -8,8 +8,12 @@ namespace eng {
 namespace {
 constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
-constexpr int kHold = 600;              // frames after a step down before climbing
-constexpr int kLongestHold = 18000;     // five minutes at 60 fps
+// Under vsync, frames that keep up take the refresh period and those that
+// miss it take twice as long: judged with margins against the display's jitter.
+constexpr float kLate = 1.1f;        // periods: slower than this misses the display
+constexpr float kOnTime = 1.05f;     // periods: quicker than this keeps up with it
+constexpr int kHold = 600;           // frames after a step down before climbing
+constexpr int kLongestHold = 18000;  // five minutes at 60 fps
 }  // namespace
 
 static_assert(std::size(kDrawSteps) == kLowestDrawStep + 1);
@@ -27,13 +31,15 @@ DrawQuality FramePacer::frame(float seconds) {
     frames_ = 0;
     float* middle = times_ + kEvery / 2;
     std::nth_element(times_, middle, times_ + kEvery);
-    if (*middle > kSlow && step_ < kLowestDrawStep) {
+    const float slow = std::max(kSlow, kLate * vsync_);
+    const float quick = std::max(kQuick, kOnTime * vsync_);
+    if (*middle > slow && step_ < kLowestDrawStep) {
         ++step_;
         // Slow straight after a climb: that climb was a mistake; wait longer.
         const bool failed_climb = since_climb_ <= 2 * kEvery;
         wait_ = failed_climb ? std::min(std::max(wait_, kHold) * 2, kLongestHold) : kHold;
         hold_ = wait_;
-    } else if (*middle < kQuick && step_ > 0 && hold_ == 0) {
+    } else if (*middle < quick && step_ > 0 && hold_ == 0) {
         --step_;
         since_climb_ = 0;
     }

@@ -13,7 +13,10 @@
 // ten seconds before climbing, so a machine on the edge does not flicker
 // between two steps; when a climb at once proves too slow, the next wait is
 // twice as long, up to five minutes, so the stutter of trying grows rare.
-// Under vsync on a 60 Hz display frames take 16.7 ms and nothing changes.
+// Under vsync a frame takes at least the display's refresh period, however
+// quick the drawing: there frames are slow only when they take a tenth
+// longer than that period (on a 50 Hz display, 20 ms frames keep up), and
+// frames that keep up with it are quick enough to try a climb.
 #pragma once
 
 namespace eng {
@@ -38,6 +41,8 @@ class FramePacer {
     // One frame's wall time; returns what to draw the next one with.
     DrawQuality frame(float seconds);
     DrawQuality quality() const;
+    // The display's refresh period when each swap waits for it, else 0.
+    void set_vsync_period(float seconds) { vsync_ = seconds; }
 
   private:
     static constexpr int kEvery = 30;  // frames judged together
@@ -47,6 +52,7 @@ class FramePacer {
     int hold_ = 0;               // frames left before climbing is allowed
     int wait_ = 0;               // the hold after the last step down, in frames
     int since_climb_ = 1 << 30;  // frames since the last climb
+    float vsync_ = 0;            // the display's refresh period under vsync
 };
 
 }  // namespace eng
