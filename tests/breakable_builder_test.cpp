@@ -148,4 +148,41 @@ TEST_F(MiniLevel, BreakablesOfAKindShareTheirLooksYetBreakAlone) {
     }
 }
 
+// Between near and far a dressed look is drawn as a lighter copy of itself:
+// no more triangles, its own colours, within its box; far away as the plain
+// solid. Over every kind the copies save a good share of the triangles, and
+// the heaviest looks lose at least a quarter.
+TEST_F(MiniLevel, DressedLooksHaveALighterCopyForTheMiddleDistance) {
+    size_t look_triangles = 0, light_triangles = 0;
+    for (const Shapes& kind : kShapes) {
+        const eng::Mesh* look =
+            breakable(kind.kind, {0, 0, 0})->get<eng::MeshRenderer>()->mesh.get();
+        const eng::Mesh* light = look->coarse.get();
+        ASSERT_TRUE(light) << kind.kind;
+        const eng::Mesh* plain = light->coarse.get();
+        ASSERT_TRUE(plain) << kind.kind;
+        EXPECT_EQ(&look->for_size(400), look) << kind.kind;
+        EXPECT_EQ(&look->for_size(80), light) << kind.kind;
+        EXPECT_EQ(&look->for_size(10), plain) << kind.kind;
+        EXPECT_LE(light->indices.size(), look->indices.size()) << kind.kind;
+        ASSERT_EQ(light->colors.size(), light->positions.size()) << kind.kind;
+        std::set<std::array<float, 4>> colours;
+        for (const eng::Vec4& c : look->colors) colours.insert({c.r, c.g, c.b, c.a});
+        for (const eng::Vec4& c : light->colors) {
+            EXPECT_TRUE(colours.count({c.r, c.g, c.b, c.a}))
+                << kind.kind << ": a colour of its own";
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(light->bounds_min[k], look->bounds_min[k] - 1e-5f) << kind.kind;
+            EXPECT_LE(light->bounds_max[k], look->bounds_max[k] + 1e-5f) << kind.kind;
+        }
+        if (std::string(kind.kind) == "Pumpkin" || std::string(kind.kind) == "plant") {
+            EXPECT_LE(light->indices.size() * 4, look->indices.size() * 3) << kind.kind;
+        }
+        look_triangles += look->indices.size() / 3;
+        light_triangles += light->indices.size() / 3;
+    }
+    EXPECT_LT(light_triangles * 5, look_triangles * 4);
+}
+
 }  // namespace

@@ -63,4 +63,25 @@ TEST(PropLooks, ShelvesTurnToFaceTheRoomAndKeepTheirSize) {
     EXPECT_EQ(prop_surface("TrashBin2"), eng::Surface::Metal);
 }
 
+// A shelf's books stand between its side boards, whatever its width: the last
+// book of a row must not poke through the side.
+TEST(PropLooks, BooksStandBetweenTheShelfsSides) {
+    const eng::Vec4 wood{0.5f, 0.4f, 0.2f, 1};
+    for (float width : {0.9f, 1.3f, 2.0f, 2.6f}) {
+        const eng::Vec3 size(width, 2.0f, 0.4f);
+        const eng::MeshPtr m = prop_look("Bookshelf", size, wood, {0, 0, 1});
+        ASSERT_TRUE(m);
+        const float inside = width / 2 - 0.04f;  // within the boards
+        int books = 0;
+        for (size_t i = 0; i < m->positions.size(); ++i) {
+            // The boards are the shelf's colour, lighter or darker.
+            const eng::Vec3 c(m->colors[i]);
+            if (glm::dot(glm::normalize(c), glm::normalize(eng::Vec3(wood))) > 0.995f) continue;
+            ++books;
+            EXPECT_LE(std::abs(m->positions[i].x), inside + 1e-4f) << width << " m wide";
+        }
+        EXPECT_GT(books, 0) << width << " m wide";
+    }
+}
+
 }  // namespace

@@ -84,6 +84,28 @@ TEST(CoarseStandIn, IsDrawnOnlyWhileSmallOnScreen) {
     EXPECT_EQ(eng::with_coarse(nullptr, coarse), nullptr);
 }
 
+// A stand-in may bring its own for smaller still: each is drawn below its own
+// size, and the first's box holds them all.
+TEST(CoarseStandIn, AChainStepsDownAtEachStandInsOwnSize) {
+    const eng::MeshPtr chain = eng::with_coarse(
+        eng::cylinder_mesh(0.5f, 1, 14),
+        eng::with_coarse(eng::cylinder_mesh(0.5f, 1, 8), eng::cylinder_mesh(0.5f, 1, 5), 13), 40);
+    const eng::Mesh* middle = chain->coarse.get();
+    ASSERT_TRUE(middle && middle->coarse);
+    const eng::Mesh* tiny = middle->coarse.get();
+    struct Case {
+        float pixels;
+        const eng::Mesh* drawn;
+    };
+    for (const Case c : {Case{500, chain.get()}, Case{40, chain.get()}, Case{39, middle},
+                         Case{13, middle}, Case{12.9f, tiny}, Case{0, tiny}})
+        EXPECT_EQ(&chain->for_size(c.pixels), c.drawn) << c.pixels << " px";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(chain->bounds_min[k], tiny->bounds_min[k]);
+        EXPECT_GE(chain->bounds_max[k], tiny->bounds_max[k]);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -50,11 +50,61 @@ INSTANTIATE_TEST_SUITE_P(
                                  glm::angleAxis(1.0f, eng::Vec3(0, 0, 1)),
                                  {2, 1, 1}}}),
              {0, 1, 0}},
+        Case{
+            "simplified", eng::simplified(*eng::sphere_mesh(0.5f, 10, 14), 0.3f, 0.03f), {0, 0, 0}},
         // A part mirrored by a negative scale, as a left paw made from a right.
         Case{"merged_mirrored",
              eng::merge_meshes(
                  {{eng::wedge_mesh({1, 1, 1}), {0, 0, 0}, eng::kIdentity, {-1, 1, 1}}}),
              {0, -0.25f, -0.25f}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A light copy keeps the shape: a smooth sphere loses a good share of its
+// triangles, yet every corner left is one of its own and no face sinks far
+// inside it, while a flat-faced box has nothing to lose.
+TEST(Simplified, SmoothShapesLoseTrianglesWithinTheErrorFlatOnesKeepThem) {
+    const eng::MeshPtr sphere = eng::sphere_mesh(0.5f, 10, 14);
+    const eng::MeshPtr light = eng::simplified(*sphere, 0.3f, 0.03f);
+    EXPECT_LE(light->indices.size() * 4, sphere->indices.size() * 3);
+    EXPECT_GT(light->indices.size(), 0u);
+    ASSERT_EQ(light->normals.size(), light->positions.size());
+    for (const eng::Vec3& p : light->positions) EXPECT_NEAR(glm::length(p), 0.5f, 1e-4f);
+    for (size_t i = 0; i < light->indices.size(); i += 3) {
+        ASSERT_LT(light->indices[i + 2], light->positions.size());
+        const eng::Vec3 mid =
+            (light->positions[light->indices[i]] + light->positions[light->indices[i + 1]] +
+             light->positions[light->indices[i + 2]]) /
+            3.0f;
+        EXPECT_GT(glm::length(mid), 0.4f) << "triangle " << i / 3;
+    }
+    EXPECT_EQ(eng::simplified(*eng::box_mesh({1, 1, 1}), 0.3f, 0.03f)->indices.size(), 36u);
+    EXPECT_TRUE(eng::simplified(eng::Mesh{}, 0.3f, 0.03f)->indices.empty());
+}
+
+// Each corner left keeps the colour and surface of the part it came from.
+TEST(Simplified, KeepsEachPartsColourAndSurface) {
+    const eng::Vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const eng::MeshPtr both = eng::merge_meshes({{eng::sphere_mesh(0.5f, 10, 14),
+                                                  {0, 0, 0},
+                                                  eng::kIdentity,
+                                                  {1, 1, 1},
+                                                  red,
+                                                  eng::Surface::Wood},
+                                                 {eng::box_mesh({1, 1, 1}),
+                                                  {3, 0, 0},
+                                                  eng::kIdentity,
+                                                  {1, 1, 1},
+                                                  blue,
+                                                  eng::Surface::Metal}});
+    const eng::MeshPtr light = eng::simplified(*both, 0.3f, 0.03f);
+    EXPECT_LT(light->indices.size(), both->indices.size());
+    ASSERT_EQ(light->colors.size(), light->positions.size());
+    ASSERT_EQ(light->surfaces.size(), light->positions.size());
+    for (size_t i = 0; i < light->positions.size(); ++i) {
+        const bool box = light->positions[i].x > 2;
+        EXPECT_EQ(light->colors[i], box ? blue : red) << i;
+        EXPECT_EQ(light->surfaces[i], box ? eng::Surface::Metal : eng::Surface::Wood) << i;
+    }
+}
 
 }  // namespace

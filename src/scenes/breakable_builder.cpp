@@ -18,6 +18,12 @@ using eng::Vec4;
 
 namespace {
 
+// A look's light copy: drawn below this size on screen (its box's diagonal),
+// in at most this share of the triangles, off by at most this share of its size.
+constexpr float kLightBelowPixels = 120;
+constexpr float kLightShare = 0.3f;
+constexpr float kLightError = 0.03f;
+
 // `mesh` is the plain solid the collision shape is made from; `look`, when
 // set, is what is drawn instead: the same solid dressed in parts of their
 // own colours (a ribbon, stickers, hoops), tinted by nothing.
@@ -44,11 +50,16 @@ struct Dress {
     Dress& box(Vec3 size, Vec3 at, Vec4 tint, eng::Quat rot = eng::kIdentity) {
         return add(eng::box_mesh(size), tint, eng::Surface::Plain, at, rot);
     }
-    // Far away only the plain solid in its main colour is drawn.
+    // Not near, the look in fewer triangles; far away only the plain solid in
+    // its main colour. Looks of a thousand triangles cover a few thousand
+    // pixels, and a software renderer pays more for each small triangle than
+    // for its pixels.
     MeshPtr over(const MeshPtr& plain, Vec4 color) const {
+        const MeshPtr look = eng::merge_meshes(parts);
+        const MeshPtr far = eng::merge_meshes({{plain, Vec3(0), eng::kIdentity, Vec3(1), color}});
         return eng::with_coarse(
-            eng::merge_meshes(parts),
-            eng::merge_meshes({{plain, Vec3(0), eng::kIdentity, Vec3(1), color}}));
+            look, eng::with_coarse(eng::simplified(*look, kLightShare, kLightError), far),
+            kLightBelowPixels);
     }
 };
 

@@ -77,9 +77,10 @@ void bookshelf(Parts& p, Vec3 s, Vec4 c) {
         p.box({0, std::min(float(i) * gap + t / 2, s.y - t / 2), 0}, {s.x, t, s.z}, c,
               Surface::Wood);
     for (int i = 0; i < shelves; ++i) {
-        float x = -s.x / 2 + t + 0.02f;
-        while (x < s.x / 2 - t - 0.06f) {
-            const float w = 0.035f + 0.03f * float((k * 7) % 5) / 4;
+        // Chunky books: a software renderer pays for every small face.
+        for (float x = -s.x / 2 + t + 0.02f;;) {
+            const float w = 0.06f + 0.04f * float((k * 7) % 5) / 4;
+            if (x + w > s.x / 2 - t - 0.01f) break;
             const float h = gap * (0.62f + 0.25f * float((k * 3) % 4) / 3);
             if ((k * 5) % 11 != 0)  // now and then a gap
                 p.box({x + w / 2, float(i) * gap + t + h / 2, 0.02f}, {w - 0.004f, h, s.z * 0.75f},

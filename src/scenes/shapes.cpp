@@ -3,14 +3,26 @@
 #include "engine/object.h"
 #include "engine/render/mesh_renderer.h"
 
+namespace {
+// Below this size on screen (the box's diagonal) a round shape's six sides
+// read as round: it is some eight pixels across.
+constexpr float kTinyBelowPixels = 13;
+}  // namespace
+
 eng::MeshPtr unit_mesh(Shape s) {
-    // The round shapes bring a coarser copy for when they are small on screen:
-    // a dog is some thirty of them.
+    // The round shapes bring coarser copies for when they are small on screen,
+    // and coarser still when they are tiny: a dog is some thirty of them, its
+    // eyes and paws a few pixels across.
+    const auto round = [](eng::MeshPtr fine, eng::MeshPtr coarse, eng::MeshPtr tiny) {
+        return eng::with_coarse(fine, eng::with_coarse(coarse, tiny, kTinyBelowPixels));
+    };
     static const eng::MeshPtr meshes[] = {
         eng::box_mesh({1, 1, 1}),
-        eng::with_coarse(eng::sphere_mesh(0.5f, 10, 14), eng::sphere_mesh(0.5f, 6, 10)),
-        eng::with_coarse(eng::cylinder_mesh(0.5f, 1, 14), eng::cylinder_mesh(0.5f, 1, 8)),
-        eng::with_coarse(eng::cone_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 8)),
+        round(eng::sphere_mesh(0.5f, 10, 14), eng::sphere_mesh(0.5f, 6, 10),
+              eng::sphere_mesh(0.5f, 4, 6)),
+        round(eng::cylinder_mesh(0.5f, 1, 14), eng::cylinder_mesh(0.5f, 1, 8),
+              eng::cylinder_mesh(0.5f, 1, 5)),
+        round(eng::cone_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 8), eng::cone_mesh(0.5f, 1, 5)),
         eng::wedge_mesh({1, 1, 1}),
     };
     return meshes[int(s)];

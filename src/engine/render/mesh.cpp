@@ -125,14 +125,13 @@ MeshPtr cone_mesh(float radius, float height, int segments) {
     return m;
 }
 
-// Below this size on screen the coarse stand-in's facets do not show.
-constexpr float kCoarseBelowPixels = 40;
-
 const Mesh& Mesh::for_size(float pixels) const {
-    return coarse && pixels < kCoarseBelowPixels ? *coarse : *this;
+    const Mesh* m = this;
+    while (m->coarse && pixels < m->coarse_below) m = m->coarse.get();
+    return *m;
 }
 
-MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse) {
+MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse, float below) {
     if (!fine) return fine;
     auto m = std::make_shared<Mesh>(*fine);
     // The box is what the renderer culls by: it holds both.
@@ -141,6 +140,7 @@ MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse) {
         m->bounds_max = glm::max(m->bounds_max, coarse->bounds_max);
     }
     m->coarse = std::move(coarse);
+    m->coarse_below = below;
     return m;
 }
 

@@ -25,18 +25,24 @@ struct Mesh {
     std::vector<Vec4> colors;
     std::vector<Surface> surfaces;
     Vec3 bounds_min{0}, bounds_max{0};
-    // The same shape in fewer triangles, drawn in its place when it covers only
-    // a few pixels. A software renderer pays for every triangle, seen or not.
+    // The same shape in fewer triangles, drawn in its place while the box's
+    // diagonal spans fewer than `coarse_below` pixels on screen; it may have a
+    // stand-in of its own for smaller still. A software renderer pays for
+    // every triangle, seen or not, and more for small ones.
     MeshPtr coarse;
+    float coarse_below = 0;
     void compute_bounds();
     // What to draw for this mesh when its box's diagonal spans `pixels` on screen.
     const Mesh& for_size(float pixels) const;
 };
 
+// The usual size on screen below which a first stand-in's facets do not show.
+inline constexpr float kCoarseBelowPixels = 40;
+
 MeshPtr box_mesh(Vec3 size);
 MeshPtr sphere_mesh(float radius, int rings = 8, int segments = 12);
-// `fine` with `coarse` as its stand-in when it is small on screen.
-MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse);
+// `fine` with `coarse` as its stand-in below `below` pixels on screen.
+MeshPtr with_coarse(MeshPtr fine, MeshPtr coarse, float below = kCoarseBelowPixels);
 MeshPtr cylinder_mesh(float radius, float height, int segments = 12);
 // Point up, base centred on -height/2 like the cylinder's.
 MeshPtr cone_mesh(float radius, float height, int segments = 12);

@@ -528,7 +528,9 @@ struct Renderer::Impl {
             if (in_view) {
                 (casts ? both : seen).push_back(it);
             } else if (casts) {
-                it.mesh = &mr->mesh->for_size(0);  // only its shadow shows
+                // Only its shadow shows, and a rough one will do: it is drawn
+                // as if just under the usual size for a first stand-in.
+                it.mesh = &mr->mesh->for_size(kCoarseBelowPixels - 1);
                 shade.push_back(it);
             }
         });

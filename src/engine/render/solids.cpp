@@ -1,6 +1,10 @@
 #include "engine/render/solids.h"
 
+#include <meshoptimizer.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -124,6 +128,60 @@ MeshPtr merge_meshes(const std::vector<MeshPart>& parts) {
             m->indices.push_back(base + ix[mirrored ? i + 1 : i + 2]);
         }
     }
+    m->compute_bounds();
+    return m;
+}
+
+MeshPtr simplified(const Mesh& src, float share, float error) {
+    auto m = std::make_shared<Mesh>();
+    if (src.positions.empty() || src.indices.empty()) return m;
+    // Corners that differ only by rounding (a sphere's poles and seam) are
+    // made one first, or the simplifier takes them for edges it must keep.
+    struct Key {
+        Vec3 position;
+        int16_t normal[3];
+        Vec4 color;
+        int surface;
+    };
+    std::vector<Key> keys(src.positions.size());
+    std::memset(keys.data(), 0, keys.size() * sizeof(Key));  // no stray padding bytes
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].position = src.positions[i];
+        const Vec3 n = i < src.normals.size() ? src.normals[i] : Vec3(0, 1, 0);
+        for (int k = 0; k < 3; ++k) keys[i].normal[k] = int16_t(std::lround(n[k] * 100));
+        keys[i].color = src.colors.empty() ? Vec4(1) : src.colors[i];
+        keys[i].surface = src.surfaces.empty() ? 0 : int(src.surfaces[i]);
+    }
+    std::vector<uint32_t> same(keys.size()), first(keys.size(), ~0u);
+    meshopt_generateVertexRemap(same.data(), src.indices.data(), src.indices.size(), keys.data(),
+                                keys.size(), sizeof(Key));
+    for (size_t i = 0; i < same.size(); ++i)
+        if (same[i] != ~0u && first[same[i]] == ~0u) first[same[i]] = uint32_t(i);
+    std::vector<uint32_t> welded(src.indices.size());
+    for (size_t i = 0; i < welded.size(); ++i) welded[i] = first[same[src.indices[i]]];
+
+    const size_t target = size_t(float(src.indices.size() / 3) * std::clamp(share, 0.0f, 1.0f)) * 3;
+    std::vector<uint32_t> kept(src.indices.size());
+    kept.resize(meshopt_simplify(kept.data(), welded.data(), welded.size(), &src.positions[0].x,
+                                 src.positions.size(), sizeof(Vec3), target, error, 0, nullptr));
+    // Only the corners still in use are kept, in their old order.
+    std::vector<uint32_t> remap(src.positions.size());
+    const size_t count = meshopt_optimizeVertexFetchRemap(remap.data(), kept.data(), kept.size(),
+                                                          src.positions.size());
+    meshopt_remapIndexBuffer(kept.data(), kept.data(), kept.size(), remap.data());
+    m->positions.resize(count);
+    m->normals.resize(count);
+    if (!src.colors.empty()) m->colors.resize(count);
+    if (!src.surfaces.empty()) m->surfaces.resize(count);
+    for (size_t i = 0; i < remap.size(); ++i) {
+        const uint32_t to = remap[i];
+        if (to == ~0u) continue;
+        m->positions[to] = src.positions[i];
+        m->normals[to] = i < src.normals.size() ? src.normals[i] : Vec3(0, 1, 0);
+        if (!src.colors.empty()) m->colors[to] = src.colors[i];
+        if (!src.surfaces.empty()) m->surfaces[to] = src.surfaces[i];
+    }
+    m->indices = std::move(kept);
     m->compute_bounds();
     return m;
 }

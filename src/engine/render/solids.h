@@ -27,6 +27,11 @@ struct MeshPart {
 // One mesh from several placed parts. It keeps per-vertex colours and
 // surfaces when any part has them or is tinted or patterned.
 MeshPtr merge_meshes(const std::vector<MeshPart>& parts);
+// The same shape in at most `share` of the triangles where it can be done
+// within `error` (a share of its size), with its colours and surfaces: the
+// light stand-in of a detailed look. Only smooth-shaded parts lose
+// triangles; a flat-shaded one keeps its faces.
+MeshPtr simplified(const Mesh& m, float share, float error);
 // The mesh moved so that its bounds are centred on the origin; `centre`
 // gets where that centre was.
 MeshPtr centred(const MeshPtr& m, Vec3& centre);
