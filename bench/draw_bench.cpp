@@ -1,9 +1,10 @@
 // The cost of drawing one frame of each level in a 1280 by 720 window: the
 // 3D picture, then the HUD, at each of the frame pacer's steps (everything;
-// hard-edged shadows; half size; half size in blocks; that without shadows,
-// the least). The bot plays, so the view moves as in a game. Needs a
-// display; on a machine without one, run it under xvfb-run with
-// LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
+// hard-edged shadows; half size; half size in blocks; that with hard-edged
+// shadows; that without shadows, the least). The bot plays, so the view
+// moves as in a game. Needs a display; on a machine without one, run it
+// under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software
+// renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
                  {" hard shadows", eng::kDrawSteps[1]},
                  {" half size", eng::kDrawSteps[2]},
                  {" half size in blocks", eng::kDrawSteps[3]},
-                 {" half size in blocks no shadows", eng::kDrawSteps[4]}};
+                 {" half size in blocks hard shadows", eng::kDrawSteps[4]},
+                 {" half size in blocks no shadows", eng::kDrawSteps[5]}};
     for (const auto& step : steps)
         for (const LevelId& l : all_levels())
             benchmark::RegisterBenchmark(("draw frame ms " + l.label() + step.suffix).c_str(),

@@ -31,6 +31,7 @@ TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
         {true, false, 1, true},      // the shadows' soft edges go first
         {true, true, 0.5f, true},    // then half the size, soft again
         {true, true, 0.5f, false},   // then the smooth stretch
+        {true, false, 0.5f, false},  // then the soft edges again
         {false, true, 0.5f, false},  // then the shadows
         {false, true, 0.5f, false},  // and there it stays
     };
@@ -58,7 +59,9 @@ TEST(FramePacer, QuickFramesClimbBackToEverything) {
 }
 
 // A machine that keeps up at some step before the last stays there and keeps
-// its shadows: with hard-edged ones at full size, or with soft ones at half.
+// its shadows: with hard-edged ones at full size, with soft ones at half, or
+// with hard-edged ones at half while its frames miss 60 fps by less than a
+// fifth.
 TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
     const struct {
         const char* name;
@@ -66,11 +69,14 @@ TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
         eng::DrawQuality lands;
     } cases[] = {
         {"hard edges at full size",
-         [](const eng::DrawQuality& q) { return q.soft_shadows ? 1.0f / 50 : 1.0f / 58; },
+         [](const eng::DrawQuality& q) { return q.soft_shadows ? 1.0f / 50 : 1.0f / 62; },
          eng::kDrawSteps[1]},
         {"half size",
-         [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 58; },
+         [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 62; },
          eng::kDrawSteps[2]},
+        {"half size, hard edges, a little slow",
+         [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 54; },
+         eng::kDrawSteps[4]},
     };
     for (const auto& c : cases) {
         eng::FramePacer p;
@@ -83,18 +89,18 @@ TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
         EXPECT_EQ(shadowless, 0) << c.name;
         EXPECT_EQ(q.soft_shadows, c.lands.soft_shadows) << c.name;
         EXPECT_FLOAT_EQ(q.scale, c.lands.scale) << c.name;
-        EXPECT_TRUE(q.smooth) << c.name;
+        EXPECT_EQ(q.smooth, c.lands.smooth) << c.name;
     }
 }
 
-// A machine that manages 80 fps without shadows and 50 with them must not
+// A machine that manages 80 fps without shadows and 45 with them must not
 // switch them on and off every half second.
 TEST(FramePacer, AClimbThatProvesTooSlowWaitsBeforeTheNextTry) {
     eng::FramePacer p;
     int changes = 0;
     bool shadows = true;
     for (int i = 0; i < 60 * 60; ++i) {
-        const eng::DrawQuality q = p.frame(shadows ? 1.0f / 50 : 1.0f / 80);
+        const eng::DrawQuality q = p.frame(shadows ? 1.0f / 45 : 1.0f / 80);
         if (q.shadows != shadows) ++changes;
         shadows = q.shadows;
     }
@@ -181,9 +187,9 @@ TEST(FramePacer, UnderVsyncFramesThatKeepUpWithTheDisplayKeepOrWinBackEverything
 
 // Without vsync the display's period says nothing: frames a little slower
 // than a 60 Hz display's still give something up.
-TEST(FramePacer, WithoutVsyncFramesJustUnder55FpsGiveUpTheSoftEdges) {
+TEST(FramePacer, WithoutVsyncFramesJustUnder60FpsGiveUpTheSoftEdges) {
     eng::FramePacer unsynced;
-    EXPECT_FALSE(run(unsynced, 1.0f / 52, 30).soft_shadows);
+    EXPECT_FALSE(run(unsynced, 1.0f / 57, 30).soft_shadows);
     eng::FramePacer synced;
     synced.set_vsync_period(1.0f / 50);
     EXPECT_TRUE(run(synced, 1.0f / 52, 30).soft_shadows);

@@ -6,8 +6,11 @@
 namespace eng {
 
 namespace {
-constexpr float kSlow = 1.0f / 55.0f;   // slower than this: draw less
+constexpr float kSlow = 1.0f / 60.0f;   // slower than this: draw less
 constexpr float kQuick = 1.0f / 75.0f;  // quicker than this: draw more
+// The shadows go only when frames are a fifth slower than that: a burst of
+// breaking at the next step up is no reason to lose them for ten seconds.
+constexpr float kShadowsGoAt = 1.2f;
 // Under vsync, frames that keep up take the refresh period and those that
 // miss it take twice as long: judged with margins against the display's jitter.
 constexpr float kLate = 1.1f;        // periods: slower than this misses the display
@@ -33,7 +36,8 @@ DrawQuality FramePacer::frame(float seconds) {
     std::nth_element(times_, middle, times_ + kEvery);
     const float slow = std::max(kSlow, kLate * vsync_);
     const float quick = std::max(kQuick, kOnTime * vsync_);
-    if (*middle > slow && step_ < kLowestDrawStep) {
+    const bool last = step_ + 1 == kLowestDrawStep;
+    if (*middle > (last ? slow * kShadowsGoAt : slow) && step_ < kLowestDrawStep) {
         ++step_;
         // Slow straight after a climb: that climb was a mistake; wait longer.
         const bool failed_climb = since_climb_ <= 2 * kEvery;

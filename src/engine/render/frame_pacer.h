@@ -1,18 +1,20 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
-// frames take longer than a 55 fps frame it first draws the shadows' edges
+// frames take longer than a 60 fps frame it first draws the shadows' edges
 // hard, in the shadow map's texels (one look-up a pixel instead of four),
 // then draws the 3D picture at half size with soft shadows again (a quarter
 // of the pixels, and of the shadow map: on a software renderer the sizes
 // between cost more than full size, as stretching them up costs more than
-// they save), then stretches that picture in blocks instead of smoothly, and
-// last turns the shadows off; when frames are quick again it climbs back the
-// same way. The shadows go last because without them things float: a
-// smaller picture still shows where each one stands. Each 30 frames (half a
-// second at 60 fps) are judged by their middle one, so a few slow ones (a
-// shader being compiled, a load) change nothing. After a step down it waits
-// ten seconds before climbing, so a machine on the edge does not flicker
-// between two steps; when a climb at once proves too slow, the next wait is
-// twice as long, up to five minutes, so the stutter of trying grows rare.
+// they save), then stretches that picture in blocks instead of smoothly, then
+// draws those shadows' edges hard too, and last, only when frames take a
+// fifth longer than that, turns the shadows off; when frames are quick again
+// it climbs back the same way. The shadows go last because without them
+// things float: a smaller picture still shows where each one stands. Each 30
+// frames (half a second at 60 fps) are judged by their middle one, so a few
+// slow ones (a shader being compiled, a load) change nothing. After a step
+// down it waits ten seconds before climbing, so a machine on the edge does
+// not flicker between two steps; when a climb at once proves too slow, the
+// next wait is twice as long, up to five minutes, so the stutter of trying
+// grows rare.
 // Under vsync a frame takes at least the display's refresh period, however
 // quick the drawing: there frames are slow only when they take a tenth
 // longer than that period (on a 50 Hz display, 20 ms frames keep up), and
@@ -29,12 +31,10 @@ struct DrawQuality {
 };
 
 // The steps, from everything down to the least.
-inline constexpr DrawQuality kDrawSteps[] = {{true, true, 1, true},
-                                             {true, false, 1, true},
-                                             {true, true, 0.5f, true},
-                                             {true, true, 0.5f, false},
-                                             {false, true, 0.5f, false}};
-inline constexpr int kLowestDrawStep = 4;
+inline constexpr DrawQuality kDrawSteps[] = {
+    {true, true, 1, true},     {true, false, 1, true},     {true, true, 0.5f, true},
+    {true, true, 0.5f, false}, {true, false, 0.5f, false}, {false, true, 0.5f, false}};
+inline constexpr int kLowestDrawStep = 5;
 
 class FramePacer {
   public:
