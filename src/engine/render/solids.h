@@ -1,6 +1,7 @@
 // Solids for breakable things and their pieces: turned (lathe) shapes, whole
-// or as a wedge between two angles, and meshes put together from parts.
-// Faces are flat-shaded and wound outwards.
+// or as a wedge between two angles, meshes put together from parts, and
+// lighter copies of those for when they are small on screen. Faces are
+// flat-shaded and wound outwards.
 #pragma once
 
 #include <vector>
