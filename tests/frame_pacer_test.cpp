@@ -164,8 +164,6 @@ TEST(FramePacer, OneLongPauseChangesNothing) {
     EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-}  // namespace
-
 // Under vsync a frame lasts at least the display's period, however quick the
 // drawing: frames that keep up with the display keep everything, and after a
 // slow spell they climb back, on any refresh rate.
@@ -194,3 +192,5 @@ TEST(FramePacer, WithoutVsyncFramesJustUnder60FpsGiveUpTheSoftEdges) {
     synced.set_vsync_period(1.0f / 50);
     EXPECT_TRUE(run(synced, 1.0f / 52, 30).soft_shadows);
 }
+
+}  // namespace

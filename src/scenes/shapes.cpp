@@ -13,16 +13,16 @@ eng::MeshPtr unit_mesh(Shape s) {
     // The round shapes bring coarser copies for when they are small on screen,
     // and coarser still when they are tiny: a dog is some thirty of them, its
     // eyes and paws a few pixels across.
-    const auto round = [](eng::MeshPtr fine, eng::MeshPtr coarse, eng::MeshPtr tiny) {
+    const auto tiered = [](eng::MeshPtr fine, eng::MeshPtr coarse, eng::MeshPtr tiny) {
         return eng::with_coarse(fine, eng::with_coarse(coarse, tiny, kTinyBelowPixels));
     };
     static const eng::MeshPtr meshes[] = {
         eng::box_mesh({1, 1, 1}),
-        round(eng::sphere_mesh(0.5f, 10, 14), eng::sphere_mesh(0.5f, 6, 10),
-              eng::sphere_mesh(0.5f, 4, 6)),
-        round(eng::cylinder_mesh(0.5f, 1, 14), eng::cylinder_mesh(0.5f, 1, 8),
-              eng::cylinder_mesh(0.5f, 1, 5)),
-        round(eng::cone_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 8), eng::cone_mesh(0.5f, 1, 5)),
+        tiered(eng::sphere_mesh(0.5f, 10, 14), eng::sphere_mesh(0.5f, 6, 10),
+               eng::sphere_mesh(0.5f, 4, 6)),
+        tiered(eng::cylinder_mesh(0.5f, 1, 14), eng::cylinder_mesh(0.5f, 1, 8),
+               eng::cylinder_mesh(0.5f, 1, 5)),
+        tiered(eng::cone_mesh(0.5f, 1, 14), eng::cone_mesh(0.5f, 1, 8), eng::cone_mesh(0.5f, 1, 5)),
         eng::wedge_mesh({1, 1, 1}),
     };
     return meshes[int(s)];

@@ -36,8 +36,9 @@ DrawQuality FramePacer::frame(float seconds) {
     std::nth_element(times_, middle, times_ + kEvery);
     const float slow = std::max(kSlow, kLate * vsync_);
     const float quick = std::max(kQuick, kOnTime * vsync_);
-    const bool last = step_ + 1 == kLowestDrawStep;
-    if (*middle > (last ? slow * kShadowsGoAt : slow) && step_ < kLowestDrawStep) {
+    const bool shadows_go =
+        step_ < kLowestDrawStep && kDrawSteps[step_].shadows && !kDrawSteps[step_ + 1].shadows;
+    if (*middle > (shadows_go ? slow * kShadowsGoAt : slow) && step_ < kLowestDrawStep) {
         ++step_;
         // Slow straight after a climb: that climb was a mistake; wait longer.
         const bool failed_climb = since_climb_ <= 2 * kEvery;
