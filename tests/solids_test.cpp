@@ -107,4 +107,20 @@ TEST(Simplified, KeepsEachPartsColourAndSurface) {
     }
 }
 
+// A mesh whose colours stop short of its corners is drawn white past them;
+// its light copy reads them the same way, and reads nothing beyond them.
+TEST(Simplified, CornersWithoutAColourAreWhite) {
+    eng::Mesh part = *eng::sphere_mesh(0.5f, 10, 14);
+    const size_t coloured = part.positions.size() / 2;
+    part.colors.assign(coloured, eng::Vec4(1, 0, 0, 1));
+    const eng::MeshPtr light = eng::simplified(part, 0.3f, 0.03f);
+    ASSERT_EQ(light->colors.size(), light->positions.size());
+    bool white = false;
+    for (const eng::Vec4& c : light->colors) {
+        EXPECT_TRUE(c == eng::Vec4(1, 0, 0, 1) || c == eng::Vec4(1));
+        white = white || c == eng::Vec4(1);
+    }
+    EXPECT_TRUE(white);
+}
+
 }  // namespace

@@ -149,8 +149,8 @@ MeshPtr simplified(const Mesh& src, float share, float error) {
         keys[i].position = src.positions[i];
         const Vec3 n = i < src.normals.size() ? src.normals[i] : Vec3(0, 1, 0);
         for (int k = 0; k < 3; ++k) keys[i].normal[k] = int16_t(std::lround(n[k] * 100));
-        keys[i].color = src.colors.empty() ? Vec4(1) : src.colors[i];
-        keys[i].surface = src.surfaces.empty() ? 0 : int(src.surfaces[i]);
+        keys[i].color = i < src.colors.size() ? src.colors[i] : Vec4(1);
+        keys[i].surface = i < src.surfaces.size() ? int(src.surfaces[i]) : 0;
     }
     std::vector<uint32_t> same(keys.size()), first(keys.size(), ~0u);
     meshopt_generateVertexRemap(same.data(), src.indices.data(), src.indices.size(), keys.data(),
@@ -171,15 +171,15 @@ MeshPtr simplified(const Mesh& src, float share, float error) {
     meshopt_remapIndexBuffer(kept.data(), kept.data(), kept.size(), remap.data());
     m->positions.resize(count);
     m->normals.resize(count);
-    if (!src.colors.empty()) m->colors.resize(count);
+    if (!src.colors.empty()) m->colors.resize(count, Vec4(1));  // white where a corner has none
     if (!src.surfaces.empty()) m->surfaces.resize(count);
     for (size_t i = 0; i < remap.size(); ++i) {
         const uint32_t to = remap[i];
         if (to == ~0u) continue;
         m->positions[to] = src.positions[i];
         m->normals[to] = i < src.normals.size() ? src.normals[i] : Vec3(0, 1, 0);
-        if (!src.colors.empty()) m->colors[to] = src.colors[i];
-        if (!src.surfaces.empty()) m->surfaces[to] = src.surfaces[i];
+        if (i < src.colors.size()) m->colors[to] = src.colors[i];
+        if (i < src.surfaces.size()) m->surfaces[to] = src.surfaces[i];
     }
     m->indices = std::move(kept);
     m->compute_bounds();
