@@ -78,7 +78,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
     // The last frame is shown only when the next one is about to go into the
     // window: a software renderer finishes its pixels on other threads, and
     // meanwhile this thread runs the next frame's game update and draws
-    // what lies aside (the shadow map, a smaller picture) instead of waiting.
+    // what lies aside (the shadow map, the 3D picture) instead of waiting.
     bool shown = true;
     // The moment the menu is first on screen, on the steady clock that a
     // launcher reads too, so it can time the launch from its own spawn.

@@ -170,9 +170,9 @@ out vec4 o_color;
 void main() { o_color = vec4(mix(u_bottom, u_top, clamp(v_y, 0.0, 1.0)), 1.0); }
 )";
 
-// The smaller picture stretched over the whole window, as a strip of four
-// corners. A software renderer does this in three quarters of the time its
-// framebuffer blit takes.
+// The 3D picture stretched (or at full size, copied) over the whole window,
+// as a strip of four corners. A software renderer does this in three
+// quarters of the time its framebuffer blit takes.
 const char* kStretchVs = R"(#version 330 core
 out vec2 v_uv;
 void main() {
@@ -280,9 +280,10 @@ struct Renderer::Impl {
     bool soft_shadows = true;
     bool soft_filter = true;  // as the shadow map's texture is set
     int shadow_size = 0;      // of the shadow map's texture
-    GLuint scaled_fbo = 0, scaled_color = 0, scaled_depth = 0;
-    GLint scaled_filter = 0;  // as the smaller picture's texture is set
-    int scaled_w = 0, scaled_h = 0;
+    GLuint picture_fbo = 0, picture_color = 0, picture_depth = 0;
+    GLint picture_filter = 0;  // as the picture's texture is set
+    int picture_w = 0, picture_h = 0;
+    bool picture_failed = false;  // the driver made none: said once, not tried again
 
     void size_shadow_map(int size) {
         glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -291,42 +292,51 @@ struct Renderer::Impl {
         shadow_size = size;
     }
 
-    // The framebuffer a scaled-down picture is drawn into, made at this size.
-    GLuint scaled_target(int w, int h) {
-        if (scaled_fbo && scaled_w == w && scaled_h == h) return scaled_fbo;
-        release_scaled();
-        glGenFramebuffers(1, &scaled_fbo);
-        glGenTextures(1, &scaled_color);
-        glGenRenderbuffers(1, &scaled_depth);
-        glBindTexture(GL_TEXTURE_2D, scaled_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The framebuffer the 3D picture is drawn into, made at this size; 0
+    // when the driver cannot make one.
+    // The window keeps no depth of its own: a software renderer copies and
+    // stretches a plain picture into a window without one on a quick path
+    // of its own, at half the cost of its usual one. The picture's texture
+    // is asked for unsized, in the window's byte order, so that it is kept
+    // as the window is, which that path needs too.
+    GLuint picture_target(int w, int h) {
+        if (picture_fbo && picture_w == w && picture_h == h) return picture_fbo;
+        release_picture();
+        glGenFramebuffers(1, &picture_fbo);
+        glGenTextures(1, &picture_color);
+        glGenRenderbuffers(1, &picture_depth);
+        glBindTexture(GL_TEXTURE_2D, picture_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        scaled_filter = 0;  // set when it is first stretched
-        glBindRenderbuffer(GL_RENDERBUFFER, scaled_depth);
+        picture_filter = 0;  // set when it is first stretched
+        glBindRenderbuffer(GL_RENDERBUFFER, picture_depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_color,
+        glBindFramebuffer(GL_FRAMEBUFFER, picture_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_color,
                                0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  scaled_depth);
+                                  picture_depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log("renderer: cannot draw at a reduced size; drawing at full size");
-            release_scaled();
+            if (!picture_failed)
+                log("renderer: cannot draw the 3D picture aside; drawing it into the window, at "
+                    "full size and without depth");
+            picture_failed = true;
+            release_picture();
             scale = 1;
             return 0;
         }
-        scaled_w = w;
-        scaled_h = h;
-        return scaled_fbo;
+        picture_w = w;
+        picture_h = h;
+        return picture_fbo;
     }
 
-    void release_scaled() {
-        if (scaled_fbo) glDeleteFramebuffers(1, &scaled_fbo);
-        if (scaled_color) glDeleteTextures(1, &scaled_color);
-        if (scaled_depth) glDeleteRenderbuffers(1, &scaled_depth);
-        scaled_fbo = scaled_color = scaled_depth = 0;
-        scaled_w = scaled_h = 0;
+    void release_picture() {
+        if (picture_fbo) glDeleteFramebuffers(1, &picture_fbo);
+        if (picture_color) glDeleteTextures(1, &picture_color);
+        if (picture_depth) glDeleteRenderbuffers(1, &picture_depth);
+        picture_fbo = picture_color = picture_depth = 0;
+        picture_w = picture_h = 0;
     }
     unsigned long long frame_count = 0;
 
@@ -337,8 +347,8 @@ struct Renderer::Impl {
         Vec4 bg{0};
         Vec3 top{0}, bottom{0};
         int w = 0, h = 0, vw = 0, vh = 0;  // the window's size and the picture's
-        bool scaled = false;               // drawn smaller, into `target`
-        GLuint target = 0;
+        bool scaled = false;               // drawn smaller than the window
+        GLuint target = 0;                 // the picture's framebuffer; 0: the window
         Mat4 view_proj{1}, light_vp{1};
         Vec3 eye{0}, fwd{0};
         float pixels_per_metre = 0;  // a metre from the eye, in the picture
@@ -445,7 +455,7 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &empty_vao);
         glDeleteVertexArrays(1, &particle_vao);
         glDeleteFramebuffers(1, &shadow_fbo);
-        release_scaled();
+        release_picture();
 
         glDeleteTextures(1, &shadow_tex);
         glDeleteTextures(1, &surface_tex);
@@ -735,8 +745,8 @@ struct Renderer::Impl {
         ++stats.draw_calls;
     }
 
-    // The 3D picture of the frame draw_aside() set up, into its target: the
-    // window, or the smaller picture that is stretched onto it.
+    // The 3D picture of the frame draw_aside() set up, into its target, to
+    // be stretched or copied onto the window.
     void draw_picture() {
         const Frame& fr = frame;
         glBindFramebuffer(GL_FRAMEBUFFER, fr.target);
@@ -842,9 +852,8 @@ void Renderer::draw_aside(const Scene& s, int w, int h, float real_dt, const Pos
     fr.scaled = r.scale < 0.999f;
     fr.vw = fr.scaled ? std::max(1, int(float(w) * r.scale)) : w;
     fr.vh = fr.scaled ? std::max(1, int(float(h) * r.scale)) : h;
-    fr.target = fr.scaled ? r.scaled_target(fr.vw, fr.vh) : 0;
-    if (!fr.target) fr.scaled = false;  // no smaller target could be made
-    if (!fr.scaled) fr.vw = w, fr.vh = h;
+    fr.target = r.picture_failed ? 0 : r.picture_target(fr.vw, fr.vh);
+    if (!fr.target) fr.scaled = false, fr.vw = w, fr.vh = h;
     const int vh = fr.vh;
 
     const Mat4 cam_world = poses ? poses->world(*cam->object()) : cam->object()->world_matrix();
@@ -910,9 +919,7 @@ void Renderer::draw_aside(const Scene& s, int w, int h, float real_dt, const Pos
         glFlush();  // its threads start on it while the picture is set up
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    // A smaller picture is drawn aside too; a full-size one goes straight
-    // into the window.
-    if (fr.scaled) r.draw_picture();
+    if (fr.target) r.draw_picture();
 }
 
 void Renderer::draw_window() {
@@ -923,15 +930,15 @@ void Renderer::draw_window() {
         glViewport(0, 0, std::max(fr.w, 0), std::max(fr.h, 0));
         const Vec3 c = fr.cam ? fr.bottom : Vec3(fr.bg);
         glClearColor(c.r, c.g, c.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    if (!fr.scaled) {
+    if (!fr.target) {
         r.draw_picture();
         return;
     }
-    // Up to the window's size; the UI is then drawn sharp over it.
+    // Up to the window's size; the UI is then drawn sharp over it. A
+    // full-size picture is copied texel for texel.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fr.w, fr.h);
     glDisable(GL_DEPTH_TEST);
@@ -939,11 +946,12 @@ void Renderer::draw_window() {
     glDisable(GL_CULL_FACE);
     glUseProgram(r.stretch_prog);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, r.scaled_color);
-    if (const GLint filter = r.smooth ? GL_LINEAR : GL_NEAREST; r.scaled_filter != filter) {
+    glBindTexture(GL_TEXTURE_2D, r.picture_color);
+    const GLint filter = fr.scaled && r.smooth ? GL_LINEAR : GL_NEAREST;
+    if (r.picture_filter != filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        r.scaled_filter = filter;
+        r.picture_filter = filter;
     }
     glUniform1i(glGetUniformLocation(r.stretch_prog, "u_picture"), 0);
     glBindVertexArray(r.empty_vao);

@@ -35,9 +35,10 @@ class Renderer {
               const PoseHistory* poses);
     // The same in two halves, for a window whose last frame has not gone out
     // yet: draw_aside() draws what does not land in the window (the shadow
-    // map, and a picture drawn smaller than the window), draw_window() the
-    // rest, once the window's last frame is out. A software renderer fills
-    // the first half's pixels while the last frame still goes out.
+    // map and the 3D picture, each into a texture of its own), draw_window()
+    // stretches or copies the picture into the window once its last frame is
+    // out. A software renderer fills the first half's pixels while the last
+    // frame still goes out. The window needs no depth buffer of its own.
     void draw_aside(const Scene& s, int pixel_width, int pixel_height, float real_dt,
                     const PoseHistory* poses);
     void draw_window();
