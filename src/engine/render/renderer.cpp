@@ -318,9 +318,8 @@ struct Renderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   picture_depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            if (!picture_failed)
-                log("renderer: cannot draw the 3D picture aside; drawing it into the window, at "
-                    "full size and without depth");
+            log("renderer: cannot draw the 3D picture aside; drawing it into the window, at "
+                "full size and without depth");
             picture_failed = true;
             release_picture();
             scale = 1;
