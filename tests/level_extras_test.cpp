@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BuiltGateTest,
                          });
 
 // `pawmont scene 2` with a stored level: the dump shows what the level offers.
-TEST(SceneDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {
+TEST(LevelDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("pawmont-extras-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
