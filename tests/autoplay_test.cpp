@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          testing::Values(Level{0, 1}, Level{0, 2}, Level{0, 3}, Level{0, 4},
                                          Level{0, 5}, Level{1, 1}, Level{1, 2}, Level{1, 3},
                                          Level{1, 4}, Level{1, 5}),
-                         [](const auto& info) {
-                             return std::string(info.param.chapter == 0 ? "house" : "joyland") +
-                                    std::to_string(info.param.level);
+                         [](const auto& tp) {
+                             return std::string(tp.param.chapter == 0 ? "house" : "joyland") +
+                                    std::to_string(tp.param.level);
                          });
 
 TEST(Autoplay, RunEndsAtItsSecondsWhenNoPanelComes) {

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& p) {
                    std::ofstream(p, std::ios::trunc) << "XP=999999\nlevelonweropen=5\n";
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SaveFaultsTest, AGarbageWalFileLosesNothingThatWasSaved) {
     write_progress();
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "(file is not a database); started with empty "
                         "settings, this run's changes are not saved\n"
                         "error: PATH and its directory are read-only\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // A save the player made read-only, then writable again. SQLite makes its
 // side files as read-only as the save; left behind, they would stop the

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneChapter{"house with no chapter stored, which reads as house", 2, {}, -1, false},
         SceneChapter{"the menu leaves the chapter alone", 1, {{"chapter", int_value(1)}}, 1, false},
         SceneChapter{"the start-up scene too", 0, {}, -1, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& tp) {
+        std::string n = tp.param.what;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

@@ -168,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DressingCase{false, 0, {14, 10}}, DressingCase{false, 3, {16, 12}},
                       DressingCase{true, 0, {20, 16}}, DressingCase{true, 1, {20, 16}},
                       DressingCase{true, 6, {12, 20}}),
-    [](const auto& info) {
-        return (info.param.park ? "Park" : "House") + test_name(info.param.level);
-    });
+    [](const auto& tp) { return (tp.param.park ? "Park" : "House") + test_name(tp.param.level); });
 
 }  // namespace
 

@@ -54,7 +54,7 @@ Engine::Engine(EngineOptions o) : headless(o.headless), data_dir(o.data_dir), ra
     ads = o.ads ? std::move(o.ads) : std::make_unique<LocalAds>(in_dir(data_dir, "ads.jsonl"));
     physics = std::make_unique<PhysicsWorld>();
     physics_step = [this](float dt) { physics->step(dt); };
-    scene.parent_changed.connect([this](Object* o) { physics->parent_changed(o); });
+    scene.parent_changed.connect([this](Object* moved) { physics->parent_changed(moved); });
 }
 
 Engine::~Engine() {

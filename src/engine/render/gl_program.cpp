@@ -140,7 +140,8 @@ bool link_aside(const char* vs, const char* fs, const char* what, Binary& out) {
 uint64_t checksum(const std::string& text) {
     const auto* bytes = reinterpret_cast<const Bytef*>(text.data());
     const auto n = uInt(text.size());
-    return uint64_t(crc32(0, bytes, n)) << 32 | adler32(1, bytes, n);
+    const uint64_t high = crc32(0, bytes, n);
+    return high << 32 | adler32(1, bytes, n);
 }
 
 constexpr char kMagic[8] = {'P', 'A', 'W', 'S', 'H', 'D', 'R', '1'};
@@ -174,7 +175,7 @@ Binary load(const fsys::path& file, uint64_t check) {
         std::string(h.magic, sizeof h.magic) != std::string(kMagic, sizeof kMagic) ||
         h.check != check)
         return b;
-    b.format = GLenum(h.format);
+    b.format = h.format;
     b.bytes.assign(std::istreambuf_iterator<char>(in), {});
     return b;
 }
