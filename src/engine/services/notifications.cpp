@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/local_time.h"
 #include "engine/log.h"
 #include "engine/write_file.h"
 
@@ -18,7 +19,7 @@ std::string in_dir(const std::string& dir, const char* file) {
 std::optional<WallClock::TimePoint> parse_iso8601(const std::string& s) {
     std::tm tm{};
     const char* end = strptime(s.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
-    if (!end || *end != '\0') return std::nullopt;
+    if (!end || *end != '\0' || !within_years(tm)) return std::nullopt;
     return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
