@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
+#include "engine/log.h"
+#include "engine/settings.h"
 #include "support/child.h"
 #include "support/test_support.h"
 
@@ -153,6 +156,15 @@ class PawmontBinaryTest : public ::testing::Test {
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
         return WEXITSTATUS(pclose(p));
     }
+    // The names in the data directory, sorted.
+    std::string files() const {
+        std::set<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        std::string out;
+        for (auto& n : names) out += n + " ";
+        return out;
+    }
     std::vector<std::string> events() {
         std::vector<std::string> out;
         std::ifstream in(dir / "analytics.jsonl");
@@ -245,12 +257,6 @@ TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
 // Listing and inspecting read the save as it is: nothing is made, moved or
 // written, and a save that cannot be read is an error that says why.
 TEST_F(PawmontBinaryTest, ListingAndInspectingChangeNothing) {
-    const auto files = [&] {
-        std::string out;
-        for (auto& e : std::filesystem::directory_iterator(dir))
-            out += e.path().filename().string() + " ";
-        return out;
-    };
     const std::filesystem::path home = dir, missing = dir / "not-yet";
     std::string err, out;
     dir = missing;
@@ -275,6 +281,25 @@ TEST_F(PawmontBinaryTest, ListingAndInspectingChangeNothing) {
     ASSERT_EQ(run("settings list", &out), 0);
     EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":40}\n");
     EXPECT_EQ(files(), before);
+}
+
+// A game running meanwhile keeps the save open, its latest writes in the
+// -wal: the listing reads them as that game's reader would, and takes
+// nothing from under it.
+TEST_F(PawmontBinaryTest, ListingWhileAGameHasTheSaveOpenSeesItsWrites) {
+    eng::set_log_quiet(true);
+    eng::Settings game(eng::sqlite_settings((dir / "settings.db").string()));
+    game.set_int("XP", 70);
+    const std::string before = files();
+    ASSERT_EQ(before, "settings.db settings.db-shm settings.db-wal ");
+    std::string out;
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":70}\n");
+    EXPECT_EQ(files(), before);
+    game.set_int("XP", 71);
+    EXPECT_EQ(game.write_error(), "");
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":71}\n");
 }
 
 // Stored as given, listed with the bytes that are not UTF-8 escaped.

@@ -395,15 +395,16 @@ std::optional<SettingValues> read_settings(const std::string& path, std::string&
         why = path + " is not a file";
         return std::nullopt;
     }
-    const bool wal = file_has_data(path + "-wal");
     if (fs::file_size(path, ec) == 0 && !ec) {
-        if (!wal) return SettingValues{};  // a first start cut short: nothing was saved
+        // A first start cut short: nothing was saved.
+        if (!file_has_data(path + "-wal")) return SettingValues{};
         why = path + " is empty beside a -wal that holds data: the save is damaged";
         return std::nullopt;
     }
-    // With a -wal, a game may be writing it: read through SQLite's shared
-    // index as a reader. Without, nobody has it open, and an immutable read
-    // needs no side file at all, so none is made.
+    // With a -wal, a game may have the save open: read through SQLite's
+    // shared index as a reader. Without, nobody has it open, and an immutable
+    // read needs no side file at all, so none is made.
+    const bool wal = fs::exists(path + "-wal", ec);
     const std::string name = "file:" + uri_path(path) + (wal ? "?mode=ro" : "?immutable=1");
     sqlite3* db = nullptr;
     SettingValues out;
