@@ -103,7 +103,8 @@ void Engine::set_app_paused(bool paused) {
 bool Engine::open_url(const std::string& url) {
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
-        log("refused to open \"" + url + "\": only plain http and https addresses are opened");
+        log("refused to open " + log_quote(url) +
+            ": only plain http and https addresses are opened");
         return false;
     }
     opened_urls.push_back(url);
