@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"BindKeyBark", "nosuchkey"}},
              "",
              "controls: \"BindKeyBark\" holds \"nosuchkey\", which is no key; using \"f\"\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // Outside text is quoted short: a huge stored value is no huge line.
 TEST(BindingsQuoteTest, AHugeStoredValueGivesAShortLine) {

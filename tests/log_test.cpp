@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Text{"PastU10FFFF", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
                       Text{"ACutSequenceThenText", "\xe2\x82z", "\\xE2\\x82z"},
                       Text{"ControlsStayForJsonToEscape", "a\nb", "a\nb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(LogQuoteTest, QuotesOnOneLine) {
     EXPECT_EQ(eng::log_quote("pad a"), "\"pad a\"");

@@ -403,7 +403,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!w.text(a) || a.empty()) return fail("it needs a file");
         std::ostringstream out;
         print_scene(s, out);
-        if (std::string why; !eng::write_file(a, out.str(), why)) return fail(why);
+        if (std::string reason; !eng::write_file(a, out.str(), reason)) return fail(reason);
         return Step::Done;
     }
     if (cmd == "expect-active" || cmd == "expect-inactive") {
