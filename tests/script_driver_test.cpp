@@ -327,6 +327,19 @@ TEST_F(ScriptTest, EscapeOrThePadsBCancelsTheWaitForAKeyAndGoesNowhereElse) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(ScriptTest, KeyNamesOfSeveralWordsNeedNoQuotes) {
+    past_first_start();
+    const Outcome r = run_text(
+        "click SettingsButton\nclick ControlsButton\nclick JumpKey\nhold left shift  \n"
+        "release left shift\nexpect-text JumpKey/Label Left Shift\n"
+        "click RunKey\nkey right ctrl\nexpect-text RunKey/Label Right Ctrl\n"
+        "click GrabKey\nkey \"left alt\"\nexpect-text GrabKey/Label Left Alt\n"
+        "key \"left alt\" now\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(
+        r.err, HasSubstr("line 13: key \"left alt\" now\n  failed: unexpected \"now\" at the end"));
+}
+
 TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
     past_first_start();
     const fs::path before = dir / "before.json", after = dir / "after.json";
