@@ -11,6 +11,7 @@ const char* const kUsage =
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
     "       pawmont scene N [--data-dir DIR] [--size WxH]\n"
     "       pawmont sounds DIR\n"
+    "       pawmont check-level FILE...\n"
     "       pawmont --help";
 
 namespace {
@@ -155,6 +156,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = "settings set takes the type int, float or text, not \"" + o.type + "\"";
             return std::nullopt;
         }
+        return o;
+    }
+    if (words[0] == "check-level" && words.size() >= 2) {
+        o.command = Options::Command::CheckLevel;
+        o.files.assign(words.begin() + 1, words.end());
         return o;
     }
     if (words[0] == "sounds" && words.size() == 2) {
