@@ -203,10 +203,10 @@ const AbsurdValue kAbsurdValues[] = {
      [](const LevelSceneData& d) { return double(d.levels[0].targets.at("crystalcount")); }, 0},
     {"HugeBreakableScore", "levels/house_1.json", R"("yaw": 90, "score": 10)",
      R"("yaw": 90, "score": 100000)", "breakables[0]: field \"score\" is 100000",
-     [](const LevelSceneData& d) { return double(d.levels[0].breakables[0].score); }, 10},
+     [](const LevelSceneData& d) { return double(d.levels.at(0).breakables.at(0).score); }, 10},
     {"HugeBoneScore", "levels/house_1.json", R"([-6.08, 0, 3.9], "score": 20)",
      R"([-6.08, 0, 3.9], "score": 5000)", "bones[0]: field \"score\" is 5000",
-     [](const LevelSceneData& d) { return double(d.levels[0].extras.bones[0].score); }, 20},
+     [](const LevelSceneData& d) { return double(d.levels.at(0).extras.bones.at(0).score); }, 20},
     {"NegativeHealthDrain", "scenes/house.json", R"("decrease_per_minute": 200)",
      R"("decrease_per_minute": -200)", "field \"decrease_per_minute\" is -200",
      [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
@@ -233,7 +233,7 @@ const AbsurdValue kAbsurdValues[] = {
      [](const LevelSceneData& d) { return double(d.levels[0].targets.count("sockcount")); }, 0},
     {"NegativeBreakableScore", "levels/house_1.json", R"("yaw": 90, "score": 10)",
      R"("yaw": 90, "score": -10)", "breakables[0]: field \"score\" must not be negative",
-     [](const LevelSceneData& d) { return double(d.levels[0].breakables[0].score); }, 10},
+     [](const LevelSceneData& d) { return double(d.levels.at(0).breakables.at(0).score); }, 10},
     {"YawBeyondAFloat", "levels/house_1.json", R"("yaw": 90, "score": 10)",
      R"("yaw": 1e300, "score": 10)", "breakables[0]: field \"yaw\" is a number beyond any range",
      [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
@@ -284,6 +284,8 @@ TEST_P(AbsurdValueTest, IsReportedAndReplacedByASaneValue) {
     EXPECT_NE(line.find(asset_path(c.file)), std::string::npos) << line;
     EXPECT_EQ(c.read(*data), c.sane);
     EXPECT_EQ(logged_line("cannot be won"), "") << "the file is still played";
+    for (const LevelData& l : data->levels)
+        EXPECT_FALSE(l.breakables.empty()) << "and so is every level of the chapter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, AbsurdValueTest, ::testing::ValuesIn(kAbsurdValues),
