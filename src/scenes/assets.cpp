@@ -194,13 +194,17 @@ float DataReader::number(const nlohmann::json& v, const std::string& field,
 
 bool DataReader::numbers(const nlohmann::json& v, size_t n, const std::string& field,
                          const std::string& shape) const {
-    if (n > 1 && (!v.is_array() || v.size() != n)) return reject(field, "must be " + shape), false;
-    for (const auto& x : n > 1 ? v : nlohmann::json::array({v})) {
+    auto usable = [&](const nlohmann::json& x) {
         if (!x.is_number()) return reject(field, "must be " + shape), false;
         const double d = x.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
             return reject(field, "is a number beyond any range"), false;
-    }
+        return true;
+    };
+    if (n == 1) return usable(v);
+    if (!v.is_array() || v.size() != n) return reject(field, "must be " + shape), false;
+    for (const auto& x : v)
+        if (!usable(x)) return false;
     return true;
 }
 

@@ -55,8 +55,9 @@ struct DataReader {
     // float's range; if not, the field is rejected as not being `shape`.
     bool numbers(const nlohmann::json& v, size_t n, const std::string& field,
                  const std::string& shape) const;
-    // The value `v` of `field` as a float; throws when it is no number (the
-    // error says it must be `shape`) or lies beyond a float's range.
+    // The value `v` of `field` as a float; rejects it when it is no number
+    // (the error says it must be `shape`) or lies beyond a float's range, and
+    // then gives 0 when reading field by field.
     float number(const nlohmann::json& v, const std::string& field, const std::string& shape) const;
     // `v` when it lies within `limit`; otherwise a log line naming the file and
     // the field (noted as a problem too), and `fallback`.

@@ -1,6 +1,7 @@
 #include "scenes/level_scene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,8 @@
 #include "scenes/level_keys.h"
 #include "scenes/level_view.h"
 #include "scenes/scenery.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -338,7 +341,7 @@ std::vector<std::string> check_data_file(const std::string& path) {
         const DataReader r{path, problems};
         // A chapter file lists its levels; a level file holds none.
         if (j.contains("levels") || j.contains("start_health") || j.contains("dogs"))
-            parse_chapter(r, j, "<chapter>");
+            parse_chapter(r, j, fs::path(path).stem().string());
         else
             parse_level_json(r, j, path);
     } catch (const DataError& e) {
