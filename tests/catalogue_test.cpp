@@ -133,6 +133,7 @@ TEST_F(CatalogueTest, EveryAnalyticsEventFiresAtItsPlaceWithItsExactName) {
         "chapter_house_click",
         "chapter_house_levelselect2",
         "pet_selection_click",
+        "pet_selection_click",  // the dog shop's Play selects the dog on show
         "chapter_house_levelstart2",
         "chapter_house_levelcomplete2",
         "skip_button_click",
@@ -142,6 +143,7 @@ TEST_F(CatalogueTest, EveryAnalyticsEventFiresAtItsPlaceWithItsExactName) {
         "story_mode_click",
         "chapter_joyland_click",
         "chapter_joyland_levelselect1",
+        "pet_selection_click",
         "chapter_joyland_levelstart1",
         "chapter_joyland_levelcomplete1",
         "chapter_joyland_levelstart1",

@@ -101,21 +101,10 @@ const BrokenFile kBrokenLevels[] = {
     {"CutShort", R"({"name": "Living room", "targets": {"plantcount": 3,)", "not valid JSON"},
     {"BinaryNoise", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not valid JSON"},
     {"NotAnObject", "[1, 2, 3]", "the top level must be a JSON object"},
-    {"DeeplyNested", "{\"props\": " + nested(100000) + "}", "house_2.json"},
-    {"TargetsNotAnObject", R"({"targets": [3, 3, 3]})", "\"targets\" must be an object"},
-    {"UnknownTargetKind", R"({"targets": {"sockcount": 3}})", "\"targets.sockcount\""},
-    {"NegativeTarget", R"({"targets": {"plantcount": -3}})", "must not be negative"},
-    {"TargetAsText", R"({"targets": {"plantcount": "3"}})", "must be a whole number"},
-    {"TargetTooLarge", R"({"targets": {"plantcount": 99999999999}})", "is out of range"},
-    {"SpawnNotAnObject", R"({"spawn": 4})", "\"spawn\" must be an object"},
-    {"SpawnWithTwoNumbers", R"({"spawn": {"position": [1, 2]}})", "must be three numbers"},
-    {"NameNotText", R"({"name": 42})", "\"name\" must be a text"},
     {"NumberBeyondADouble", R"({"spawn": {"yaw": 0, "position": [0, 1e400, 0]}})",
      "field \"spawn.position[1]\" is a number beyond any range"},
     {"NumberBeyondADoubleInAList", R"({"props": [{}, {"size": [1, 1, -1e999]}]})",
      "field \"props[1].size[2]\" is a number beyond any range"},
-    {"NumberBeyondAFloat", R"({"breakables": [{"kind": "plant", "yaw": 1e300}]})",
-     "breakables[0]: field \"yaw\" is a number beyond any range"},
 };
 
 class BrokenLevelTest : public DataFaultsTest, public ::testing::WithParamInterface<BrokenFile> {};
@@ -153,19 +142,25 @@ TEST_F(DataFaultsTest, AMissingLevelFileIsReportedAndPlaysAsAnEmptyRoom) {
     expect_level_plays(4, false);
 }
 
+TEST_F(DataFaultsTest, PropsNestedAHundredThousandDeepAreLeftOutAndTheRestOfTheLevelStands) {
+    const std::string file = "levels/house_2.json";
+    std::ifstream in(asset_path(file));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("\"props\": [");
+    ASSERT_NE(at, std::string::npos);
+    replace(file, text.replace(at, 10, "\"props\": [" + nested(100000) + ","));
+    const auto data = load_level_scene_data(0);
+    EXPECT_NE(logged_line("props[0]\" must be an object; it is left out"), "") << all_logged();
+    EXPECT_EQ(data->levels[1].breakables.size(), 18u);
+    EXPECT_EQ(logged_line("cannot be won"), "");
+}
+
 // --- chapter files --------------------------------------------------------------------
 
 const BrokenFile kBrokenChapters[] = {
     {"NotJson", "{ chapter: 0 }", "not valid JSON"},
-    {"NoLevels", "{}", "\"levels\" must be a list of level files"},
-    {"LevelsNotNames", R"({"levels": [1, 2, 3]})", "\"levels\" must be a list of level files"},
-    {"DogsNotAList", R"({"dogs": "Beagle", "levels": []})", "\"dogs\" must be a list of names"},
-    {"HealthAsText", R"({"start_health": "full", "levels": []})",
-     "\"start_health\" must be a number"},
     {"HealthBeyondADouble", R"({"start_health": 1e400, "levels": []})",
      "field \"start_health\" is a number beyond any range"},
-    {"DrainBeyondAFloat", R"({"decrease_per_minute": -1e39, "levels": []})",
-     "field \"decrease_per_minute\" is a number beyond any range"},
 };
 
 class BrokenChapterTest : public DataFaultsTest,
@@ -208,10 +203,10 @@ const AbsurdValue kAbsurdValues[] = {
      [](const LevelSceneData& d) { return double(d.levels[0].targets.at("crystalcount")); }, 0},
     {"HugeBreakableScore", "levels/house_1.json", R"("yaw": 90, "score": 10)",
      R"("yaw": 90, "score": 100000)", "breakables[0]: field \"score\" is 100000",
-     [](const LevelSceneData& d) { return double(d.levels[0].breakables[0].score); }, 10},
+     [](const LevelSceneData& d) { return double(d.levels.at(0).breakables.at(0).score); }, 10},
     {"HugeBoneScore", "levels/house_1.json", R"([-6.08, 0, 3.9], "score": 20)",
      R"([-6.08, 0, 3.9], "score": 5000)", "bones[0]: field \"score\" is 5000",
-     [](const LevelSceneData& d) { return double(d.levels[0].extras.bones[0].score); }, 20},
+     [](const LevelSceneData& d) { return double(d.levels.at(0).extras.bones.at(0).score); }, 20},
     {"NegativeHealthDrain", "scenes/house.json", R"("decrease_per_minute": 200)",
      R"("decrease_per_minute": -200)", "field \"decrease_per_minute\" is -200",
      [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
@@ -221,6 +216,56 @@ const AbsurdValue kAbsurdValues[] = {
     {"EmptyLevelList", "scenes/house.json", R"("levels": [)", R"("levels": [], "x": [)",
      "field \"levels\" is empty; using levels/house_1.json to levels/house_5.json",
      [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
+    // A value of no use resets its own field, and the rest of the file stands.
+    {"NegativeTarget", "levels/house_1.json", R"("plantcount": 3)", R"("plantcount": -3)",
+     "field \"targets.plantcount\" must be a whole number, 0 or more; it asks for all the room "
+     "holds",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.at("plantcount")); }, 5},
+    {"TargetAsText", "levels/house_1.json", R"("plantcount": 3)", R"("plantcount": "3")",
+     "field \"targets.plantcount\" must be a whole number",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.at("giftcount")); }, 3},
+    {"TargetTooLarge", "levels/house_1.json", R"("plantcount": 3)", R"("plantcount": 99999999999)",
+     "field \"targets.plantcount\" is 1e+06, beyond 0 to 5",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.at("plantcount")); }, 5},
+    {"UnknownTargetKind", "levels/house_1.json", R"("plantcount": 3)",
+     R"("plantcount": 3, "sockcount": 2)",
+     "unknown key \"targets.sockcount\" is left out (did you mean",
+     [](const LevelSceneData& d) { return double(d.levels[0].targets.count("sockcount")); }, 0},
+    {"NegativeBreakableScore", "levels/house_1.json", R"("yaw": 90, "score": 10)",
+     R"("yaw": 90, "score": -10)", "breakables[0]: field \"score\" must not be negative",
+     [](const LevelSceneData& d) { return double(d.levels.at(0).breakables.at(0).score); }, 10},
+    {"YawBeyondAFloat", "levels/house_1.json", R"("yaw": 90, "score": 10)",
+     R"("yaw": 1e300, "score": 10)", "breakables[0]: field \"yaw\" is a number beyond any range",
+     [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
+    {"SpawnNotAnObject", "levels/house_1.json", R"("spawn": {)", R"("spawn": 4, "x": {)",
+     "field \"spawn\" must be an object",
+     [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
+    {"NameNotText", "levels/house_1.json", R"("name": )", R"("name": 42, "x": )",
+     "field \"name\" must be a text",
+     [](const LevelSceneData& d) { return double(d.levels[0].props.size()); }, 9},
+    {"HealthBeyondAFloat", "scenes/house.json", R"("start_health": 100)", R"("start_health": 1e40)",
+     "field \"start_health\" is a number beyond any range",
+     [](const LevelSceneData& d) { return double(d.levels[4].breakables.size()); }, 24},
+    {"HealthAsText", "scenes/house.json", R"("start_health": 100)", R"("start_health": "full")",
+     "field \"start_health\" must be a number",
+     [](const LevelSceneData& d) { return double(d.start_health); }, 100},
+    {"DrainBeyondAFloat", "scenes/house.json", R"("decrease_per_minute": 200)",
+     R"("decrease_per_minute": -1e39)",
+     "field \"decrease_per_minute\" is a number beyond any range",
+     [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
+    {"DogsNotAList", "scenes/house.json", R"("dogs": [)", R"("dogs": "Beagle", "x": [)",
+     "field \"dogs\" must be a list", [](const LevelSceneData& d) { return double(d.dogs.size()); },
+     4},
+    {"ALevelThatIsNoName", "scenes/house.json", R"("levels/house_2.json")", "2",
+     "field \"levels[1]\" must be a level file's name; using levels/house_2.json",
+     [](const LevelSceneData& d) { return double(d.levels[1].breakables.size()); }, 18},
+    {"NoLevels", "scenes/house.json", R"("levels": [)", R"("x": [)",
+     "field \"levels\" is missing; using levels/house_1.json to levels/house_5.json",
+     [](const LevelSceneData& d) { return double(d.levels[0].breakables.size()); }, 18},
+    {"ASixthLevel", "scenes/house.json", R"("levels/house_5.json")",
+     R"("levels/house_5.json", "levels/house_1.json")",
+     "field \"levels\" lists 6 levels, but the objectives are a table of 5 levels a chapter",
+     [](const LevelSceneData& d) { return double(d.levels.size()); }, 5},
 };
 
 class AbsurdValueTest : public DataFaultsTest, public ::testing::WithParamInterface<AbsurdValue> {};
@@ -239,6 +284,8 @@ TEST_P(AbsurdValueTest, IsReportedAndReplacedByASaneValue) {
     EXPECT_NE(line.find(asset_path(c.file)), std::string::npos) << line;
     EXPECT_EQ(c.read(*data), c.sane);
     EXPECT_EQ(logged_line("cannot be won"), "") << "the file is still played";
+    for (const LevelData& l : data->levels)
+        EXPECT_FALSE(l.breakables.empty()) << "and so is every level of the chapter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, AbsurdValueTest, ::testing::ValuesIn(kAbsurdValues),

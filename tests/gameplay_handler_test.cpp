@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/animal/joystick.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/keyboard_controls.h"
 #include "level/booster.h"
 #include "level/broken_counters.h"
 #include "level/level_manger.h"
@@ -368,6 +370,44 @@ TEST(FailureTest, AnIdleDogFailsWithinTwoToFiveMinutes) {
     f.seconds(180);
     EXPECT_TRUE(f.gh->has_failed());
 }
+
+// From the moment an end panel shows the dog takes no input, and the HUD
+// behind the dim keeps what the player had when it came.
+struct EndPanel {
+    const char* what;
+    bool complete;
+};
+class EndPanelTest : public ::testing::TestWithParam<EndPanel> {};
+
+TEST_P(EndPanelTest, TheDogTakesNoInputAndTheHudKeepsWhatThePlayerAchieved) {
+    const bool complete = GetParam().complete;
+    LevelFixture f(house(1, 2, 0), 1, complete ? 100 : 0.5f, 600);
+    f.gh->joystick->add<eng::AxisStick>();  // the walking keys, as in a level
+    auto* stick = f.gh->joystick->get<eng::Joystick>();
+    f.gh->scoreCount = 20;
+    BrokenCounters::plant = 1;
+    if (complete) f.meet_targets();
+    f.e->input.set_axis("Vertical", 1);  // W held all along
+    f.seconds(0.5);
+    EXPECT_GT(stick->axis().y, 0) << "before the panel the keys walk the dog";
+    f.seconds(1.0);
+    eng::Object* panel = complete ? f.gh->Levelcomplete.get() : f.gh->Levelfailed.get();
+    ASSERT_TRUE(panel->active_self());
+    EXPECT_EQ(stick->axis(), eng::Vec2(0)) << "the stick is let go";
+
+    f.gh->give_back_controls();  // a stun ending under the panel
+    f.gh->scoreCount += 30;      // a piece breaking behind the dim
+    BrokenCounters::plant = 0;
+    f.seconds(1.0);
+    EXPECT_EQ(stick->axis(), eng::Vec2(0)) << "the held key no longer walks the dog";
+    EXPECT_EQ(f.gh->gameplaytext->text, "20");
+    EXPECT_EQ((complete ? f.gh->completesoretxt : f.gh->failedscoretxt)->text, "20");
+    EXPECT_EQ(f.gh->obj1text->text, "Plant 1/1") << "the rows keep what the player broke";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, EndPanelTest,
+                         ::testing::Values(EndPanel{"complete", true}, EndPanel{"failed", false}),
+                         named_by_what);
 
 TEST(PauseTest, PauseFreezesTheRoutinesAndResumeContinuesThem) {
     LevelFixture f(house(1, 2, 0));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/local_time.h"
 #include "engine/log.h"
 #include "level/gameplay_handler.h"
 #include "support/test_support.h"
@@ -101,6 +102,27 @@ TEST(LaunchScreenshotTest, AHeadlessRunRefusesAScreenshotItCouldNotTake) {
               "picture");
     o.headless = false;
     EXPECT_TRUE(check_launch_options(o, error));
+}
+
+// Started cold through the reminder, on a day after the ladder was used up:
+// the menu's daily check renews the return reminder once, not twice.
+TEST(FromNotificationTest, AColdStartRunsTheDailyCheckOnce) {
+    auto e = make_game_test_engine({{"MainMenuFTUCompleted", int_value(1)},
+                                    {"Day", int_value(8)},
+                                    {"LastDateTime", text_value("01/01/2027 10:00:00")}});
+    e->clock.set(*eng::parse_local("2027-01-03T10:00:00", kClockLayout));
+    const int id = e->notifications.schedule(60, "Pawmont Simulator", "back", {}, "bell", false);
+    e->settings->set_int("NotificationId", id);
+    Options o;
+    o.scene = 1;
+    o.from_notification = id;
+    apply_launch_options(o, *e);
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 1));
+    run_frames(*e, 5);
+    std::vector<std::string> ops;
+    for (const auto& l : e->notifications.journal()) ops.push_back(l["op"]);
+    EXPECT_THAT(ops, ::testing::ElementsAre("schedule", "open", "cancel", "schedule"));
+    EXPECT_EQ(eng::notifications().launch_notification()->id, id);
 }
 
 }  // namespace

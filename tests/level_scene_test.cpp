@@ -4,6 +4,7 @@
 #include "scenes/level_scene.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "level/objectives.h"
 #include "level/score_of_breaking_object.h"
 #include "scenes/assets.h"
+#include "scenes/level_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,12 @@ AssetsCopy* const assets =
 
 void write_asset(const std::string& relative, const std::string& text) {
     std::ofstream(assets->dir / relative) << text;
+}
+
+// The schema being walked, for its "$ref"s.
+nlohmann::json& schema_root() {
+    static nlohmann::json root;
+    return root;
 }
 
 const char* const kTargetFields[] = {"plantcount",  "rubiakcount",  "giftcount",
@@ -127,26 +135,27 @@ struct Broken {
 };
 class MalformedLevel : public testing::TestWithParam<Broken> {};
 
-TEST_P(MalformedLevel, ErrorNamesTheFileAndTheField) {
+TEST_P(MalformedLevel, HasOneProblemNamingTheFileAndTheField) {
     write_asset("levels/broken.json", GetParam().json);
-    try {
-        parse_level("levels/broken.json");
-        FAIL() << "no error";
-    } catch (const DataError& e) {
-        const std::string what = e.what();
-        EXPECT_THAT(what, testing::HasSubstr("levels/broken.json"));
-        for (const std::string& part : GetParam().says) EXPECT_THAT(what, testing::HasSubstr(part));
-    }
+    eng::clear_log_lines();
+    const auto problems = check_data_file(asset_path("levels/broken.json"));
+    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], testing::HasSubstr("levels/broken.json"));
+    for (const std::string& part : GetParam().says)
+        EXPECT_THAT(problems[0], testing::HasSubstr(part));
+    EXPECT_THAT(eng::log_lines(), testing::Contains(testing::HasSubstr(GetParam().says[0])))
+        << "logged as well";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedLevel,
     testing::Values(
-        Broken{"{\"breakables\": [{\"kind\": \"Sofa\"}]}", {"breakables[0]", "\"kind\"", "Sofa"}},
+        Broken{"{\"breakables\": [{\"kind\": \"Sofa\"}]}",
+               {"breakables[0]", "\"kind\"", "Sofa", "that breakable is left out"}},
         Broken{"{\"breakables\": [{\"kind\": \"plant\"}, {\"yaw\": 3}]}",
                {"breakables[1]", "\"kind\" is missing"}},
         Broken{"{\"breakables\": [{\"kind\": \"plant\", \"position\": [1, 2]}]}",
-               {"breakables[0]", "\"position\""}},
+               {"breakables[0]", "\"position\"", "it keeps its default"}},
         Broken{"{\"breakables\": [{\"kind\": \"plant\", \"score\": -4}]}", {"\"score\""}},
         Broken{"{\"breakables\": {\"kind\": \"plant\"}}", {"\"breakables\"", "list"}},
         Broken{"{\"props\": [{\"size\": [0, 1, 1]}]}", {"props[0]", "\"size\""}},
@@ -154,14 +163,61 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"{\"props\": [{\"color\": [2, 0, 0]}]}", {"props[0]", "\"color\""}},
         Broken{"{\"props\": [{\"obstacle\": \"yes\"}]}", {"\"obstacle\""}},
         Broken{"{\"room\": {\"size\": [2, 2, 2]}}", {"room", "\"size\""}},
-        Broken{"{\"targets\": {\"sofacount\": 3}}", {"targets.sofacount"}},
+        Broken{"{\"targets\": {\"sofacount\": 3}}", {"targets.sofacount", "did you mean"}},
         Broken{"{\"targets\": {\"plantcount\": -1}}", {"targets.plantcount"}},
         Broken{"{\"spawn\": {\"position\": \"here\"}}", {"\"position\""}},
+        Broken{"{\"extras\": {\"creatures\": [{\"kind\": \"cow\"}]}}",
+               {"creatures[0]", "\"cow\"", "that creature is left out"}},
         Broken{"{\"breakables\": [", {"not valid JSON"}}),
     [](const auto& tp) { return test_name(tp.param.json); });
 
-TEST(LevelSceneData, BrokenLevelIsLoggedAndPlaysAsAnEmptyRoom) {
-    write_asset("levels/broken_room.json", "{\"props\": [{\"size\": [-1, 1, 1]}]}");
+// A misspelt key is named with its place and the known key nearest to it.
+struct Misspelt {
+    const char* json;
+    const char* line;
+};
+class MisspeltKey : public testing::TestWithParam<Misspelt> {};
+
+TEST_P(MisspeltKey, IsNamedWithTheNearestKnownKey) {
+    write_asset("levels/misspelt.json", GetParam().json);
+    const auto problems = check_data_file(asset_path("levels/misspelt.json"));
+    EXPECT_THAT(problems, testing::Contains(testing::HasSubstr(GetParam().line)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MisspeltKey,
+    testing::Values(
+        Misspelt{"{\"breakabels\": []}",
+                 "unknown key \"breakabels\" is left out (did you mean breakables?)"},
+        Misspelt{"{\"breakables\": [{\"kind\": \"plant\", \"scor\": 10}]}",
+                 "breakables[0]: unknown key \"scor\" is left out (did you mean score?)"},
+        Misspelt{"{\"room\": {\"wall_colour\": [1, 1, 1]}}",
+                 "unknown key \"room.wall_colour\" is left out (did you mean wall_color?)"},
+        Misspelt{"{\"targets\": {\"plantcuont\": 0}}",
+                 "unknown key \"targets.plantcuont\" is left out (did you mean plantcount?)"},
+        Misspelt{"{\"extras\": {\"bone\": []}}",
+                 "unknown key \"extras.bone\" is left out (did you mean bones?)"},
+        Misspelt{"{\"extras\": {\"bones\": [{\"position\": [0, 0, 0], \"scroe\": 5}]}}",
+                 "extras, bones[0]: unknown key \"scroe\" is left out (did you mean score?)"}),
+    [](const auto& tp) { return test_name(tp.param.json); });
+
+TEST(LevelSceneData, AValueOfNoUseResetsOnlyItsOwnField) {
+    write_asset("levels/slips.json",
+                R"({"name": "Slips", "targets": {"plantcount": -2},
+                    "breakables": [{"kind": "plant", "score": -4, "yaw": 30},
+                                   {"kind": "plant", "yaw": 1e300, "position": [1, 0, 1]}]})");
+    const LevelData d = parse_level("levels/slips.json");
+    EXPECT_EQ(d.name, "Slips");
+    ASSERT_EQ(d.breakables.size(), 2u);
+    EXPECT_EQ(d.breakables[0].score, 10);
+    EXPECT_EQ(d.breakables[0].yaw, 30);
+    EXPECT_EQ(d.breakables[1].yaw, 0);
+    EXPECT_EQ(d.breakables[1].position, eng::Vec3(1, 0, 1));
+    EXPECT_EQ(d.targets.at("plantcount"), 2) << "a target of no use asks for all the room holds";
+}
+
+TEST(LevelSceneData, AnUnparsableLevelIsLoggedAndPlaysAsAnEmptyRoom) {
+    write_asset("levels/broken_room.json", "{\"props\": [{\"size\": [-1, 1, 1]}");
     write_asset("scenes/house.json",
                 "{\"levels\": [\"levels/house_1.json\", \"levels/broken_room.json\"]}");
     eng::clear_log_lines();
@@ -171,11 +227,79 @@ TEST(LevelSceneData, BrokenLevelIsLoggedAndPlaysAsAnEmptyRoom) {
     EXPECT_TRUE(data->levels[1].breakables.empty());
     EXPECT_FALSE(data->levels[1].targets.empty()) << "with no targets it would win at once";
     EXPECT_FALSE(data->levels[4].targets.empty()) << "nor may a level with no file";
-    EXPECT_THAT(eng::log_lines(), testing::Contains(testing::AllOf(
-                                      testing::HasSubstr("broken_room.json"),
-                                      testing::HasSubstr("props[0]"), testing::HasSubstr("size"))));
+    EXPECT_THAT(eng::log_lines(),
+                testing::Contains(testing::AllOf(testing::HasSubstr("broken_room.json"),
+                                                 testing::HasSubstr("not valid JSON"))));
     fs::copy_file(fs::path(PAWMONT_ASSETS_DIR) / "scenes/house.json",
                   assets->dir / "scenes/house.json", fs::copy_options::overwrite_existing);
+}
+
+// --- the check-level command and the schemas --------------------------------------
+
+int check_level(const std::string& files) {
+    const int rc = std::system(
+        (std::string(PAWMONT_BIN) + " check-level " + files + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(CheckLevel, PassesTheShippedFilesAndFailsAMisspeltKeyAndASixthLevel) {
+    const fs::path shipped = PAWMONT_ASSETS_DIR;
+    std::string all;
+    for (const char* f : {"scenes/house.json", "scenes/joyland.json"})
+        all += " " + (shipped / f).string();
+    for (const auto& f : fs::directory_iterator(shipped / "levels")) all += " " + f.path().string();
+    EXPECT_EQ(check_level(all), 0);
+
+    write_asset("levels/typo.json", "{\"breakabels\": []}");
+    write_asset("scenes/six.json",
+                "{\"levels\": [\"a.json\", \"b.json\", \"c.json\", \"d.json\", \"e.json\", "
+                "\"f.json\"]}");
+    EXPECT_EQ(check_level((assets->dir / "levels/typo.json").string()), 1);
+    EXPECT_EQ(check_level((assets->dir / "scenes/six.json").string()), 1);
+    EXPECT_EQ(check_level((shipped / "levels/house_1.json").string() + " " +
+                          (assets->dir / "levels/typo.json").string()),
+              1)
+        << "one bad file among good ones";
+    EXPECT_EQ(check_level((assets->dir / "levels/none.json").string()), 1) << "an absent file";
+}
+
+// The schemas beside docs/levels.md name exactly the keys the loader reads,
+// object by object, and allow no other; so a file that passes the one passes
+// the other. (No JSON Schema validator is packaged for the C++ side, so the
+// schemas are held to the loader's own table of keys.)
+void expect_schema_matches(const nlohmann::json& schema, const std::vector<FileKeys>& table,
+                           const std::string& where, std::set<std::string>& seen) {
+    if (schema.contains("$ref")) {
+        const std::string ref = schema["$ref"];  // "#/$defs/name"
+        return expect_schema_matches(schema_root()["$defs"][ref.substr(ref.rfind('/') + 1)], table,
+                                     where, seen);
+    }
+    if (schema.contains("items")) expect_schema_matches(schema["items"], table, where + "[]", seen);
+    if (!schema.contains("properties")) return;
+    EXPECT_EQ(schema.value("additionalProperties", true), false) << where;
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : schema["properties"].items()) {
+        keys.push_back(k);
+        expect_schema_matches(v, table, where.empty() ? k : where + "." + k, seen);
+    }
+    std::vector<std::string> want = keys_at(table, where);
+    std::sort(keys.begin(), keys.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(keys, want) << "at \"" << where << "\"";
+    seen.insert(where);
+}
+
+TEST(Schemas, NameTheKeysTheLoaderReadsAndNoOther) {
+    for (const auto& [file, table] : {std::pair{"level.schema.json", &level_file_keys()},
+                                      std::pair{"chapter.schema.json", &chapter_file_keys()}}) {
+        std::ifstream in(fs::path(PAWMONT_TESTS_DIR).parent_path() / "docs" / file);
+        ASSERT_TRUE(in) << file;
+        schema_root() = nlohmann::json::parse(in);
+        std::set<std::string> seen;
+        expect_schema_matches(schema_root(), *table, "", seen);
+        for (const FileKeys& k : *table)
+            EXPECT_TRUE(seen.count(k.where)) << file << ": " << k.where;
+    }
 }
 
 // --- the built scene ------------------------------------------------------------

@@ -104,20 +104,26 @@ TEST(LoadingBar, FillsOverSeveralFramesAsTheLevelsFilesAreRead) {
     eng::Object* screen = fill->parent()->parent();
     ASSERT_EQ(screen->name, "LoadingScreen");
     screen->set_active(true);
+    // The bar as each frame drew it: the last is read as the menu is left,
+    // after that frame's picture.
     std::vector<float> seen;
+    auto note = [&] {
+        const float f = fill->get<eng::Image>()->fill_amount();
+        if (seen.empty() || f != seen.back()) seen.push_back(f);
+    };
+    engine->scenes.leaving.connect([&](int) { note(); });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (engine->scenes.current() == 1 && std::chrono::steady_clock::now() < until) {
         run_frames(*engine, 1);
-        if (engine->scenes.current() != 1) break;
-        const float f = fill->get<eng::Image>()->fill_amount();
-        if (seen.empty() || f != seen.back()) seen.push_back(f);
+        if (engine->scenes.current() == 1) note();
     }
     ASSERT_EQ(engine->scenes.current(), 2);
-    // Empty, then a sixth for the chapter file and each of its five levels.
-    EXPECT_THAT(seen,
-                ::testing::ElementsAre(0.0f, ::testing::FloatEq(1 / 6.0f),
-                                       ::testing::FloatEq(2 / 6.0f), ::testing::FloatEq(3 / 6.0f),
-                                       ::testing::FloatEq(4 / 6.0f), ::testing::FloatEq(5 / 6.0f)));
+    // Empty, then a sixth for the chapter file and each of its five levels:
+    // the last, full, shows for a frame before the level replaces the menu.
+    EXPECT_THAT(seen, ::testing::ElementsAre(
+                          0.0f, ::testing::FloatEq(1 / 6.0f), ::testing::FloatEq(2 / 6.0f),
+                          ::testing::FloatEq(3 / 6.0f), ::testing::FloatEq(4 / 6.0f),
+                          ::testing::FloatEq(5 / 6.0f), ::testing::FloatEq(1.0f)));
 }
 
 struct FillCase {

@@ -289,6 +289,26 @@ TEST_F(MenuSceneTest, TheDogShopOffersPlayOnlyForAnOwnedDog) {
     EXPECT_TRUE(shown("StartLevel"));
 }
 
+TEST_F(MenuSceneTest, TheDogShopsPlayPlaysTheDogOnShowAsItsSelectButtonWould) {
+    open({{"unLockDog2", int_value(1)}, {"dog", int_value(0)}});
+    to_house_levels();
+    seconds(0.1);
+    press("MenuLevelSelectScript.SelectLevelowner(1)");
+    seconds(0.3);
+    press("DogSelection.OnNextButton");
+    ASSERT_EQ(text("DogName"), "Husky");
+    auto selections = [&] {
+        const auto events = logged_events(*engine);
+        return std::count(events.begin(), events.end(), "pet_selection_click");
+    };
+    const auto before = selections();
+    eng::Button* play = tappable("activate(LoadingScreen)");
+    ASSERT_NE(play, nullptr);
+    play->click();
+    EXPECT_EQ(stored("dog"), 1) << "the Husky on show plays, not the stored Beagle";
+    EXPECT_EQ(selections(), before + 1) << "with the Select button's event";
+}
+
 TEST_F(MenuSceneTest, OneWatchedVideoInTheDogShopPaysOnce) {
     open({{"XP", int_value(100)}});
     press("activate(DogShop)");

@@ -81,7 +81,7 @@ TEST_F(ObjectivesTest, OnePumpkinShortIsNotComplete) {
     EXPECT_THAT(labels(), testing::ElementsAre("Plant 3/3", "Pumpkin 2/3", "GiftBox 3/3"));
 }
 
-TEST_F(ObjectivesTest, CompletingPassShowsFullCountsAndTheNextShowsThemCleared) {
+TEST_F(ObjectivesTest, CompletingPassShowsFullCountsWhichStayWhileTheCountersAreCleared) {
     lm->plantcount = lm->pumpkincount = lm->giftcount = 3;
     B::plant = B::gift = 3;
     B::pumpkin = 2;
@@ -95,7 +95,8 @@ TEST_F(ObjectivesTest, CompletingPassShowsFullCountsAndTheNextShowsThemCleared) 
     EXPECT_EQ(B::plant + B::pumpkin + B::gift, 0);
     EXPECT_EQ(B::box, 2) << "other kinds keep their counts";
     seconds(0.1);
-    EXPECT_THAT(labels(), testing::ElementsAre("Plant 0/3", "Pumpkin 0/3", "GiftBox 0/3"));
+    EXPECT_THAT(labels(), testing::ElementsAre("Plant 3/3", "Pumpkin 3/3", "GiftBox 3/3"))
+        << "the rows behind the complete panel keep what completed the level";
     seconds(2);
     const auto events = logged_events(*engine);
     EXPECT_EQ(std::count(events.begin(), events.end(), "chapter_house_levelcomplete1"), 1)

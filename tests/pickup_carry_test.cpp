@@ -300,6 +300,24 @@ TEST_F(CarryTest, LettingGoOfABreakableBreaksItWhereItIsAndShowsTheEffect) {
     EXPECT_FALSE(shown) << "the effect lasts 2 s";
 }
 
+TEST_F(CarryTest, ABreakableThatBreaksWhileCarriedScoresOnce) {
+    lm->vasselcount = 3;
+    eng::Collider* vase = this->vase();
+    eng::Object* obj = vase->object();
+    button->button_attach();
+    stay(vase);
+    ASSERT_TRUE(volume->breakable);
+    const size_t bodies_before = scene().find_all<eng::RigidBody>(true).size();
+    obj->get<ObjectBreakingDetection>()->BreakObject();  // a running animal meets it
+    EXPECT_EQ(BrokenCounters::vasel, 1);
+    EXPECT_EQ(gh->scoreCount, 30);
+    button->button_attach();
+    EXPECT_FALSE(volume->breakable) << "let go, the next grab is free";
+    EXPECT_EQ(BrokenCounters::vasel, 1);
+    EXPECT_EQ(gh->scoreCount, 30);
+    EXPECT_EQ(scene().find_all<eng::RigidBody>(true).size(), bodies_before + 2) << "two coins";
+}
+
 TEST_F(CarryTest, ABreakableWithoutAChildIsNotBrokenAndBlocksLaterGrabs) {
     eng::Collider* vase = this->vase(false);
     button->button_attach();

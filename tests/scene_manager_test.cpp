@@ -93,10 +93,11 @@ TEST_F(SceneManagerTest, AsyncLoadTakesOneStepAFrameAndReportsEach) {
         if (load->progress() != seen.back()) seen.push_back(load->progress());
     }
     ASSERT_TRUE(load->done());
-    // Each step's share is seen for a frame at least: none is skipped.
+    // Each step's share is seen for a frame at least, the last (0.9) too:
+    // none is skipped.
     EXPECT_THAT(seen,
                 ::testing::ElementsAre(0.0f, ::testing::FloatEq(0.225f), ::testing::FloatEq(0.45f),
-                                       ::testing::FloatEq(0.675f), 1.0f));
+                                       ::testing::FloatEq(0.675f), ::testing::FloatEq(0.9f), 1.0f));
     EXPECT_EQ(built_with, std::vector<size_t>{4});  // built once, after the last step
 }
 

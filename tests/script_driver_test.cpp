@@ -327,6 +327,33 @@ TEST_F(ScriptTest, AClashSwapsTheTwoBindingsAndResetRestoresThem) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(ScriptTest, EscapeOrThePadsBCancelsTheWaitForAKeyAndGoesNowhereElse) {
+    past_first_start();
+    const Outcome r = run_text(
+        "click SettingsButton\nclick ControlsButton\nclick BarkKey\nkey escape\n"
+        "expect-text ControlsNote/Label \"Bark stays on F\"\n"
+        "expect-text BarkKey/Label F\nexpect-text PauseKey/Label Escape\n"
+        "expect-inactive ExitDialog\nexpect-active ControlsPage\n"
+        "click JumpPad\nkey \"pad b\"\n"
+        "expect-text ControlsNote/Label \"Jump stays on Pad A\"\nexpect-text JumpPad/Label Pad A\n"
+        "click JumpKey\nkey k\nexpect-text JumpKey/Label K\n"
+        "key escape\nexpect-active ExitDialog\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ScriptTest, KeyNamesOfSeveralWordsNeedNoQuotes) {
+    past_first_start();
+    const Outcome r = run_text(
+        "click SettingsButton\nclick ControlsButton\nclick JumpKey\nhold left shift  \n"
+        "release left shift\nexpect-text JumpKey/Label Left Shift\n"
+        "click RunKey\nkey right ctrl\nexpect-text RunKey/Label Right Ctrl\n"
+        "click GrabKey\nkey \"left alt\"\nexpect-text GrabKey/Label Left Alt\n"
+        "key \"left alt\" now\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(
+        r.err, HasSubstr("line 13: key \"left alt\" now\n  failed: unexpected \"now\" at the end"));
+}
+
 TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
     past_first_start();
     const fs::path before = dir / "before.json", after = dir / "after.json";

@@ -1,9 +1,10 @@
-// The level's display countdown: start, ticks by frame time, rendering,
+// The level's display countdown: start, its pace against a clock, rendering,
 // the time scale and a timer without a label.
 #include "level/timer.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -60,20 +61,34 @@ TEST_F(TimerTest, FirstTickReplacesTheStartTextAtOnce) {
     Timer::time = 3;
     make();
     frames(1);
-    EXPECT_EQ(label->text, "10:00") << "600 s less one frame, to the nearest second";
-    EXPECT_NEAR(Timer::time, 600 - 1.0f / 60, 1e-4);
+    EXPECT_EQ(label->text, "10:00") << "600 s less a frame at most, to the nearest second";
+    EXPECT_GE(Timer::time, 600 - 1.0f / 60);
+    EXPECT_LE(Timer::time, 600);
 }
 
-TEST_F(TimerTest, EachTickTakesAWholeFrameTimeOff) {
+// The countdown against a clock: a minute of frames takes a minute off,
+// whatever their length. Its reading is at most one tick interval behind.
+class TimerPaceTest : public TimerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TimerPaceTest, KeepsPaceWithAClockAtAnyFrameRate) {
+    const float fps = GetParam();
     make();
-    frames(1);
-    // Frames of 1/60 s are shorter than the 0.02667 s interval, so some
-    // frames have no tick and the shown time falls slower than real time.
-    seconds(6);
+    const int n = int(std::lround(60 * fps));
+    for (int i = 0; i < n; ++i) engine->frame(1.0f / fps);
     const float fallen = 600 - Timer::time;
-    EXPECT_LT(fallen, 5.0f);
-    EXPECT_GT(fallen, 3.0f);
-    EXPECT_EQ(label->text, Timer::format(Timer::time));
+    EXPECT_NEAR(fallen, 60.0f, 0.03f + 1.0f / fps) << fps << " fps";
+    EXPECT_EQ(label->text, "09:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, TimerPaceTest, ::testing::Values(20.0f, 30.0f, 60.0f, 144.0f),
+                         [](const auto& tp) { return test_name(tp.param) + "fps"; });
+
+TEST_F(TimerTest, TenMinutesOfFramesRunItDownToZero) {
+    make();
+    seconds(599);
+    EXPECT_EQ(label->text, "00:01");
+    seconds(1.1);
+    EXPECT_EQ(label->text, "00:00");
 }
 
 TEST_F(TimerTest, StandsStillWhileTheGameIsPaused) {
@@ -88,16 +103,13 @@ TEST_F(TimerTest, StandsStillWhileTheGameIsPaused) {
     EXPECT_LT(Timer::time, before);
 }
 
-TEST_F(TimerTest, ScaledFramesTakeMoreOffEachTick) {
+TEST_F(TimerTest, ABoostsTimeScaleRunsItFasterByTheSameShare) {
     make();
     frames(1);
     eng::set_time_scale(1.5f);
     const float before = Timer::time;
-    frames(12);
-    // Every tick takes off one scaled frame time (1.5 / 60 s), however many ticks there were.
-    const float ticks = (before - Timer::time) / (1.5f / 60);
-    EXPECT_GT(ticks, 5.5f);
-    EXPECT_NEAR(ticks, std::round(ticks), 0.05) << "near 600 a float keeps about 4 decimals";
+    seconds(2);
+    EXPECT_NEAR(before - Timer::time, 3.0f, 0.05f) << "two seconds at 1.5 are three of game time";
 }
 
 TEST_F(TimerTest, WithoutALabelNothingIsScheduledAndTheTimeStays) {

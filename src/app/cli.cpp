@@ -11,6 +11,7 @@ const char* const kUsage =
     "       pawmont settings set KEY int|float|text VALUE [--data-dir DIR]\n"
     "       pawmont scene N [--data-dir DIR] [--size WxH]\n"
     "       pawmont sounds DIR\n"
+    "       pawmont check-level FILE...\n"
     "       pawmont --help";
 
 namespace {
@@ -142,6 +143,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     if (words.empty()) return o;
+    if (words[0] == "check-level") {
+        if (words.size() < 2) {
+            error = "check-level takes one or more level or chapter files";
+            return std::nullopt;
+        }
+        o.command = Options::Command::CheckLevel;
+        o.files.assign(words.begin() + 1, words.end());
+        return o;
+    }
     // Each command with the number of words it takes and what they are.
     struct Form {
         const char* first;

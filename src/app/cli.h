@@ -6,7 +6,14 @@
 #include <vector>
 
 struct Options {
-    enum class Command { Play, SettingsList, SettingsSet, Scene, Sounds } command = Command::Play;
+    enum class Command {
+        Play,
+        SettingsList,
+        SettingsSet,
+        Scene,
+        Sounds,
+        CheckLevel
+    } command = Command::Play;
     std::string data_dir;  // empty: $XDG_DATA_HOME/pawmont or ~/.local/share/pawmont
     bool help = false;     // --help or -h anywhere: print the usage and stop
     bool headless = false;
@@ -25,6 +32,8 @@ struct Options {
     std::string key, type, value;
     // sounds
     std::string sounds_dir;
+    // check-level
+    std::vector<std::string> files;
 };
 
 // Parses argv (without the program name). On failure returns nothing and

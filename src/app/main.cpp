@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "app/check_level_command.h"
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/sounds_command.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
             return run_scene_dump(*opts);
         case Options::Command::Sounds:
             return run_sounds(*opts);
+        case Options::Command::CheckLevel:
+            return run_check_level(*opts);
         case Options::Command::Play:
             break;
     }

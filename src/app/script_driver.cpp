@@ -2,7 +2,7 @@
 // line, as a tester would (see tests/scripts/). The first command that fails
 // ends the run with status 1, naming the line and the reason.
 //
-// Acting:   press OP | click NAME | key NAME | hold KEY | release KEY |
+// Acting:   press OP | click NAME | key KEY | hold KEY | release KEY |
 //           wait S | wait-scene N |
 //           slider NAME VALUE |
 //           ad complete | ad close | screenshot FILE | dump FILE |
@@ -15,7 +15,8 @@
 //
 // NAME is an object's name or the end of its path ("DogShop/DogCoins"); a
 // name or a final TEXT may be written as a JSON string ("\"   12,845\"") to
-// keep blanks. Otherwise TEXT is the rest of the line as it stands.
+// keep blanks. Otherwise TEXT is the rest of the line as it stands. KEY is a
+// key's name to the end of the line, of one word or more ("left shift").
 //
 // `wait S` runs S seconds of the game's unscaled clock, so a paused game does
 // not hold the script. `wait-scene N` runs frames until scene N is the current
@@ -99,6 +100,16 @@ struct Words {
             }
             return true;
         }
+        out = std::string(rest);
+        rest = {};
+        return true;
+    }
+    // A key's name, which may be of several words ("left shift"), to the end
+    // of the line, or quoted.
+    bool key(std::string& out, const char* what) {
+        skip_blanks();
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+        if (rest.empty() || rest.front() == '"') return word(out, what) && end();
         out = std::string(rest);
         rest = {};
         return true;
@@ -324,13 +335,13 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         return Step::Done;
     }
     if (cmd == "key") {
-        if (!w.word(a, "a key name such as escape") || !w.end()) return bad();
+        if (!w.key(a, "a key name such as escape")) return bad();
         e.input.tap(a);
         return Step::Frames;
     }
     if (cmd == "hold" || cmd == "release") {
         // A held key stays down while the later commands run.
-        if (!w.word(a, "a key name such as w") || !w.end()) return bad();
+        if (!w.key(a, "a key name such as w")) return bad();
         if (cmd == "hold")
             e.input.press(a);
         else

@@ -57,6 +57,7 @@ void Input::end_frame() {
     down_.clear();
     for (auto& t : taps_) held_.erase(t);
     taps_.clear();
+    if (letting_go_) taken_ = letting_go_ = false;
 }
 
 }  // namespace eng

@@ -21,10 +21,17 @@ class Input {
     using Names = std::set<std::string, std::less<>>;
     using Axes = std::map<std::string, float, std::less<>>;
 
-    bool key(std::string_view name) const { return held_.count(name) > 0; }
-    bool key_down(std::string_view name) const { return down_.count(name) > 0; }
+    bool key(std::string_view name) const { return !taken_ && held_.count(name) > 0; }
+    bool key_down(std::string_view name) const { return !taken_ && down_.count(name) > 0; }
     bool any(const std::vector<std::string>& names) const;  // one of them held
-    const Names& keys_down() const { return down_; }
+    const Names& keys_down() const { return taken_ ? none_ : down_; }
+    // A page that waits for a key takes the keys for itself: from then on, to
+    // the end of the frame in which it lets go, everyone else reads no key
+    // and the page reads taken_keys_down(). The key that ends the wait must
+    // not also pause the game or open a dialog.
+    void take_keys() { taken_ = true, letting_go_ = false; }
+    void let_go_keys() { letting_go_ = taken_; }
+    const Names& taken_keys_down() const { return down_; }
     // Named axes such as "Horizontal", "Vertical", "Mouse X", "Mouse ScrollWheel".
     float axis(std::string_view name) const;
     bool mouse_button(int button) const { return mouse_.count(button) > 0; }
@@ -61,6 +68,8 @@ class Input {
 
   private:
     Names held_, down_, taps_;
+    inline static const Names none_{};
+    bool taken_ = false, letting_go_ = false;
     Axes axes_;
     std::set<int> mouse_;
 };

@@ -78,12 +78,15 @@ void SceneManager::apply_pending(Scene& scene) {
         load_now(scene, index);
         return;
     }
-    if (!async_ || async_->step.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    const float share = std::clamp(async_->step.get(), 0.0f, 1.0f);
-    async_->state->progress_ = 0.9f * share;
-    if (share < 1.0f) {
-        async_->step = std::async(std::launch::async, async_->prep.step);
+    if (!async_) return;
+    if (!async_->prepared) {
+        if (async_->step.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        const float share = std::clamp(async_->step.get(), 0.0f, 1.0f);
+        async_->state->progress_ = 0.9f * share;
+        if (share < 1.0f)
+            async_->step = std::async(std::launch::async, async_->prep.step);
+        else
+            async_->prepared = true;  // a bar shows it full for a frame first
         return;
     }
     auto a = std::move(async_);

@@ -2,7 +2,7 @@
 // survive loads. An immediate load happens at the end of the frame; an
 // asynchronous one prepares the scene's data in the background, a step a
 // frame, reports progress from 0 to 0.9 as the steps get done and switches
-// once prepared.
+// in the frame after the last, so that a bar can show it full.
 #pragma once
 
 #include <atomic>
@@ -78,6 +78,7 @@ class SceneManager {
         std::shared_ptr<AsyncLoad> state;
         Preparation prep;
         std::future<float> step;
+        bool prepared = false;
     };
     std::unique_ptr<Async> async_;
 };

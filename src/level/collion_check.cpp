@@ -34,5 +34,5 @@ eng::Routine Collion_check::stun() {
     co_await eng::wait(2.0f);
     anim->set_bool("hit", false);
     vfx->set_active(false);
-    Gameplay_Handler::_instance->Controls->set_active(true);
+    Gameplay_Handler::_instance->give_back_controls();
 }

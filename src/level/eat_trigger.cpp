@@ -25,5 +25,5 @@ eng::Routine Eat_Trigger::eat() {
     co_await eng::wait(2.0f);
     if (vfx) vfx->set_active(false);
     if (anim) anim->set_bool("eat", false);
-    Gameplay_Handler::_instance->Controls->set_active(true);
+    Gameplay_Handler::_instance->give_back_controls();
 }

@@ -14,6 +14,7 @@
 #include "level/broken_counters.h"
 #include "level/level_manger.h"
 #include "level/objectives.h"
+#include "level/pickup_effects.h"
 #include "progress/keys.h"
 #include "services/mediation_settings.h"
 
@@ -120,7 +121,7 @@ void Gameplay_Handler::on_start() { start_routine(customupdate()); }
 eng::Routine Gameplay_Handler::customupdate() {
     for (;;) {
         co_await eng::wait(0.1f);
-        gameplaytext->text = std::to_string(scoreCount);
+        if (!panel_shown_) gameplaytext->text = std::to_string(scoreCount);
         if (playerHealth > 0) {
             playerHealth -= eng::delta_time() * decreasePerMinute / 60.0f;
             healthbar->set_fill_amount(playerHealth / 100.0f);
@@ -136,7 +137,7 @@ eng::Routine Gameplay_Handler::customupdate() {
 eng::Routine Gameplay_Handler::complete() {
     co_await eng::wait(1.0f);
     play(completelevel);
-    Levelcomplete->set_active(true);
+    show_end_panel(*Levelcomplete);
     const int xp = add_coins(read(keys::XP), kLevelReward);
     completecointext->text = std::to_string(xp);
     write(keys::XP, xp);
@@ -155,10 +156,23 @@ eng::Routine Gameplay_Handler::failed() {
     co_await eng::wait(1.0f);
     failedcointext->text = std::to_string(read(keys::XP));
     failedscoretxt->text = std::to_string(scoreCount);
-    Levelfailed->set_active(true);
+    show_end_panel(*Levelfailed);
     const Playing now = playing();
     if (const ChapterKeys* k = chapter_keys(now.chapter))
         eng::analytics().log_event(k->failed_event + std::to_string(now.level));
+}
+
+void Gameplay_Handler::show_end_panel(eng::Object& panel) {
+    panel.set_active(true);
+    panel_shown_ = true;
+    // The keys and the stick walk the dog through the controls: with them
+    // off, nothing under the dim moves it.
+    if (Controls) Controls->set_active(false);
+    if (joystick) stop_joystick(*this);
+}
+
+void Gameplay_Handler::give_back_controls() {
+    if (Controls && !panel_shown_) Controls->set_active(true);
 }
 
 void Gameplay_Handler::attack_barking() { bark(*this, barking); }

@@ -62,6 +62,11 @@ class Gameplay_Handler : public eng::ComponentOf<Gameplay_Handler> {
 
     bool completed() const { return completecheck; }
     bool has_failed() const { return failedcheck; }
+    // An end panel (complete or failed) is up: from then on the dog takes no
+    // input, and the score behind the dim keeps what it showed.
+    bool panel_shown() const { return panel_shown_; }
+    // The controls come back after a stun or a meal, unless an end panel is up.
+    void give_back_controls();
 
     void on_create() override;
     void on_enable() override;
@@ -69,6 +74,8 @@ class Gameplay_Handler : public eng::ComponentOf<Gameplay_Handler> {
 
   private:
     friend void objective_step(Gameplay_Handler& gh);
+    void show_end_panel(eng::Object& panel);
     bool completecheck = false;
     bool failedcheck = false;
+    bool panel_shown_ = false;
 };

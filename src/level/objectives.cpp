@@ -53,11 +53,15 @@ void objective_step(Gameplay_Handler& gh) {
     if (!row) return;
     L& lm = *Level_Manger::instance;
     eng::Text* labels[3] = {gh.obj1text.get(), gh.obj2text.get(), gh.obj3text.get()};
+    // Once complete the rows keep the counts that completed it, and under an
+    // end panel what they showed: the counters are cleared underneath.
+    const bool draw = !gh.completecheck && !gh.panel_shown();
     bool all_met = true;
     for (int i = 0; i < 3; ++i) {
         const int count = *row[i].counter;
         const int target = lm.*row[i].target;
-        labels[i]->text = row[i].prefix + std::to_string(count) + "/" + std::to_string(target);
+        if (draw)
+            labels[i]->text = row[i].prefix + std::to_string(count) + "/" + std::to_string(target);
         all_met = all_met && count == target;
     }
     if (all_met && !gh.completecheck) {

@@ -122,12 +122,18 @@ void Pickup_trigger::DetachFromParent() {
     if (joint) joint->connected_body = nullptr;
 
     if (eng::Object* carried = orignal.get(); breakable && carried && carried->child(0)) {
-        // The pieces' holder leaves the carried object before it breaks, so
-        // the pieces fall where the object was let go.
-        carried->child(0)->set_parent(carried->parent(), true);
-        if (auto* obd = carried->get<ObjectBreakingDetection>()) obd->BreakObject();
         breakable = false;
-        if (coinfx) eng::destroy(spawn_live(*coinfx, carried->position(), eng::kIdentity), 2.0f);
+        // One that broke while it hung (an animal ran into it) has scored
+        // already; a break turns its own shape off.
+        const auto* shape = carried->get<eng::MeshCollider>();
+        if (shape && shape->enabled()) {
+            // The pieces' holder leaves the carried object before it breaks,
+            // so the pieces fall where the object was let go.
+            carried->child(0)->set_parent(carried->parent(), true);
+            if (auto* obd = carried->get<ObjectBreakingDetection>()) obd->BreakObject();
+            if (coinfx)
+                eng::destroy(spawn_live(*coinfx, carried->position(), eng::kIdentity), 2.0f);
+        }
     }
     if (Ai) {
         if (eng::Object* who = ai.get()) {

@@ -2,7 +2,8 @@
 // that can be carried is hung on the tether's spring: a prop ("dragable"), a
 // breakable, or a small creature, which goes limp and is lifted off the
 // ground. Only one thing hangs at a time. Letting go drops a prop, breaks a
-// breakable where it is, and sets a creature back on its feet to roam again.
+// breakable where it is (one that broke as it hung has scored and is only
+// let go), and sets a creature back on its feet to roam again.
 #pragma once
 
 #include "engine/component.h"

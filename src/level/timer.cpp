@@ -10,13 +10,22 @@ float Timer::time = 600;
 void Timer::StartCoundownTimer() {
     if (!timerText) return;
     time = 600;
+    left_ = time;
+    last_tick_ = eng::time().time;
     timerText->text = "20:00";
     invoke_repeating([this] { UpdateTimer(); }, 0, 0.02667f);
 }
 
 void Timer::UpdateTimer() {
     if (!timerText) return;
-    time -= eng::delta_time();
+    // Counted in double: ten minutes of small steps taken off a float near
+    // 600 would drift by a good part of a second. A time set from outside
+    // (a replay's start) is taken over.
+    if (time != float(left_)) left_ = time;
+    const double now = eng::time().time;
+    left_ -= now - last_tick_;
+    last_tick_ = now;
+    time = float(left_);
     timerText->text = format(time);
 }
 

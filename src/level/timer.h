@@ -15,11 +15,17 @@ class Timer : public eng::ComponentOf<Timer> {
 
     // Starts again from 600 s and ticks every 0.02667 s of game time.
     void StartCoundownTimer();
-    // One tick: takes a whole frame time off and shows what is left.
+    // One tick: takes off the game time since the last one, and shows what
+    // is left. So it keeps pace with a clock at any frame rate, and a pause
+    // or a boost's time scale acts on it as on the game.
     void UpdateTimer();
     // "mm:ss" rounded to the nearest whole second, so 59.7 s shows as 01:00;
     // below zero it shows 00:00.
     static std::string format(float seconds);
 
     void on_start() override { StartCoundownTimer(); }
+
+  private:
+    double left_ = 600;     // `time`, unrounded
+    double last_tick_ = 0;  // the game time of the last tick
 };

@@ -28,7 +28,11 @@ void store_time(eng::WallClock::TimePoint t) {
 void DailyRewardNew::on_start() { DailyCheck(); }
 
 void DailyRewardNew::on_app_pause(bool paused) {
-    if (!paused && eng::notifications().launch_notification()) DailyCheck();
+    // A cold start through a notification comes to the foreground without
+    // having been away: its first check, on start, is the one.
+    const bool back = away_ && !paused;
+    away_ = paused;
+    if (back && eng::notifications().launch_notification()) DailyCheck();
 }
 
 void DailyRewardNew::DailyCheck() {

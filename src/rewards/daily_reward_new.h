@@ -34,7 +34,8 @@ class DailyRewardNew : public eng::ComponentOf<DailyRewardNew> {
     void onRewardCompleted();
 
     void on_start() override;
-    // Back in the foreground through a notification: check again.
+    // Back in the foreground through a notification, after a time in the
+    // background: check again.
     void on_app_pause(bool paused) override;
 
   private:
@@ -44,6 +45,7 @@ class DailyRewardNew : public eng::ComponentOf<DailyRewardNew> {
 
     eng::WallClock::TimePoint DateTimeLast;
     eng::WallClock::TimePoint DateTimeNow;
+    bool away_ = false;  // in the background since the last resume
 };
 
 // The ladder: coins per day (index d - 1), and the reminders.

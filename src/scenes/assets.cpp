@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -86,7 +87,10 @@ const std::string& assets_dir() {
 std::string asset_path(const std::string& relative) { return assets_dir() + "/" + relative; }
 
 nlohmann::json load_json(const std::string& relative) {
-    const std::string path = asset_path(relative);
+    return read_json_file(asset_path(relative));
+}
+
+nlohmann::json read_json_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot be read");
     std::ostringstream text;
@@ -106,61 +110,124 @@ nlohmann::json load_json(const std::string& relative) {
     return j;
 }
 
+namespace {
+
+std::string number_text(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+// How many single-letter edits turn `a` into `b`.
+size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
 double DataReader::within(double v, const std::string& field, Limit limit, double fallback) const {
     if (v >= limit.min && v <= limit.max) return v;
-    auto text = [](double x) {
-        std::ostringstream out;
-        out << x;
-        return out.str();
-    };
-    eng::log("data: " + file + ": field \"" + field + "\" is " + text(v) + ", beyond " +
-             text(limit.min) + " to " + text(limit.max) + "; using " + text(fallback));
+    const std::string line = "data: " + file + ": field \"" + field + "\" is " + number_text(v) +
+                             ", beyond " + number_text(limit.min) + " to " +
+                             number_text(limit.max) + "; using " + number_text(fallback);
+    eng::log(line);
+    if (problems) problems->push_back(line);
     return fallback;
+}
+
+DataReader DataReader::at(const std::string& where) const {
+    return {file + ", " + where, problems};
 }
 
 void DataReader::fail(const std::string& field, const std::string& why) const {
     throw DataError(file + ": field \"" + field + "\" " + why);
 }
 
+void DataReader::reject(const std::string& field, const std::string& why,
+                        const std::string& outcome) const {
+    if (!problems) fail(field, why);
+    const std::string line = "data: " + file + ": field \"" + field + "\" " + why + "; " + outcome;
+    eng::log(line);
+    problems->push_back(line);
+}
+
+void DataReader::unknown_keys(const nlohmann::json& j, const std::string& where,
+                              const std::vector<std::string>& known) const {
+    if (!j.is_object()) return;
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        std::string nearest;
+        for (const std::string& k : known)
+            if (nearest.empty() || edit_distance(key, k) < edit_distance(key, nearest)) nearest = k;
+        const std::string line = "data: " + file + ": unknown key \"" +
+                                 (where.empty() ? "" : where + ".") + key +
+                                 "\" is left out (did you mean " + nearest + "?)";
+        eng::log(line);
+        if (problems) problems->push_back(line);
+    }
+}
+
 int DataReader::get_int(const nlohmann::json& j, const char* field, int def) const {
     if (!j.contains(field)) return def;
     const auto& v = j[field];
-    if (!v.is_number_integer()) fail(field, "must be a whole number");
+    if (!v.is_number_integer()) return reject(field, "must be a whole number"), def;
     const long long x = v.get<long long>();
-    if (x < -1000000 || x > 1000000) fail(field, "is out of range");
+    if (x < -1000000 || x > 1000000) return reject(field, "is out of range"), def;
     return int(x);
 }
 
 float DataReader::number(const nlohmann::json& v, const std::string& field,
                          const std::string& shape) const {
-    if (!v.is_number()) fail(field, "must be " + shape);
-    const double x = v.get<double>();
-    if (!std::isfinite(x) || std::fabs(x) > FLT_MAX) fail(field, "is a number beyond any range");
-    return float(x);
+    return numbers(v, 1, field, shape) ? v.get<float>() : 0;
+}
+
+bool DataReader::numbers(const nlohmann::json& v, size_t n, const std::string& field,
+                         const std::string& shape) const {
+    auto usable = [&](const nlohmann::json& x) {
+        if (!x.is_number()) return reject(field, "must be " + shape), false;
+        const double d = x.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+            return reject(field, "is a number beyond any range"), false;
+        return true;
+    };
+    if (n == 1) return usable(v);
+    if (!v.is_array() || v.size() != n) return reject(field, "must be " + shape), false;
+    for (const auto& x : v)
+        if (!usable(x)) return false;
+    return true;
 }
 
 float DataReader::get_float(const nlohmann::json& j, const char* field, float def) const {
-    if (!j.contains(field)) return def;
-    return number(j[field], field, "a number");
+    if (!j.contains(field) || !numbers(j[field], 1, field, "a number")) return def;
+    return j[field].get<float>();
 }
 
 std::string DataReader::get_text(const nlohmann::json& j, const char* field,
                                  const std::string& def) const {
     if (!j.contains(field)) return def;
-    if (!j[field].is_string()) fail(field, "must be a text");
+    if (!j[field].is_string()) return reject(field, "must be a text"), def;
     return j[field].get<std::string>();
 }
 
 bool DataReader::get_bool(const nlohmann::json& j, const char* field, bool def) const {
     if (!j.contains(field)) return def;
-    if (!j[field].is_boolean()) fail(field, "must be true or false");
+    if (!j[field].is_boolean()) return reject(field, "must be true or false"), def;
     return j[field].get<bool>();
 }
 
 eng::Vec3 DataReader::get_vec3(const nlohmann::json& j, const char* field, eng::Vec3 def) const {
-    if (!j.contains(field)) return def;
+    if (!j.contains(field) || !numbers(j[field], 3, field, "three numbers [x, y, z]")) return def;
     const auto& v = j[field];
-    const char* shape = "three numbers [x, y, z]";
-    if (!v.is_array() || v.size() != 3) fail(field, std::string("must be ") + shape);
-    return {number(v[0], field, shape), number(v[1], field, shape), number(v[2], field, shape)};
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }

@@ -99,9 +99,12 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
     eng::Ref<eng::Text> note;
 
     void on_enable() override { refresh(); }
+    void on_disable() override { stop_listening(); }
     void on_update() override {
         if (listening_ < 0) return;
-        for (const std::string& name : eng::input().keys_down())
+        const eng::Input::Names& down = eng::input().taken_keys_down();
+        if (down.count("escape") || down.count("pad b")) return cancel();
+        for (const std::string& name : down)
             if (pad_ ? eng::known_pad_button(name) : !eng::known_pad_button(name)) {
                 take(name);
                 return;
@@ -110,13 +113,14 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
     void listen(int action, bool pad) {
         listening_ = action;
         pad_ = pad;
+        eng::input().take_keys();
         say(std::string(pad ? "Press a gamepad button for " : "Press a key for ") +
             kActions[action].label);
     }
     void reset() {
         reset_bindings();
         apply_bindings(eng::input());
-        listening_ = -1;
+        stop_listening();
         say("Controls reset to defaults");
         refresh();
     }
@@ -146,9 +150,21 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
     }
 
   private:
+    void stop_listening() {
+        if (listening_ >= 0) eng::input().let_go_keys();
+        listening_ = -1;
+    }
+    // Escape, or the pad's B, leaves the binding as it was.
+    void cancel() {
+        const Binding b = read_bindings()[listening_];
+        const std::string line = std::string(kActions[listening_].label) + " stays on " +
+                                 shown_key(pad_ ? b.pad : b.key);
+        stop_listening();
+        say(line);
+    }
     void take(const std::string& name) {
         const int a = listening_;
-        listening_ = -1;
+        stop_listening();
         const std::string old = pad_ ? read_bindings()[a].pad : read_bindings()[a].key;
         const int clash = rebind(a, pad_, name);
         apply_bindings(eng::input());

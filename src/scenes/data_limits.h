@@ -1,7 +1,7 @@
 // How far a designer may take a number in the data files. A value beyond its
 // limit is a slip (a stray digit, a lost sign): it is logged with its file and
-// field, and the field's default is used instead. The shipped files sit well
-// inside every limit.
+// field, and the field's default is used instead; the rest of the file stands.
+// The shipped files sit well inside every limit. docs/levels.md has them all.
 #pragma once
 
 struct Limit {
@@ -14,6 +14,9 @@ constexpr Limit health_drain{0, 6000};    // per minute; 6000 empties a full bar
 constexpr Limit score{0, 1000};           // breakables, bones and coins: 5 to 30 today
 constexpr Limit font_size{4, 400};        // 22 to 88 today
 constexpr Limit canvas_side{100, 10000};  // 1920 by 1080 today
+// The objectives are a table of five levels a chapter: a sixth could never
+// be won, so a chapter plays its first five.
+constexpr int levels_per_chapter = 5;
 }  // namespace limits
 
 // A level's target for a kind is limited by the room: it may ask for no more

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
@@ -22,6 +23,7 @@
 #include "level/rotate.h"
 #include "level/score_of_breaking_object.h"
 #include "scenes/assets.h"
+#include "scenes/level_keys.h"
 #include "scenes/models.h"
 
 using eng::Vec3;
@@ -38,30 +40,36 @@ struct Section {
     const nlohmann::json& list(const char* field) const {
         static const nlohmann::json empty = nlohmann::json::array();
         if (!j.contains(field)) return empty;
-        if (!j[field].is_array()) r.fail(field, "must be a list");
+        if (!j[field].is_array()) return r.reject(field, "must be a list", "it is left out"), empty;
         return j[field];
     }
     DataReader at(const char* field, size_t i) const {
-        return {r.file + ", " + field + "[" + std::to_string(i) + "]"};
+        return r.at(std::string(field) + "[" + std::to_string(i) + "]");
     }
     // A list of bare [x, y, z] positions.
     std::vector<Vec3> points(const char* field) const {
         std::vector<Vec3> out;
         const nlohmann::json& l = list(field);
         for (size_t i = 0; i < l.size(); ++i)
-            out.push_back(
-                at(field, i).get_vec3(nlohmann::json{{"position", l[i]}}, "position", Vec3(0)));
+            if (at(field, i).numbers(l[i], 3, "", "three numbers [x, y, z]"))
+                out.push_back({l[i][0].get<float>(), l[i][1].get<float>(), l[i][2].get<float>()});
         return out;
     }
-    // Each element an object; `read` fills one entry from it.
+    // Each element an object; `read` fills one entry from it, or leaves it
+    // out when it cannot be built.
     template <class T, class F>
     std::vector<T> objects(const char* field, F read) const {
         std::vector<T> out;
         const nlohmann::json& l = list(field);
+        const auto& known = keys_at(level_file_keys(), std::string("extras.") + field + "[]");
         for (size_t i = 0; i < l.size(); ++i) {
             const DataReader e = at(field, i);
-            if (!l[i].is_object()) e.fail("", "must be an object");
-            out.push_back(read(e, l[i]));
+            if (!l[i].is_object()) {
+                e.reject("", "must be an object", "it is left out");
+                continue;
+            }
+            e.unknown_keys(l[i], "", known);
+            if (std::optional<T> entry = read(e, l[i])) out.push_back(*entry);
         }
         return out;
     }
@@ -80,61 +88,78 @@ const std::map<std::string, std::string>& creature_tags() {
 LevelExtras parse_level_extras(const DataReader& r, const nlohmann::json& level) {
     LevelExtras x;
     if (!level.contains("extras")) return x;
-    if (!level["extras"].is_object()) r.fail("extras", "must be an object");
-    const Section sec{{r.file + ", extras"}, level["extras"]};
+    if (!level["extras"].is_object()) return r.reject("extras", "must be an object"), x;
+    r.unknown_keys(level["extras"], "extras", keys_at(level_file_keys(), "extras"));
+    const Section sec{r.at("extras"), level["extras"]};
     x.food = sec.points("food");
     x.boosters = sec.points("boosters");
     x.ragdolls = sec.points("ragdolls");
     auto spot = [](int def) {
-        return [def](const DataReader& e, const nlohmann::json& o) {
+        return [def](const DataReader& e, const nlohmann::json& o) -> std::optional<ScoredSpot> {
             ScoredSpot s{e.get_vec3(o, "position", Vec3(0)), e.get_int(o, "score", def)};
-            if (s.score < 0) e.fail("score", "must not be negative");
+            if (s.score < 0) {
+                e.reject("score", "must not be negative");
+                s.score = def;
+            }
             s.score = int(e.within(s.score, "score", limits::score, def));
             return s;
         };
     };
     x.bones = sec.objects<ScoredSpot>("bones", spot(20));
     x.coins = sec.objects<ScoredSpot>("coins", spot(5));
-    x.gates = sec.objects<GateData>("gates", [](const DataReader& e, const nlohmann::json& o) {
-        return GateData{e.get_vec3(o, "position", Vec3(0)), e.get_float(o, "yaw", 0)};
-    });
-    x.dragables =
-        sec.objects<DragableData>("dragables", [](const DataReader& e, const nlohmann::json& o) {
+    x.gates = sec.objects<GateData>(
+        "gates", [](const DataReader& e, const nlohmann::json& o) -> std::optional<GateData> {
+            return GateData{e.get_vec3(o, "position", Vec3(0)), e.get_float(o, "yaw", 0)};
+        });
+    x.dragables = sec.objects<DragableData>(
+        "dragables",
+        [](const DataReader& e, const nlohmann::json& o) -> std::optional<DragableData> {
             DragableData d;
             d.name = e.get_text(o, "name", "Dragable");
             d.shape = e.get_text(o, "shape", d.shape);
-            if (d.shape != "box" && d.shape != "ball")
-                e.fail("shape", "must be \"box\" or \"ball\"");
+            if (d.shape != "box" && d.shape != "ball") {
+                e.reject("shape", "must be \"box\" or \"ball\"");
+                d.shape = DragableData{}.shape;
+            }
             d.size = e.get_vec3(o, "size", d.size);
-            if (glm::any(glm::lessThanEqual(d.size, Vec3(0)))) e.fail("size", "must be above 0");
+            if (glm::any(glm::lessThanEqual(d.size, Vec3(0)))) {
+                e.reject("size", "must be above 0");
+                d.size = DragableData{}.size;
+            }
             d.position = e.get_vec3(o, "position", d.position);
             const Vec3 c = e.get_vec3(o, "color", Vec3(d.color));
             d.color = {glm::clamp(c, Vec3(0), Vec3(1)), 1};
             return d;
         });
-    x.creatures =
-        sec.objects<CreatureData>("creatures", [](const DataReader& e, const nlohmann::json& o) {
+    x.creatures = sec.objects<CreatureData>(
+        "creatures",
+        [](const DataReader& e, const nlohmann::json& o) -> std::optional<CreatureData> {
             CreatureData c{e.get_text(o, "kind", ""), e.get_vec3(o, "position", Vec3(0))};
-            if (!creature_tags().count(c.kind))
-                e.fail("kind", "\"" + c.kind +
-                                   "\" is not a creature (rat, chicken, cat, dog, swan, people, "
-                                   "roamer)");
+            if (!creature_tags().count(c.kind)) {
+                e.reject("kind",
+                         "\"" + c.kind +
+                             "\" is not a creature (rat, chicken, cat, dog, swan, people, roamer)",
+                         "that creature is left out");
+                return std::nullopt;
+            }
             return c;
         });
-    x.turntables =
-        sec.objects<TurntableData>("turntables", [](const DataReader& e, const nlohmann::json& o) {
+    x.turntables = sec.objects<TurntableData>(
+        "turntables",
+        [](const DataReader& e, const nlohmann::json& o) -> std::optional<TurntableData> {
             TurntableData t{e.get_vec3(o, "position", Vec3(0)), e.get_float(o, "diameter", 3)};
-            if (t.diameter <= 0) e.fail("diameter", "must be above 0");
+            if (t.diameter <= 0) {
+                e.reject("diameter", "must be above 0");
+                t.diameter = 3;
+            }
             return t;
         });
     const nlohmann::json& walk = sec.list("walkable");
     for (size_t i = 0; i < walk.size(); ++i) {
         const auto& v = walk[i];
-        const DataReader e = sec.at("walkable", i);
-        const char* shape = "four numbers [min x, min z, max x, max z]";
-        if (!v.is_array() || v.size() != 4) e.fail("", std::string("must be ") + shape);
-        x.walkable.push_back({e.number(v[0], "", shape), e.number(v[1], "", shape),
-                              e.number(v[2], "", shape), e.number(v[3], "", shape)});
+        if (sec.at("walkable", i).numbers(v, 4, "", "four numbers [min x, min z, max x, max z]"))
+            x.walkable.push_back(
+                {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
     }
     return x;
 }

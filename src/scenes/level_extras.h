@@ -11,9 +11,10 @@
 //                    "position": [x, y, z], "color": [r, g, b]}],
 //     "creatures": [{"kind": "rat", "position": [x, y, z]}],
 //     "turntables": [{"position": [x, y, z], "diameter": 3.6}],
-//     "ragdolls": [{"position": [x, y, z]}],
+//     "ragdolls": [[x, y, z]],
 //     "walkable": [[min x, min z, max x, max z]]   (default: the room, less a margin)
 //   }
+// docs/levels.md describes every field.
 #pragma once
 
 #include <nlohmann/json.hpp>

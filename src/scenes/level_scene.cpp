@@ -1,5 +1,8 @@
 #include "scenes/level_scene.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "engine/log.h"
@@ -15,8 +18,11 @@
 #include "scenes/house_ads.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
+#include "scenes/level_keys.h"
 #include "scenes/level_view.h"
 #include "scenes/scenery.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,6 +48,12 @@ int Level_Manger::*target_field(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::string> target_names() {
+    std::vector<std::string> names;
+    for (const auto& [n, field] : kTargets) names.push_back(n);
+    return names;
+}
+
 namespace {
 
 // A level whose file cannot be read: an empty room. With nothing to break
@@ -55,16 +67,44 @@ LevelData unwinnable_level(std::string file, size_t index) {
     return l;
 }
 
-// A field reader for one element of a list: its errors name the element.
-DataReader element(const DataReader& r, const char* list, size_t i) {
-    return {r.file + ", " + list + "[" + std::to_string(i) + "]"};
+const std::vector<std::string>& known(const char* where) {
+    return keys_at(level_file_keys(), where);
+}
+
+// A list field's elements; none, with a line, when it is no list.
+const nlohmann::json& list(const DataReader& r, const nlohmann::json& j, const char* field) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    if (!j.contains(field)) return empty;
+    if (!j[field].is_array()) return r.reject(field, "must be a list", "it is left out"), empty;
+    return j[field];
+}
+
+// An object field, its unknown keys noted; an empty one, with a line, when
+// it is no object.
+const nlohmann::json& object(const DataReader& r, const nlohmann::json& j, const char* field) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    if (!j.contains(field)) return empty;
+    if (!j[field].is_object()) return r.reject(field, "must be an object"), empty;
+    r.unknown_keys(j[field], field, known(field));
+    return j[field];
+}
+
+// Element i of a list of objects, with a reader whose lines name it; null,
+// with a line, when it is no object.
+const nlohmann::json* element(const DataReader& r, const nlohmann::json& l, const char* list,
+                              size_t i, DataReader& at) {
+    const std::string where = std::string(list) + "[" + std::to_string(i) + "]";
+    if (!l[i].is_object()) return r.reject(where, "must be an object", "it is left out"), nullptr;
+    at = r.at(where);
+    at.unknown_keys(l[i], "", known((std::string(list) + "[]").c_str()));
+    return &l[i];
 }
 
 eng::Vec4 get_color(const DataReader& r, const nlohmann::json& j, const char* field,
                     eng::Vec4 def) {
     const eng::Vec3 c = r.get_vec3(j, field, eng::Vec3(def));
     if (glm::any(glm::lessThan(c, eng::Vec3(0))) || glm::any(glm::greaterThan(c, eng::Vec3(1))))
-        r.fail(field, "must be three numbers from 0 to 1");
+        return r.reject(field, "must be three numbers from 0 to 1"), def;
     return {c, def.a};
 }
 
@@ -73,32 +113,23 @@ eng::Surface get_surface(const DataReader& r, const nlohmann::json& j, const cha
     if (!j.contains(field)) return def;
     const eng::Surface* s = eng::surface_named(r.get_text(j, field, ""));
     if (!s)
-        r.fail(field,
-               "must be one of plain, wood, tiles, carpet, wallpaper, brick, grass, sand, "
-               "path, metal, fabric");
+        return r.reject(field,
+                        "must be one of plain, wood, tiles, carpet, wallpaper, brick, grass, "
+                        "sand, path, metal, fabric"),
+               def;
     return *s;
-}
-
-const nlohmann::json& list(const DataReader& r, const nlohmann::json& j, const char* field) {
-    static const nlohmann::json empty = nlohmann::json::array();
-    if (!j.contains(field)) return empty;
-    if (!j[field].is_array()) r.fail(field, "must be a list");
-    return j[field];
-}
-
-const nlohmann::json& object_at(const DataReader& r, const nlohmann::json& j, const char* field) {
-    if (!j.is_object()) r.fail(field, "must be an object");
-    return j;
 }
 
 RoomData parse_room(const DataReader& r, const nlohmann::json& j) {
     RoomData room;
-    if (!j.contains("room")) return room;
-    const DataReader at{r.file + ", room"};
-    const nlohmann::json& o = object_at(r, j["room"], "room");
-    const eng::Vec3 size = at.get_vec3(o, "size", {room.size.x, room.wall_height, room.size.y});
-    if (size.x < 4 || size.z < 4 || size.y < 0.5f || size.x > 200 || size.z > 200)
-        at.fail("size", "must be [width, wall height, depth], at least [4, 0.5, 4]");
+    const nlohmann::json& o = object(r, j, "room");
+    const DataReader at = r.at("room");
+    const eng::Vec3 def{room.size.x, room.wall_height, room.size.y};
+    eng::Vec3 size = at.get_vec3(o, "size", def);
+    if (size.x < 4 || size.z < 4 || size.y < 0.5f || size.x > 200 || size.z > 200) {
+        at.reject("size", "must be [width, wall height, depth], from [4, 0.5, 4] to [200, _, 200]");
+        size = def;
+    }
     room.size = {size.x, size.z};
     room.wall_height = size.y;
     room.floor_color = get_color(at, o, "floor_color", room.floor_color);
@@ -108,16 +139,19 @@ RoomData parse_room(const DataReader& r, const nlohmann::json& j) {
     return room;
 }
 
-PropData parse_prop(const DataReader& r, const nlohmann::json& j, size_t i) {
-    const DataReader at = element(r, "props", i);
-    const nlohmann::json& o = object_at(r, j, ("props[" + std::to_string(i) + "]").c_str());
+PropData parse_prop(const DataReader& at, const nlohmann::json& o, size_t i) {
     PropData p;
     p.name = at.get_text(o, "name", "Prop" + std::to_string(i + 1));
     p.shape = at.get_text(o, "shape", "box");
-    if (p.shape != "box" && p.shape != "cylinder")
-        at.fail("shape", "must be \"box\" or \"cylinder\"");
+    if (p.shape != "box" && p.shape != "cylinder") {
+        at.reject("shape", "must be \"box\" or \"cylinder\"");
+        p.shape = "box";
+    }
     p.size = at.get_vec3(o, "size", p.size);
-    if (glm::any(glm::lessThanEqual(p.size, eng::Vec3(0)))) at.fail("size", "must be above 0");
+    if (glm::any(glm::lessThanEqual(p.size, eng::Vec3(0)))) {
+        at.reject("size", "must be above 0");
+        p.size = PropData{}.size;
+    }
     p.position = at.get_vec3(o, "position", p.position);
     p.yaw = at.get_float(o, "yaw", 0);
     p.pitch = at.get_float(o, "pitch", 0);
@@ -126,54 +160,73 @@ PropData parse_prop(const DataReader& r, const nlohmann::json& j, size_t i) {
     return p;
 }
 
-BreakableData parse_breakable(const DataReader& r, const nlohmann::json& j, size_t i) {
-    const DataReader at = element(r, "breakables", i);
-    const nlohmann::json& o = object_at(r, j, ("breakables[" + std::to_string(i) + "]").c_str());
+// A breakable of no kind that has a model cannot be built: it is left out.
+std::optional<BreakableData> parse_breakable(const DataReader& at, const nlohmann::json& o) {
     BreakableData b;
-    if (!o.contains("kind")) at.fail("kind", "is missing");
     b.kind = at.get_text(o, "kind", "");
     if (!has_breakable_model(b.kind)) {
-        std::string known;
+        std::string kinds;
         for (const std::string& k : breakable_model_names())
-            known += (known.empty() ? "" : ", ") + k;
-        at.fail("kind", "\"" + b.kind + "\" is not a breakable kind (" + known + ")");
+            kinds += (kinds.empty() ? "" : ", ") + k;
+        at.reject("kind",
+                  (o.contains("kind") ? "\"" + b.kind + "\" is not a breakable kind"
+                                      : std::string("is missing")) +
+                      " (" + kinds + ")",
+                  "that breakable is left out");
+        return std::nullopt;
     }
     b.position = at.get_vec3(o, "position", b.position);
     b.yaw = at.get_float(o, "yaw", 0);
     b.score = at.get_int(o, "score", b.score);
-    if (b.score < 0) at.fail("score", "must not be negative");
+    if (b.score < 0) {
+        at.reject("score", "must not be negative");
+        b.score = BreakableData{}.score;
+    }
     b.score = int(at.within(b.score, "score", limits::score, BreakableData{}.score));
     return b;
 }
 
-}  // namespace
+// Marks a target whose value cannot be used: it asks for all the room holds.
+constexpr int kAllHeld = -1;
 
-LevelData parse_level(const std::string& relative) {
-    const nlohmann::json j = load_json(relative);
-    const DataReader r{asset_path(relative)};
-    LevelData d;
-    d.file = relative;
-    d.name = r.get_text(j, "name", relative);
-    if (j.contains("spawn")) {
-        if (!j["spawn"].is_object()) r.fail("spawn", "must be an object");
-        d.spawn_position = r.get_vec3(j["spawn"], "position", {0, 0, 0});
-        d.spawn_yaw = r.get_float(j["spawn"], "yaw", 0);
+void parse_targets(const DataReader& r, const nlohmann::json& j, LevelData& d) {
+    if (j.contains("targets") && !j["targets"].is_object()) {
+        r.reject("targets", "must be an object", "every kind asks for all the room holds");
+        for (const auto& [name, field] : kTargets) d.targets[name] = kAllHeld;
+        return;
     }
-    if (j.contains("targets")) {
-        if (!j["targets"].is_object()) r.fail("targets", "must be an object");
-        for (auto& [k, v] : j["targets"].items()) {
-            if (!target_field(k)) r.fail("targets." + k, "is not a breakable kind's target");
-            const int n = r.get_int(j["targets"], k.c_str(), 0);
-            if (n < 0) r.fail("targets." + k, "must not be negative");
-            d.targets[k] = n;
+    for (const auto& [k, v] : object(r, j, "targets").items()) {
+        if (!target_field(k)) continue;  // noted as an unknown key
+        if (v.is_number_integer() && v.get<long long>() >= 0) {
+            d.targets[k] = int(std::min<long long>(v.get<long long>(), 1000000));
+        } else {
+            r.reject("targets." + k, "must be a whole number, 0 or more",
+                     "it asks for all the room holds");
+            d.targets[k] = kAllHeld;
         }
     }
+}
+
+LevelData parse_level_json(const DataReader& r, const nlohmann::json& j,
+                           const std::string& relative) {
+    LevelData d;
+    d.file = relative;
+    r.unknown_keys(j, "", known(""));
+    d.name = r.get_text(j, "name", relative);
+    const nlohmann::json& spawn = object(r, j, "spawn");
+    d.spawn_position = r.at("spawn").get_vec3(spawn, "position", {0, 0, 0});
+    d.spawn_yaw = r.at("spawn").get_float(spawn, "yaw", 0);
+    parse_targets(r, j, d);
     d.room = parse_room(r, j);
+    DataReader at;
     const nlohmann::json& props = list(r, j, "props");
-    for (size_t i = 0; i < props.size(); ++i) d.props.push_back(parse_prop(r, props[i], i));
+    for (size_t i = 0; i < props.size(); ++i)
+        if (const nlohmann::json* o = element(r, props, "props", i, at))
+            d.props.push_back(parse_prop(at, *o, i));
     const nlohmann::json& breakables = list(r, j, "breakables");
     for (size_t i = 0; i < breakables.size(); ++i)
-        d.breakables.push_back(parse_breakable(r, breakables[i], i));
+        if (const nlohmann::json* o = element(r, breakables, "breakables", i, at))
+            if (auto b = parse_breakable(at, *o)) d.breakables.push_back(*b);
     d.extras = parse_level_extras(r, j);
     for (auto& [field, count] : d.targets) {
         int held = 0;
@@ -181,47 +234,81 @@ LevelData parse_level(const std::string& relative) {
             const BreakableKind* kind = breakable_kind(b.kind);
             held += kind && kind->target == target_field(field);
         }
-        count = int(r.within(count, "targets." + field, {0, double(held)}, held));
+        count = count == kAllHeld
+                    ? held
+                    : int(r.within(count, "targets." + field, {0, double(held)}, held));
     }
     return d;
 }
 
-namespace {
+struct ChapterFile {
+    float start_health, decrease_per_minute;
+    std::vector<std::string> dogs, levels;
+};
+
+// A chapter file's fields; `own` names the chapter's own level files, which
+// stand in for a list that is missing, empty or of no use.
+ChapterFile parse_chapter(const DataReader& r, const nlohmann::json& j, const std::string& own) {
+    const LevelSceneData plain;
+    ChapterFile c{plain.start_health, plain.decrease_per_minute, {}, {}};
+    r.unknown_keys(j, "", keys_at(chapter_file_keys(), ""));
+    c.start_health = float(r.within(r.get_float(j, "start_health", plain.start_health),
+                                    "start_health", limits::start_health, plain.start_health));
+    c.decrease_per_minute =
+        float(r.within(r.get_float(j, "decrease_per_minute", plain.decrease_per_minute),
+                       "decrease_per_minute", limits::health_drain, plain.decrease_per_minute));
+    const nlohmann::json& dogs = list(r, j, "dogs");
+    for (size_t i = 0; i < dogs.size(); ++i)
+        if (dogs[i].is_string())
+            c.dogs.push_back(dogs[i].get<std::string>());
+        else
+            r.reject("dogs[" + std::to_string(i) + "]", "must be a dog's name", "it is left out");
+    auto own_file = [&](size_t i) {
+        return "levels/" + own + "_" + std::to_string(i + 1) + ".json";
+    };
+    const size_t most = limits::levels_per_chapter;
+    const std::string own_files = own_file(0) + " to " + own_file(most - 1);
+    const nlohmann::json none = nlohmann::json::array();
+    const nlohmann::json& levels = j.contains("levels") ? j["levels"] : none;
+    if (!levels.is_array())
+        r.reject("levels", "must be a list of level files", "using " + own_files);
+    else if (levels.empty())
+        r.reject("levels", j.contains("levels") ? "is empty" : "is missing", "using " + own_files);
+    for (size_t i = 0; levels.is_array() && i < levels.size(); ++i)
+        if (levels[i].is_string()) {
+            c.levels.push_back(levels[i].get<std::string>());
+        } else {
+            r.reject("levels[" + std::to_string(i) + "]", "must be a level file's name",
+                     "using " + own_file(i));
+            c.levels.push_back(own_file(i));
+        }
+    if (c.levels.empty()) {
+        for (size_t i = 0; i < most; ++i) c.levels.push_back(own_file(i));
+    } else if (c.levels.size() > most) {
+        r.reject("levels",
+                 "lists " + std::to_string(c.levels.size()) +
+                     " levels, but the objectives are a table of " + std::to_string(most) +
+                     " levels a chapter, so a level after the " + std::to_string(most) +
+                     "th could never be won",
+                 "the levels after the " + std::to_string(most) + "th are left out");
+        c.levels.resize(most);
+    }
+    return c;
+}
 
 // The chapter file: the level's health figures, the dogs and the level files.
 std::vector<std::string> read_chapter_file(LevelSceneData& data) {
-    const std::string file = data.chapter == 0 ? "scenes/house.json" : "scenes/joyland.json";
+    const std::string own = data.chapter == 0 ? "house" : "joyland";
+    const std::string file = "scenes/" + own + ".json";
     std::vector<std::string> level_files;
     try {
         const nlohmann::json j = load_json(file);
-        const DataReader r{asset_path(file)};
-        const LevelSceneData plain;
-        data.start_health =
-            float(r.within(r.get_float(j, "start_health", plain.start_health), "start_health",
-                           limits::start_health, plain.start_health));
-        data.decrease_per_minute =
-            float(r.within(r.get_float(j, "decrease_per_minute", plain.decrease_per_minute),
-                           "decrease_per_minute", limits::health_drain, plain.decrease_per_minute));
-        if (j.contains("dogs")) {
-            if (!j["dogs"].is_array()) r.fail("dogs", "must be a list of names");
-            for (auto& n : j["dogs"]) {
-                if (!n.is_string()) r.fail("dogs", "must be a list of names");
-                data.dogs.push_back(n.get<std::string>());
-            }
-        }
-        if (!j.contains("levels") || !j["levels"].is_array())
-            r.fail("levels", "must be a list of level files");
-        for (auto& l : j["levels"]) {
-            if (!l.is_string()) r.fail("levels", "must be a list of level files");
-            level_files.push_back(l.get<std::string>());
-        }
-        if (level_files.empty()) {
-            const std::string own = data.chapter == 0 ? "house" : "joyland";
-            eng::log("data: " + r.file + ": field \"levels\" is empty; using levels/" + own +
-                     "_1.json to levels/" + own + "_5.json");
-            for (int n = 1; n <= 5; ++n)
-                level_files.push_back("levels/" + own + "_" + std::to_string(n) + ".json");
-        }
+        const DataReader r{asset_path(file), std::make_shared<std::vector<std::string>>()};
+        ChapterFile c = parse_chapter(r, j, own);
+        data.start_health = c.start_health;
+        data.decrease_per_minute = c.decrease_per_minute;
+        data.dogs = std::move(c.dogs);
+        level_files = std::move(c.levels);
     } catch (const DataError& e) {
         eng::log(std::string("level data: ") + e.what() + "; using a plain chapter");
     }
@@ -241,6 +328,29 @@ LevelData read_level_file(const std::string& file, size_t index) {
 
 }  // namespace
 
+LevelData parse_level(const std::string& relative) {
+    const nlohmann::json j = load_json(relative);
+    return parse_level_json({asset_path(relative), std::make_shared<std::vector<std::string>>()}, j,
+                            relative);
+}
+
+std::vector<std::string> check_data_file(const std::string& path) {
+    auto problems = std::make_shared<std::vector<std::string>>();
+    try {
+        const nlohmann::json j = read_json_file(path);
+        const DataReader r{path, problems};
+        // A chapter file lists its levels; a level file holds none.
+        if (j.contains("levels") || j.contains("start_health") || j.contains("dogs"))
+            parse_chapter(r, j, fs::path(path).stem().string());
+        else
+            parse_level_json(r, j, path);
+    } catch (const DataError& e) {
+        eng::log(std::string("data: ") + e.what());
+        problems->push_back(e.what());
+    }
+    return *problems;
+}
+
 LevelSceneLoader::LevelSceneLoader(int chapter) : data(std::make_shared<LevelSceneData>()) {
     data->chapter = chapter;
 }
@@ -255,7 +365,7 @@ float LevelSceneLoader::step() {
     }
     if (data->levels.size() < files_.size())
         return float(1 + data->levels.size()) / float(1 + files_.size());
-    while (data->levels.size() < 5)
+    while (data->levels.size() < size_t(limits::levels_per_chapter))
         data->levels.push_back(unwinnable_level("", data->levels.size()));
     return 1;
 }

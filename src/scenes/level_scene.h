@@ -1,15 +1,6 @@
 // Scenes 2 and 3: a chapter's level scene, built from
 // assets/scenes/<chapter>.json and one file per level under assets/levels/.
-//
-// A level file holds (every field may be left out):
-//   "name", "spawn": {"position": [x, y, z], "yaw": degrees},
-//   "targets": {"plantcount": 3, ...}        Level_Manger's target fields,
-//   "room": {"size": [width, wall height, depth], "floor_color", "wall_color"},
-//   "props": [{"name", "shape": "box"|"cylinder", "size", "position", "yaw",
-//              "pitch", "color", "obstacle": true|false}, ...],
-//   "breakables": [{"kind": "plant"|"Rubik Cube"|..., "position", "yaw",
-//                   "score"}, ...].
-// Positions are bottom centres; colours are [r, g, b] from 0 to 1.
+// docs/levels.md describes both files, field by field.
 #pragma once
 
 #include <map>
@@ -75,9 +66,12 @@ struct LevelSceneData {
     std::vector<LevelData> levels;
 };
 
-// Reads the chapter's data files. A file that is malformed is reported with
-// its name and field, and that level falls back to an empty room that cannot
-// be won (it asks for one thing of every kind and holds none).
+// Reads the chapter's data files field by field. A value that cannot be used
+// is reported with its file and field, and only that field gets its default
+// (an element that cannot be built, such as a breakable of no known kind, is
+// left out). A level file that cannot be parsed at all falls back to an empty
+// room that cannot be won (it asks for one thing of every kind and holds
+// none); a chapter file that cannot, to a plain chapter.
 std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter);
 // The same a file at a time, for a load in the background that shows how far
 // it got: the chapter file first, then each level file.
@@ -95,7 +89,13 @@ class LevelSceneLoader {
 };
 // The Level_Manger target that a "targets" key names, or null.
 int Level_Manger::*target_field(const std::string& name);
-// Parses one level file (throws DataError).
+// The "targets" keys, in the order of Level_Manger's fields.
+std::vector<std::string> target_names();
+// Parses one level file; throws DataError only when it cannot be parsed.
 LevelData parse_level(const std::string& relative);
+// Reads a level or a chapter file at `path` as the game does (a chapter file
+// lists "levels") and returns its problems, each also logged: none for a
+// file the game plays as written.
+std::vector<std::string> check_data_file(const std::string& path);
 
 void build_level_scene(eng::Scene& s, const LevelSceneData& data);
