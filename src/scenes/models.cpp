@@ -170,9 +170,9 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
             shape(s, tail, "Tail", Shape::Sphere, {0, 0.02f, -0.02f}, Vec3(0.1f), coat);
             break;
         case Tail::Bushy:
-            // Hanging back and down from its root.
-            shape(s, tail, "Tail", Shape::Sphere, {0, -0.13f, -0.15f}, {0.12f, 0.12f, 0.45f}, patch,
-                  {-40, 0, 0});
+            // A brush held out back from its root, a little raised.
+            shape(s, tail, "Tail", Shape::Sphere, {0, 0.1f, -0.17f}, {0.12f, 0.12f, 0.45f}, patch,
+                  {30, 0, 0});
             break;
     }
     return m;
