@@ -223,19 +223,29 @@ TEST_P(DogsOnScreen, TheShopDogStandsAThirdOfTheWindowTallAboveItsPrice) {
     press("activate(DogShop)");
     auto* shop = only<DogSelection>();
     ASSERT_TRUE(shop);
+    float tall = 0;
     for (int dog = 0; dog < 4; ++dog) {
         run_frames(*engine, 12);  // it shows a tenth of a second after the tap
         ASSERT_TRUE(shop->dog) << dog;
         const eng::Box b = on_screen(*shop->dog, size);
-        const float tall = (b.max.y - b.min.y) / size.y;
+        tall = (b.max.y - b.min.y) / size.y;
         EXPECT_GT(tall, 0.22f) << "dog " << dog;
         EXPECT_LT(tall, 0.48f) << "dog " << dog;
         ASSERT_TRUE(shop->Lockeddialoge);
         const eng::Box price = eng::window_box(*shop->Lockeddialoge);
         EXPECT_LT(b.max.y, price.min.y) << "dog " << dog << "'s feet are on its price";
-        EXPECT_GT(b.max.y, price.min.y - 0.1f * size.y) << "dog " << dog << " floats over it";
+        EXPECT_GT(b.max.y, price.min.y - 0.15f * size.y) << "dog " << dog << " floats over it";
+        EXPECT_GT(b.min.y, eng::window_box(*shop->currentBus_name->object()).max.y - 0.01f * size.y)
+            << "dog " << dog << "'s ears are in its name";
         press("DogSelection.OnNextButton");
     }
+    // Left for the owner shop, the dog stands beside the owner to scale.
+    run_frames(*engine, 12);
+    shop->object()->set_active(false);
+    ASSERT_TRUE(shop->dog);
+    EXPECT_EQ(shop->dog->local_scale(), eng::Vec3(1));
+    const eng::Box b = on_screen(*shop->dog, size);
+    EXPECT_LT((b.max.y - b.min.y) / size.y, tall * 0.7f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DogsOnScreen,

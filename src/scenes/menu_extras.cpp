@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
+#include "menu/shop_screen.h"
 #include "menu/tour_spotlight.h"
 #include "rewards/coins_manager_script.h"
 #include "rewards/daily_reward_new.h"
@@ -98,6 +99,24 @@ eng::Object* build_camera(eng::Scene& s, const json& show, const DataReader& dat
     o->set_euler_angles(data.get_vec3(cam, "rotation", {8, 180, 0}));
     return o;
 }
+
+// Places the dog shop's dog: on its stage while the shop shows (updates run
+// only then), to scale beside the owner once it is left.
+class ShopDogFraming : public eng::ComponentOf<ShopDogFraming> {
+  public:
+    eng::Ref<DogSelection> shop;
+    DogStage stage;
+    void on_update() override { place(stage.at, stage.scale); }
+    void on_disable() override { place(stage.beside_owner, 1); }
+
+  private:
+    void place(eng::Vec3 at, float scale) const {
+        eng::Object* dog = shop ? shop->dog.get() : nullptr;
+        if (!dog) return;
+        dog->set_position(at);
+        dog->set_local_scale(eng::Vec3(scale));
+    }
+};
 
 // Four dogs with the nine showcase states, under `parent`.
 eng::Ref<ButtonClick> build_showcase(eng::Scene& s, eng::Object* parent, const json& show,
@@ -252,4 +271,10 @@ void build_menu_extras(eng::Scene& s, const UiLayout& menu) {
     } catch (const DataError& e) {
         eng::log(std::string("menu: ") + e.what() + "; the rest of the extras is left out");
     }
+}
+
+void frame_shop_dog(DogSelection& shop, const DogStage& stage) {
+    auto* f = shop.object()->add<ShopDogFraming>();
+    f->shop = &shop;
+    f->stage = stage;
 }

@@ -258,6 +258,7 @@ void build_shops(eng::Scene& s, const UiLayout& ui) {
             auto* d = panel->add<DogSelection>(probe);
             d->cars = dog_models;
             d->instaite_point = point;
+            frame_shop_dog(*d, shown);
         }
     }
     if (eng::Object* panel = ui.find("OwnerShop")) {

@@ -82,6 +82,7 @@ DogStage load_dog_stage() {
         const DataReader r{asset_path(file)};
         out.at = r.get_vec3(stage, "position", out.at);
         out.scale = r.get_float(stage, "scale", out.scale);
+        out.beside_owner = r.get_vec3(stage, "beside_owner", out.beside_owner);
         if (!(out.scale > 0)) r.fail("dog_stage.scale", "must be above 0");
     } catch (const DataError& e) {
         eng::log(std::string("shop data: ") + e.what() + "; the dog stands where it always did");
