@@ -60,7 +60,7 @@ TEST_P(ConsentAnswerTest, TheAnswerIsStoredPassedToTheServiceAndTheMenuLoads) {
 INSTANTIATE_TEST_SUITE_P(Answers, ConsentAnswerTest,
                          ::testing::Values(AnswerCase{"ConsentYes", true, 1},
                                            AnswerCase{"ConsentNo", false, 2}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& tp) { return std::string(tp.param.button); });
 
 TEST(AdsStartupTest, AStoredAnswerIsNotAskedAgain) {
     Startup s({{"AdsConsent", int_value(1)}});

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver.h"
+#include "engine/log.h"
 #include "engine/physics/colliders.h"
 #include "level/booster.h"
 #include "level/eat_trigger.h"
@@ -91,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          testing::Values(Level{0, 1}, Level{0, 2}, Level{0, 3}, Level{0, 4},
                                          Level{0, 5}, Level{1, 1}, Level{1, 2}, Level{1, 3},
                                          Level{1, 4}, Level{1, 5}),
-                         [](const auto& info) {
-                             return std::string(info.param.chapter == 0 ? "house" : "joyland") +
-                                    std::to_string(info.param.level);
+                         [](const auto& tp) {
+                             return std::string(tp.param.chapter == 0 ? "house" : "joyland") +
+                                    std::to_string(tp.param.level);
                          });
 
 TEST(Autoplay, RunEndsAtItsSecondsWhenNoPanelComes) {
@@ -191,6 +192,20 @@ TEST_F(BotHabits, AFailedLevelEndsTheRunWithStatusThree) {
     EXPECT_EQ(bot->exit_code(), 3);
     EXPECT_THAT(bot->summary(*e), testing::MatchesRegex("house level 1: failed after [0-9]+ s "
                                                         "of game time, score [0-9]+, coins 0"));
+}
+
+// As a script's "wait 20" before "autoplay": the level's time is counted
+// from when the bot took it up, not from the start of the process.
+TEST_F(BotHabits, CountsTheLevelsTimeNotTheProcesss) {
+    run_seconds(*e, 20);
+    gh->playerHealth = 1;
+    gh->decreasePerMinute = 600;
+    eng::clear_log_lines();
+    play(5);
+    ASSERT_TRUE(bot->finished());
+    // Health runs out within the first second; the panel follows at once.
+    EXPECT_THAT(bot->summary(*e), testing::StartsWith("house level 1: failed after 1 s "));
+    EXPECT_THAT(eng::log_lines(), testing::Contains("autoplay: level failed after 1 s"));
 }
 
 TEST_F(BotHabits, TakesABoosterItPasses) {

@@ -89,9 +89,9 @@ TEST_P(BreakableLooks, DrawnDressedWithTheirShapesUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BreakableLooks, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) {
+                         [](const auto& tp) {
                              std::string name;
-                             for (char c : std::string(info.param.kind))
+                             for (char c : std::string(tp.param.kind))
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });

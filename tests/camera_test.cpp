@@ -239,9 +239,9 @@ TEST_P(CameraBeforeAWall, NeverEndsInOrBehindItAndComesBackOut) {
 INSTANTIATE_TEST_SUITE_P(Poses, CameraBeforeAWall,
                          ::testing::Values(WallCase{0.4f, 0}, WallCase{1.2f, 0}, WallCase{2.5f, 0},
                                            WallCase{1.0f, 35}, WallCase{0.6f, -60}, WallCase{8, 0}),
-                         [](const auto& info) {
-                             return "gap" + test_name(info.param.gap) + "_yaw" +
-                                    test_name(info.param.yaw);
+                         [](const auto& tp) {
+                             return "gap" + test_name(tp.param.gap) + "_yaw" +
+                                    test_name(tp.param.yaw);
                          });
 
 }  // namespace

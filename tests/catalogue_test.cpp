@@ -23,21 +23,14 @@ class CatalogueTest : public ::testing::Test {
     fs::path dir;
     void SetUp() override { dir = fresh_test_dir("catalogue"); }
     void TearDown() override { fs::remove_all(dir); }
-    int pawmont(const std::string& args) {
-        const std::string cmd = std::string(PAWMONT_BIN) + " " + args + " --data-dir " +
-                                dir.string() + " 2>" + (dir / "stderr.txt").string();
-        const int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
     std::string stderr_text() {
         std::ifstream in(dir / "stderr.txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void walk(const std::string& script) {
-        ASSERT_EQ(
-            pawmont("--headless --script " + std::string(PAWMONT_TESTS_DIR) + "/scripts/" + script),
-            0)
-            << stderr_text();
+        const int rc = std::system(
+            (script_command(script, dir.string()) + " 2>" + (dir / "stderr.txt").string()).c_str());
+        ASSERT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << stderr_text();
     }
     std::vector<nlohmann::json> lines(const char* file) {
         std::vector<nlohmann::json> out;

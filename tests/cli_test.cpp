@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
+#include "engine/log.h"
+#include "engine/settings.h"
 #include "support/child.h"
 #include "support/test_support.h"
 
@@ -111,6 +114,27 @@ TEST(CliTest, BadArgumentsAreRefusedWithAReason) {
     }
 }
 
+// A word too many is named itself, not the command it follows.
+TEST(CliTest, AStrayWordIsNamed) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"settings", "set", "BindPadJump", "text", "pad", "a"},
+         "unexpected \"a\": settings set takes KEY int|float|text VALUE (a value with spaces goes "
+         "in quotes)"},
+        {{"scene", "1", "2"}, "unexpected \"2\": scene takes one build index, from 0 to 3"},
+        {{"sounds", "a", "b"}, "unexpected \"b\": sounds takes one directory"},
+        {{"settings", "list", "all"}, "unexpected \"all\": settings list takes nothing more"},
+        {{"settings", "set", "XP"},
+         "settings set takes KEY int|float|text VALUE (a value with spaces goes in quotes)"},
+        {{"settings"}, "settings takes list, or set KEY int|float|text VALUE"},
+        {{"dance", "now"}, "unexpected \"dance\""},
+    };
+    for (auto& [args, want] : cases) {
+        std::string err;
+        EXPECT_FALSE(parse(args, &err)) << want;
+        EXPECT_EQ(err, want);
+    }
+}
+
 // The real binary, end to end.
 class PawmontBinaryTest : public ::testing::Test {
   protected:
@@ -131,6 +155,15 @@ class PawmontBinaryTest : public ::testing::Test {
         char buf[4096];
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
         return WEXITSTATUS(pclose(p));
+    }
+    // The names in the data directory, sorted.
+    std::string files() const {
+        std::set<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        std::string out;
+        for (auto& n : names) out += n + " ";
+        return out;
     }
     std::vector<std::string> events() {
         std::vector<std::string> out;
@@ -219,6 +252,90 @@ TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
                   save +
                   " is read-only\n"
                   "0\n{\"key\":\"XP\",\"type\":\"int\",\"value\":3}\n");
+}
+
+// Listing and inspecting read the save as it is: nothing is made, moved or
+// written, and a save that cannot be read is an error that says why.
+TEST_F(PawmontBinaryTest, ListingAndInspectingChangeNothing) {
+    const std::filesystem::path home = dir, missing = dir / "not-yet";
+    std::string err, out;
+    dir = missing;
+    for (const char* cmd : {"settings list", "scene 1"}) {
+        EXPECT_EQ(run_err(cmd, err), 0) << cmd << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << cmd << " made the data directory";
+    }
+    dir = home;
+    std::ofstream(dir / "settings.db") << "not a database, and the player's all the same";
+    const std::string said =
+        "pawmont: " + (dir / "settings.db").string() + " is damaged (file is not a database)\n";
+    for (const char* cmd : {"settings list", "scene 1"}) {
+        err.clear();
+        EXPECT_EQ(run_err(cmd, err), 1) << cmd;
+        EXPECT_EQ(err, said) << cmd;
+        EXPECT_EQ(files(), "settings.db ") << cmd;
+    }
+    // A good save beside its side files, as a running game leaves them.
+    std::filesystem::remove(dir / "settings.db");
+    ASSERT_EQ(run("settings set XP int 40"), 0);
+    const std::string before = files();
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":40}\n");
+    EXPECT_EQ(files(), before);
+}
+
+// A game running meanwhile keeps the save open, its latest writes in the
+// -wal: the listing reads them as that game's reader would, and takes
+// nothing from under it.
+TEST_F(PawmontBinaryTest, ListingWhileAGameHasTheSaveOpenSeesItsWrites) {
+    eng::set_log_quiet(true);
+    eng::Settings game(eng::sqlite_settings((dir / "settings.db").string()));
+    game.set_int("XP", 70);
+    const std::string before = files();
+    ASSERT_EQ(before, "settings.db settings.db-shm settings.db-wal ");
+    std::string out;
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":70}\n");
+    EXPECT_EQ(files(), before);
+    game.set_int("XP", 71);
+    EXPECT_EQ(game.write_error(), "");
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out, "{\"key\":\"XP\",\"type\":\"int\",\"value\":71}\n");
+}
+
+// Stored as given, listed with the bytes that are not UTF-8 escaped.
+TEST_F(PawmontBinaryTest, TextThatIsNotUtf8IsListedEscaped) {
+    ASSERT_EQ(run("settings set N text \"$(printf 'a\\377b')\""), 0);
+    ASSERT_EQ(run("settings set \"$(printf 'k\\303')\" int 3"), 0);
+    ASSERT_EQ(run("settings set fine text \"$(printf 'caf\\303\\251')\""), 0);
+    std::string out;
+    ASSERT_EQ(run("settings list", &out), 0);
+    EXPECT_EQ(out,
+              "{\"key\":\"N\",\"type\":\"text\",\"value\":\"a\\\\xFFb\"}\n"
+              "{\"key\":\"fine\",\"type\":\"text\",\"value\":\"caf\xc3\xa9\"}\n"
+              "{\"key\":\"k\\\\xC3\",\"type\":\"int\",\"value\":3}\n");
+}
+
+TEST_F(PawmontBinaryTest, AFloatThatIsNoNumberIsRefused) {
+    for (const char* v : {"nan", "inf", "-inf", "NAN", "infinity"}) {
+        std::string err;
+        EXPECT_EQ(run_err(std::string("settings set PBGameMusicStore float ") + v, err), 1) << v;
+        EXPECT_EQ(err, std::string("pawmont: a float setting takes a finite number, not \"") + v +
+                           "\"\n");
+    }
+    std::string out;
+    run("settings list", &out);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(PawmontBinaryTest, SettingsSetWarnsOfABindingToNoKey) {
+    std::string err;
+    EXPECT_EQ(run_err("settings set BindKeyBark text nosuchkey", err), 0);
+    EXPECT_EQ(err,
+              "pawmont: warning: \"BindKeyBark\" holds \"nosuchkey\", which is no key; the game "
+              "uses \"f\"; stored as given\n");
+    err.clear();
+    EXPECT_EQ(run_err("settings set BindPadBark text 'pad y'", err), 0);
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(PawmontBinaryTest, ABadValueOrArgumentExitsWithStatusTwo) {

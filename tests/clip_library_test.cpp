@@ -51,7 +51,7 @@ TEST_P(EveryClip, IsMadeAndHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(kUsed),
-                         [](const auto& info) { return test_name(info.param); });
+                         [](const auto& tp) { return test_name(tp.param); });
 
 TEST(ClipLibrary, EachNameIsMadeOnceAndShared) {
     EXPECT_EQ(game_clip("coin").get(), game_clip("coin").get());

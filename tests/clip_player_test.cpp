@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Played{"RatCarried", "critter", "rat", "carried", "Head", true},
                       Played{"HenCarried", "bird", "hen", "carried", "WingL", true},
                       Played{"DogCarried", "dog", "dog", "carried", "Head", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(EngineTest, AClipPlayerWithAMissingClipSaysSoAndTheModelHoldsItsPose) {
     eng::Object* o = scene().create("Rat");

@@ -48,7 +48,7 @@ TEST_P(SpeedTest, RunningIntoTheObstacle) {
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTest,
                          testing::Values(std::pair{4.8f, false}, std::pair{5.0f, true},
                                          std::pair{6.0f, true}, std::pair{2.0f, false}),
-                         [](const auto& info) { return "At" + test_name(info.param.first); });
+                         [](const auto& tp) { return "At" + test_name(tp.param.first); });
 
 TEST_F(StunTest, FloatFourPointNineIsAboveTheLine) {
     Collion_check* c = obstacle({5, 0, 5})->get<Collion_check>();

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"a wall beyond the dog", {-8, 0, 2}, {8, 2.6f, 2.3f}, false},
                       BoxCase{"a tower above the camera", {-1, 0, -1.4f}, {1, 8, -1.1f}, false},
                       BoxCase{"a wall off to the side", {3, 0, -2}, {3.3f, 2.6f, 2}, false}),
-    [](const auto& info) { return test_name(info.param.name); });
+    [](const auto& tp) { return test_name(tp.param.name); });
 
 class ShadowReach : public ::testing::TestWithParam<BoxCase> {};
 
@@ -171,6 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"a crate behind the camera", {-0.5f, 0, -10}, {0.5f, 1, -9}, false},
         BoxCase{"a crate off the far side", {-14, 0, 0}, {-13, 2, 1}, false},
         BoxCase{"a crate below everything seen", {-0.5f, -3, 1}, {0.5f, -2, 2}, false}),
-    [](const auto& info) { return test_name(info.param.name); });
+    [](const auto& tp) { return test_name(tp.param.name); });
 
 }  // namespace

@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Dates, NextDayTest,
                                            NextDay{"2026-01-31T23:59:59", "2026-02-01T00:00:01"},
                                            NextDay{"2028-02-28T12:00:00", "2028-02-29T06:00:00"},
                                            NextDay{"2026-03-05T09:00:00", "2026-04-20T09:00:00"}),
-                         [](const auto& info) {
-                             return test_name(std::string(info.param.claim) + " to " +
-                                              info.param.check);
+                         [](const auto& tp) {
+                             return test_name(std::string(tp.param.claim) + " to " +
+                                              tp.param.check);
                          });
 
 TEST_F(DailyRewardTest, AClockSetBackOffersNothingUntilTheStoredDatePasses) {
@@ -261,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadTime{{}, true, 1, 1, "Daily Reward Ready"},
                       BadTime{{{"Day", int_value(4)}}, true, 4, 4, "Daily Reward Ready"},
                       BadTime{{{"Day", int_value(8)}}, false, 0, 8, "Pawmont Simulator"}),
-    [](const auto& info) {
-        const auto& stored = info.param.stored;
+    [](const auto& tp) {
+        const auto& stored = tp.param.stored;
         return stored.count("Day") ? "AtDay" + test_name(stored.at("Day").i) : "NoDayStored";
     });
 

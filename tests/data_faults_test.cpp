@@ -140,7 +140,7 @@ TEST_P(BrokenLevelTest, IsReportedAndPlaysAsAnEmptyRoomWhileTheOthersStayWhole) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenLevelTest, ::testing::ValuesIn(kBrokenLevels),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(DataFaultsTest, AMissingLevelFileIsReportedAndPlaysAsAnEmptyRoom) {
     broken.push_back("levels/house_4.json");
@@ -183,7 +183,7 @@ TEST_P(BrokenChapterTest, IsReportedAndTheChapterStillHasFiveLevelsAndItsDogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenChapterTest, ::testing::ValuesIn(kBrokenChapters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // --- values no designer would mean ----------------------------------------------------
 
@@ -242,7 +242,7 @@ TEST_P(AbsurdValueTest, IsReportedAndReplacedByASaneValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, AbsurdValueTest, ::testing::ValuesIn(kAbsurdValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(DataFaultsTest, TheShippedFilesHoldNothingAbsurd) {
     load_level_scene_data(0);
@@ -283,7 +283,7 @@ TEST_P(BrokenAdsConfigTest, IsReportedAndTheGameStartsWithTheIdsItHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenAdsConfigTest, ::testing::ValuesIn(kBrokenAdsConfigs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(DataFaultsTest, AMissingAdsConfigIsReported) {
     EXPECT_FALSE(MediationSettings::load(asset_path("config/no-such-file.json")));

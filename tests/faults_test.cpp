@@ -160,6 +160,75 @@ TEST_F(SaveFaultsTest, NoReturnedWriteIsLostWhenKilledAtRandomMoments) {
     EXPECT_FALSE(logged("could not be read"));
 }
 
+// Every line the settings store logged.
+std::string settings_lines() {
+    std::string out;
+    for (auto& l : eng::log_lines())
+        if (l.rfind("settings: ", 0) == 0) out += l + "\n";
+    return out;
+}
+
+// --- a full disk ----------------------------------------------------------------------
+
+// The save on a disk with no room left, as it is for a player whose disk
+// filled up: it is not damaged, and must neither be moved nor lose anything.
+TEST_F(SaveFaultsTest, AFullDiskLeavesTheSaveInPlaceAndPlaysOnItsValues) {
+    write_progress();
+    std::string save;
+    {
+        std::ifstream in(path, std::ios::binary);
+        save.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto seen = in_child(
+        [&] { return mount_small_disk(dir, 256 * 1024); },
+        [&] {
+            eng::clear_log_lines();
+            std::ofstream(path, std::ios::binary) << save;
+            fill_disk(dir);
+            std::string out;
+            for (int start = 1; start <= 2; ++start) {
+                eng::Settings s(eng::sqlite_settings(path));
+                out += "XP " + std::to_string(s.get_int("XP")) + ", open " +
+                       std::to_string(s.get_int("levelonweropen")) + ", dogs " +
+                       std::to_string(s.all().size() - 4) + "\n";
+                s.set_int("XP", 2000);
+                out += std::string("saved ") + (s.write_error().empty() ? "yes" : "no") + "\n";
+            }
+            const std::string lines = settings_lines();
+            const std::string line = "settings: " + path + " cannot be written (";
+            const std::string rest =
+                "); playing on with its values, this run's changes are not saved";
+            for (size_t at = 0, n = 0; at < lines.size(); at = lines.find('\n', at) + 1, ++n)
+                out += "line " + std::to_string(n) + ": " +
+                       (lines.compare(at, line.size(), line) == 0 &&
+                                lines.find(rest, at) < lines.find('\n', at)
+                            ? "true"
+                            : lines.substr(at, lines.find('\n', at) - at)) +
+                       "\n";
+            for (auto& e : fs::directory_iterator(dir))
+                if (e.path().filename().string().find("unreadable") != std::string::npos)
+                    out += "kept aside " + e.path().filename().string() + "\n";
+            fs::remove(dir / "filler");
+            fs::remove(dir / "filler-tail");
+            {
+                eng::Settings s(eng::sqlite_settings(path));
+                s.set_int("XP", s.get_int("XP") + 1);
+            }
+            out += "with room again XP " +
+                   std::to_string(eng::Settings(eng::sqlite_settings(path)).get_int("XP"));
+            return out;
+        });
+    if (!seen) GTEST_SKIP() << "no private mount can be made here";
+    EXPECT_EQ(*seen,
+              "XP 1500, open 4, dogs 40\n"
+              "saved no\n"
+              "XP 1500, open 4, dogs 40\n"
+              "saved no\n"
+              "line 0: true\n"
+              "line 1: true\n"
+              "with room again XP 1501");
+}
+
 // --- damaged files --------------------------------------------------------------------
 
 struct Damage {
@@ -205,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& p) {
                    std::ofstream(p, std::ios::trunc) << "XP=999999\nlevelonweropen=5\n";
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SaveFaultsTest, AGarbageWalFileLosesNothingThatWasSaved) {
     write_progress();
@@ -287,14 +356,6 @@ TEST_F(SaveFaultsTest, AReadOnlySaveIsPlayedWithItsValuesAndLeftAsItWas) {
     EXPECT_EQ(files_kept_aside(), 0) << "a read-only save is not damaged and stays where it is";
 }
 
-// Every line the settings store logged.
-std::string settings_lines() {
-    std::string out;
-    for (auto& l : eng::log_lines())
-        if (l.rfind("settings: ", 0) == 0) out += l + "\n";
-    return out;
-}
-
 struct ReadOnlyDirCase {
     const char* name;
     std::function<void(const std::string& path)> prepare;
@@ -340,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "(file is not a database); started with empty "
                         "settings, this run's changes are not saved\n"
                         "error: PATH and its directory are read-only\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // A save the player made read-only, then writable again. SQLite makes its
 // side files as read-only as the save; left behind, they would stop the

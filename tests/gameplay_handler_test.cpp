@@ -78,8 +78,8 @@ eng::SettingValues house(int level, int open = 2, int xp = 0) {
 }
 
 // A case's name from its description, spaces and signs as underscores.
-auto named_by_what = [](const auto& info) {
-    std::string n = info.param.what;
+auto named_by_what = [](const auto& tp) {
+    std::string n = tp.param.what;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
@@ -289,9 +289,9 @@ INSTANTIATE_TEST_SUITE_P(OpenLevels, CompletionTest,
                          ::testing::Values(Completion{3, 2, 3}, Completion{1, 2, 2},
                                            Completion{2, 2, 2}, Completion{5, 4, 5},
                                            Completion{5, 5, 5}, Completion{4, 2, 2}),
-                         [](const auto& info) {
-                             return "level" + std::to_string(info.param.level) + "_open" +
-                                    std::to_string(info.param.open);
+                         [](const auto& tp) {
+                             return "level" + std::to_string(tp.param.level) + "_open" +
+                                    std::to_string(tp.param.open);
                          });
 
 TEST(CompletionTest, ShowsScoreAndLogsAfterThePanelWithinOneSecond) {
@@ -428,8 +428,8 @@ TEST_P(RestartTest, ResetsTheTimeScaleAndReloadsTheChaptersScene) {
 
 INSTANTIATE_TEST_SUITE_P(Chapters, RestartTest,
                          ::testing::Values(Restart{0, 2}, Restart{1, 3}, Restart{4, -1}),
-                         [](const auto& info) {
-                             return "chapter" + std::to_string(info.param.chapter);
+                         [](const auto& tp) {
+                             return "chapter" + std::to_string(tp.param.chapter);
                          });
 
 TEST(ButtonsTest, BarksPlayOnTheSoundManagersEffectSource) {

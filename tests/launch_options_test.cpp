@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneChapter{"house with no chapter stored, which reads as house", 2, {}, -1, false},
         SceneChapter{"the menu leaves the chapter alone", 1, {{"chapter", int_value(1)}}, 1, false},
         SceneChapter{"the start-up scene too", 0, {}, -1, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& tp) {
+        std::string n = tp.param.what;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
@@ -70,6 +70,37 @@ TEST(SceneChapterTest, JoylandStartedOnAFreshSavePlaysJoylandLevelOne) {
     ASSERT_TRUE(gh);
     EXPECT_THAT(logged_events(*e), ::testing::ElementsAre("chapter_joyland_levelstart1"));
     EXPECT_THAT(gh->obj3text->text, ::testing::StartsWith("Helicopter 0/"));
+}
+
+// A --clock past what the clock can hold is refused like any other bad
+// time, before anything converts it.
+TEST(LaunchClockTest, OnlyARealTimeWithinTheClocksYearsIsTaken) {
+    for (const char* t : {"2300-01-01T00:00:00", "1601-01-01T00:00:00", "9999-12-31T00:00:00",
+                          "2026-02-30T10:00:00"}) {
+        Options o;
+        o.clock = t;
+        std::string error;
+        EXPECT_FALSE(check_launch_options(o, error)) << t;
+        EXPECT_EQ(error, "--clock takes a local time such as 2026-12-31T23:50:00, not \"" +
+                             std::string(t) + "\"");
+    }
+    Options o;
+    o.clock = "2199-12-31T23:59:59";
+    std::string error;
+    EXPECT_TRUE(check_launch_options(o, error)) << error;
+}
+
+TEST(LaunchScreenshotTest, AHeadlessRunRefusesAScreenshotItCouldNotTake) {
+    Options o;
+    o.headless = true;
+    o.screenshot = "shot.png";
+    std::string error;
+    EXPECT_FALSE(check_launch_options(o, error));
+    EXPECT_EQ(error,
+              "--screenshot needs a window: a headless run draws nothing, so it would write no "
+              "picture");
+    o.headless = false;
+    EXPECT_TRUE(check_launch_options(o, error));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"({"extras": {"dragables": [{"size": [0, 1, 1]}]}})", "size"},
                       BadCase{R"({"extras": {"turntables": [{"diameter": 0}]}})", "diameter"},
                       BadCase{R"({"extras": {"walkable": [[0, 0, 1]]}})", "walkable[0]"}),
-    [](const auto& info) { return test_name(info.param.names); });
+    [](const auto& tp) { return test_name(tp.param.names); });
 
 TEST(ExtrasDataTest, EveryLevelHasPickupsABoosterPropsAndCreaturesOfItsChapter) {
     const std::set<std::string> house = {"rat", "cat", "dog", "people", "chicken"};
@@ -246,13 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, BuiltGateTest,
                                            GateLevel{0, 5, "levels/house_5.json"},
                                            GateLevel{1, 3, "levels/joyland_3.json"},
                                            GateLevel{1, 5, "levels/joyland_5.json"}),
-                         [](const auto& info) {
-                             return std::string(info.param.chapter == 0 ? "house" : "joyland") +
-                                    std::to_string(info.param.level);
+                         [](const auto& tp) {
+                             return std::string(tp.param.chapter == 0 ? "house" : "joyland") +
+                                    std::to_string(tp.param.level);
                          });
 
 // `pawmont scene 2` with a stored level: the dump shows what the level offers.
-TEST(SceneDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {
+TEST(LevelDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("pawmont-extras-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

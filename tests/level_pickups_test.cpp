@@ -133,17 +133,17 @@ TEST_F(PickupsTest, BoneScoresHealsVanishesAndSaysPowerUpASecondLater) {
 
 TEST_F(PickupsTest, CoinScoresOnTheEffectSourceAndIsGoneAfterAFifthOfASecond) {
     engine->settings->set_int("XP", 40);
-    auto* coin = pickup<coin_trigger>("Coin");
-    scores_as(*coin->object(), "Coin", 10);
-    eng::Ref<eng::Object> obj = coin->object();
-    coin->on_trigger_begin(*player);
+    auto* trigger = pickup<coin_trigger>("Coin");
+    scores_as(*trigger->object(), "Coin", 10);
+    eng::Ref<eng::Object> obj = trigger->object();
+    trigger->on_trigger_begin(*player);
     EXPECT_EQ(gh->scoreCount, 10);
     EXPECT_EQ(gh->ComboScore->text, "Coin x1  +10");
     ASSERT_EQ(plays_of("coin"), 1);
     EXPECT_EQ(recorded_sound(*engine).played.back().source, "Sound");
     EXPECT_EQ(engine->settings->get_int("XP"), 40) << "the wallet is not touched";
     // A second "Player" touch within the 0.2 s scores again.
-    coin->on_trigger_begin(*player);
+    trigger->on_trigger_begin(*player);
     EXPECT_EQ(gh->scoreCount, 20);
     EXPECT_EQ(gh->ComboScore->text, "Coin x2  +10");
     seconds(0.15);
@@ -153,12 +153,12 @@ TEST_F(PickupsTest, CoinScoresOnTheEffectSourceAndIsGoneAfterAFifthOfASecond) {
 }
 
 TEST_F(PickupsTest, CoinIgnoresEverythingButThePlayerTag) {
-    auto* coin = pickup<coin_trigger>("Coin");
-    scores_as(*coin->object(), "Coin", 10);
-    coin->on_trigger_begin(*animal);
+    auto* trigger = pickup<coin_trigger>("Coin");
+    scores_as(*trigger->object(), "Coin", 10);
+    trigger->on_trigger_begin(*animal);
     seconds(0.5);
     EXPECT_EQ(gh->scoreCount, 0);
-    EXPECT_TRUE(coin->object()->active_self());
+    EXPECT_TRUE(trigger->object()->active_self());
 }
 
 // --- the gate ------------------------------------------------------------------

@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedLevel,
                          testing::Values(Shipped{0, 1}, Shipped{0, 2}, Shipped{0, 3}, Shipped{0, 4},
                                          Shipped{0, 5}, Shipped{1, 1}, Shipped{1, 2}, Shipped{1, 3},
                                          Shipped{1, 4}, Shipped{1, 5}),
-                         [](const auto& info) {
-                             return (info.param.chapter == 0 ? "house_" : "joyland_") +
-                                    test_name(info.param.level);
+                         [](const auto& tp) {
+                             return (tp.param.chapter == 0 ? "house_" : "joyland_") +
+                                    test_name(tp.param.level);
                          });
 
 // --- malformed files ------------------------------------------------------------
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"{\"targets\": {\"plantcount\": -1}}", {"targets.plantcount"}},
         Broken{"{\"spawn\": {\"position\": \"here\"}}", {"\"position\""}},
         Broken{"{\"breakables\": [", {"not valid JSON"}}),
-    [](const auto& info) { return test_name(info.param.json); });
+    [](const auto& tp) { return test_name(tp.param.json); });
 
 TEST(LevelSceneData, BrokenLevelIsLoggedAndPlaysAsAnEmptyRoom) {
     write_asset("levels/broken_room.json", "{\"props\": [{\"size\": [-1, 1, 1]}]}");

@@ -130,6 +130,6 @@ TEST_P(BarFill, IsTheProgressOverNineTenthsClamped) {
 INSTANTIATE_TEST_SUITE_P(Progress, BarFill,
                          ::testing::Values(FillCase{0, 0}, FillCase{0.45f, 0.5f}, FillCase{0.9f, 1},
                                            FillCase{1, 1}, FillCase{-1, 0}),
-                         [](const auto& info) { return "At" + test_name(info.param.progress); });
+                         [](const auto& tp) { return "At" + test_name(tp.param.progress); });
 
 }  // namespace

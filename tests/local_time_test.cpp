@@ -48,10 +48,17 @@ TEST_F(LocalTimeTest, OnlyTheExactFormOfARealMomentReads) {
         "01/02/2026",             // no time
         "2026-01-02T10:00:00",    // another layout
         "31/12/2026 23:50:00",    // day and month swapped
+        "12/31/9999 00:00:00",    // past what the clock holds
+        "01/01/1601 00:00:00",    // before it
+        "12/31/2262 00:00:00",    // at its very end
+        "01/01/2200 00:00:00",    // after the last year read
+        "12/31/1969 23:59:59",    // before the first
     };
     for (const char* text : bad) EXPECT_FALSE(eng::parse_local(text, kLayout)) << text;
     EXPECT_TRUE(eng::parse_local("02/28/2026 10:00:00", kLayout));
     EXPECT_TRUE(eng::parse_local("02/29/2028 10:00:00", kLayout));  // leap year
+    EXPECT_TRUE(eng::parse_local("12/31/2199 23:59:59", kLayout));
+    EXPECT_TRUE(eng::parse_local("01/01/1970 00:00:00", kLayout));
 }
 
 TEST_F(LocalTimeTest, TheCalendarDateIsTheLocalOne) {

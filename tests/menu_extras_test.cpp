@@ -251,9 +251,8 @@ TEST_P(DogsOnScreen, TheShopDogStandsAThirdOfTheWindowTallAboveItsPrice) {
 INSTANTIATE_TEST_SUITE_P(Windows, DogsOnScreen,
                          ::testing::Values(eng::Vec2(800, 600), eng::Vec2(1280, 720),
                                            eng::Vec2(1920, 1080), eng::Vec2(2560, 1080)),
-                         [](const auto& info) {
-                             return test_name(int(info.param.x)) + "x" +
-                                    test_name(int(info.param.y));
+                         [](const auto& tp) {
+                             return test_name(int(tp.param.x)) + "x" + test_name(int(tp.param.y));
                          });
 
 TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {
@@ -321,13 +320,13 @@ class ExtrasScriptTest : public ::testing::Test {
                         value + "' --data-dir " + (dir / "data").string()),
                   0);
     }
-    // Runs a script of tests/scripts/ in `dir`, where its dumps land.
-    Played play(const std::string& script, const std::string& args) {
+    // Runs a script of tests/scripts/ in `dir`, where its dumps land, with
+    // what its header asks for and then `args`.
+    Played play(const std::string& script, const std::string& args = "") {
         const fs::path err = dir / "stderr.txt";
-        const int status = shell("cd " + dir.string() + " && " + PAWMONT_BIN +
-                                 " --headless --scene 1 " + args + " --data-dir data --script " +
-                                 (fs::path(PAWMONT_TESTS_DIR) / "scripts" / script).string() +
-                                 " 2> " + err.string());
+        const int status =
+            shell("cd " + dir.string() + " && " +
+                  script_command(script, (dir / "data").string(), args) + " 2> " + err.string());
         std::ifstream in(err);
         std::stringstream text;
         text << in.rdbuf();
@@ -351,8 +350,7 @@ class ExtrasScriptTest : public ::testing::Test {
 };
 
 TEST_F(ExtrasScriptTest, TheLadderPaysNineThousandOverSevenCalendarDays) {
-    store("MainMenuFTUCompleted", "int", "1");
-    const Played r = play("daily_reward_ladder.txt", "--clock 2026-12-31T23:50:00");
+    const Played r = play("daily_reward_ladder.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("passed"));
     // Every claim cancels the pending reminder and schedules the next one.
@@ -376,7 +374,7 @@ TEST_F(ExtrasScriptTest, TheLadderPaysNineThousandOverSevenCalendarDays) {
 }
 
 TEST_F(ExtrasScriptTest, TheSettingsPanelShowsItsDefaultsOnceAndKeepsAZero) {
-    const Played r = play("settings_panel.txt", "");
+    const Played r = play("settings_panel.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FLOAT_EQ(slider_value("settings_first_opened.jsonl", "SoundSlider"), 1.0f);
     EXPECT_FLOAT_EQ(slider_value("settings_first_opened.jsonl", "MusicSlider"), 0.6f);
@@ -385,15 +383,14 @@ TEST_F(ExtrasScriptTest, TheSettingsPanelShowsItsDefaultsOnceAndKeepsAZero) {
 }
 
 TEST_F(ExtrasScriptTest, TheTourStepsThroughItsFiveTexts) {
-    const Played r = play("first_run_tour.txt", "");
+    const Played r = play("first_run_tour.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("passed"));
 }
 
 TEST_F(ExtrasScriptTest, StartingThroughTheReminderOffersTheNextDay) {
-    Played r = play("claim_day_one.txt", "--clock 2026-05-31T20:00:00");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = play("reminder_tap.txt", "--clock 2026-06-01T20:00:01 --from-notification 2");
+    // Its header runs claim_day_one.txt first, the evening before.
+    const Played r = play("reminder_tap.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     bool opened = false;
     for (auto& l : lines(dir / "data" / "notifications.jsonl"))

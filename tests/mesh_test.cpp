@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Case {
+struct ShapeCase {
     const char* name;
     eng::MeshPtr mesh;
     eng::Vec3 min, max;
 };
 
-class Shapes : public ::testing::TestWithParam<Case> {};
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
 // Every triangle's stored normal points away from the shape's middle, and
 // agrees with the way its corners wind.
@@ -36,7 +36,7 @@ TEST_P(Shapes, NormalsPointOutAndTrianglesWindOutwards) {
 }
 
 TEST_P(Shapes, BoundsAreTheShapesSize) {
-    const Case& c = GetParam();
+    const ShapeCase& c = GetParam();
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(c.mesh->bounds_min[k], c.min[k], 1e-4f) << c.name;
         EXPECT_NEAR(c.mesh->bounds_max[k], c.max[k], 1e-4f) << c.name;
@@ -46,12 +46,12 @@ TEST_P(Shapes, BoundsAreTheShapesSize) {
 INSTANTIATE_TEST_SUITE_P(
     Meshes, Shapes,
     ::testing::Values(
-        Case{"box", eng::box_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}},
-        Case{"sphere", eng::sphere_mesh(0.5f), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        Case{"cylinder", eng::cylinder_mesh(0.5f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        Case{"cone", eng::cone_mesh(0.5f, 2, 12), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        Case{"wedge", eng::wedge_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ShapeCase{"box", eng::box_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}},
+        ShapeCase{"sphere", eng::sphere_mesh(0.5f), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        ShapeCase{"cylinder", eng::cylinder_mesh(0.5f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        ShapeCase{"cone", eng::cone_mesh(0.5f, 2, 12), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        ShapeCase{"wedge", eng::wedge_mesh({2, 1, 4}), {-1, -0.5f, -2}, {1, 0.5f, 2}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Wedge, IsFullHeightAtTheBackAndFlatAtTheFront) {
     const eng::MeshPtr w = eng::wedge_mesh({1, 1, 1});

@@ -147,7 +147,7 @@ TEST_P(Joints, EveryPartStaysOnItsParentInEveryClip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, Joints, ::testing::ValuesIn(rigged()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tp) { return tp.param.name; });
 
 // Lowest and highest world height of the shape `o` shows.
 eng::Vec2 heights(const eng::Object& o) {
@@ -305,9 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DressingCase{false, 0, {14, 10}}, DressingCase{false, 3, {16, 12}},
                       DressingCase{true, 0, {20, 16}}, DressingCase{true, 1, {20, 16}},
                       DressingCase{true, 6, {12, 20}}),
-    [](const auto& info) {
-        return (info.param.park ? "Park" : "House") + test_name(info.param.level);
-    });
+    [](const auto& tp) { return (tp.param.park ? "Park" : "House") + test_name(tp.param.level); });
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "engine/local_time.h"
 #include "engine/log.h"
+#include "support/child.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,42 @@ struct PauseLog : eng::ComponentOf<PauseLog> {
     std::vector<bool> calls;
     void on_app_pause(bool paused) override { calls.push_back(paused); }
 };
+
+// A full disk: the last good file stays whole (a write checked only before
+// its flush once left it empty), and the next start finds what it held.
+TEST_F(NotificationsTest, AWriteOnAFullDiskKeepsTheLastGoodFile) {
+    const auto seen = in_child(
+        [&] { return mount_small_disk(dir, 64 * 1024); },
+        [&] {
+            eng::clear_log_lines();
+            std::string out;
+            const auto file = [&] {
+                std::ifstream in(dir / "notifications.json", std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            };
+            {
+                eng::Notifications n(clock, dir.string());
+                reminder(n);
+                const std::string before = file();
+                fill_disk(dir);
+                reminder(n, 600);
+                out += std::string("file ") + (file() == before ? "unchanged" : "changed") + "\n";
+                out +=
+                    std::string("said ") +
+                    (logged("notifications: cannot write " + (dir / "notifications.json").string())
+                         ? "yes"
+                         : "no") +
+                    "\n";
+            }
+            for (auto& e : fs::directory_iterator(dir))
+                if (e.path().extension() == ".part") out += "left " + e.path().filename().string();
+            out += "pending " +
+                   std::to_string(eng::Notifications(clock, dir.string()).pending().size());
+            return out;
+        });
+    if (!seen) GTEST_SKIP() << "no private mount can be made here";
+    EXPECT_EQ(*seen, "file unchanged\nsaid yes\npending 1");
+}
 
 TEST(EngineNotificationsTest, ATapResumesTheGameOnTheNextFrame) {
     auto e = make_test_engine();

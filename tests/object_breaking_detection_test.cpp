@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"ChasingDog", true, false, true}, TouchCase{"Player", true, false, false},
         TouchCase{"animal", true, false, false}, TouchCase{"Animal", false, false, false},
         TouchCase{"Animal", false, true, true}, TouchCase{"Race", false, true, false}),
-    [](const auto& info) {
-        const TouchCase& c = info.param;
+    [](const auto& tp) {
+        const TouchCase& c = tp.param;
         return test_name(std::string(c.tag) + (c.trigger ? " trigger" : " solid") +
                          (c.boost ? " boosted" : ""));
     });

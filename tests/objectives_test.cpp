@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RowTest,
                                          Row{1, 3, {"Pumpkin ", "Crsytal ", "WoodenBox "}},
                                          Row{1, 4, {"Barrel ", "Pumpkin ", "Crystal "}},
                                          Row{1, 5, {"Plant ", "WoodenBox ", "Barrel "}}),
-                         [](const auto& info) {
-                             return (info.param.chapter == 0 ? "house_" : "joyland_") +
-                                    test_name(info.param.level);
+                         [](const auto& tp) {
+                             return (tp.param.chapter == 0 ? "house_" : "joyland_") +
+                                    test_name(tp.param.level);
                          });
 
 TEST_F(ObjectivesTest, TargetsOfZeroCompleteOnTheFirstPass) {

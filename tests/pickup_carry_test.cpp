@@ -170,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{Kind::Breakable, Kind::Prop}, std::pair{Kind::Breakable, Kind::Rat},
                       std::pair{Kind::Rat, Kind::Breakable}, std::pair{Kind::Prop, Kind::Prop},
                       std::pair{Kind::Rat, Kind::Rat}, std::pair{Kind::Breakable, Kind::Breakable}),
-    [](const auto& info) {
+    [](const auto& tp) {
         auto name = [](Kind k) {
             return k == Kind::Prop ? "Prop" : k == Kind::Rat ? "Rat" : "Breakable";
         };
-        return std::string(name(info.param.first)) + "Then" + name(info.param.second);
+        return std::string(name(tp.param.first)) + "Then" + name(tp.param.second);
     });
 
 struct CryCase {
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, CreatureTest,
                                            CryCase{"people", "people"}, CryCase{"cat", "cat"},
                                            CryCase{"chicken", "hen"}, CryCase{"dog", "dog"},
                                            CryCase{"swan", "swan"}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& tp) { return std::string(tp.param.tag); });
 
 TEST_F(CarryTest, UnknownTagsAreNotCarried) {
     eng::Collider* c = creature("Player");

@@ -74,10 +74,9 @@ INSTANTIATE_TEST_SUITE_P(All, ReplayEveryLevel,
                          ::testing::Values(Level{0, 1}, Level{0, 2}, Level{0, 3}, Level{0, 4},
                                            Level{0, 5}, Level{1, 1}, Level{1, 2}, Level{1, 3},
                                            Level{1, 4}, Level{1, 5}),
-                         [](const auto& info) {
-                             return test_name(
-                                 std::string(info.param.chapter ? "joyland" : "house") +
-                                 std::to_string(info.param.level));
+                         [](const auto& tp) {
+                             return test_name(std::string(tp.param.chapter ? "joyland" : "house") +
+                                              std::to_string(tp.param.level));
                          });
 
 // The replay itself is checked: a recording whose result was changed, or
@@ -207,7 +206,7 @@ TEST_P(ReplayDamaged, IsRefusedWithItsReasonAndStatusTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReplayDamaged, ::testing::ValuesIn(kDamage),
-                         [](const auto& info) { return test_name(info.param.name); });
+                         [](const auto& tp) { return test_name(tp.param.name); });
 
 TEST(Replay, AMissingFileIsStatusTwo) {
     const fs::path dir = fresh_test_dir("replay");

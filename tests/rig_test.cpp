@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Rigs, Walkers,
                                            Walker{"Cat", "critter", "cat", "PawHR"},
                                            Walker{"Hen", "bird", "hen", "PawL"},
                                            Walker{"Swan", "bird", "swan", "PawR"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(EngineTest, APersonHoldsThePoseItsNumberPicksOverTheWalk) {
     eng::Object* o = scene().create("Person");

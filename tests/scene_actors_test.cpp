@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"mouse_left", false, false, -7, -90},
                       TurnCase{"a_and_mouse_right_add", true, false, 3, 180},
                       TurnCase{"d_against_mouse_right", false, true, 3, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ActorTest, CameraRotateTurnsAboutItsOwnVerticalAxis) {
     obj->set_euler_angles({0, 0, 90});  // tipped on its side
@@ -179,9 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PosesTest,
                          ::testing::Values(PoseCase{12, true}, PoseCase{1, true}, PoseCase{7, true},
                                            PoseCase{0, false}, PoseCase{-3, false},
                                            PoseCase{13, false}, PoseCase{99, false}),
-                         [](const auto& info) {
-                             return "Pose" + test_name(info.param.scene_value);
-                         });
+                         [](const auto& tp) { return "Pose" + test_name(tp.param.scene_value); });
 
 TEST_F(ActorTest, RandomPosesCoverOneToElevenOnly) {
     std::set<int> seen;
@@ -365,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"running_triples_both", -1, 1, true, {-60, 0, 150}},
                       DriveCase{"sideways_alone_does_not_move", 1, 0, false, {0, 0, 0}},
                       DriveCase{"back_is_straight_and_never_tripled", 1, -1, true, {0, 0, -50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PlayerTest, KeyOnePlaysIdleFromItsStartAndFallingIsOverwritten) {
     body->set_velocity({0, -9, 0});

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Helicopter  Remaining 2"},
         KindCase{"Barrel", &B::barrel, &Level_Manger::barrelcount, "Barrel  Remaining 2"},
         KindCase{"Crystal", &B::crystal, &Level_Manger::crystalcount, "Crystal  Remaining 2"}),
-    [](const auto& info) { return test_name(info.param.name); });
+    [](const auto& tp) { return test_name(tp.param.name); });
 
 TEST_F(ScoreTest, LastOfAKindLeavesTheRemainingLineAsItWas) {
     lm->giftcount = 2;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PraiseCase{"AllAtZero", {}, "Lamp", nullptr},
                     PraiseCase{"ACoin", {{&B::plant, 1}}, "Coin", nullptr},
                     PraiseCase{"ABone", {{&B::plant, 1}}, "Bone", nullptr}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& tp) { return std::string(tp.param.what); });
 
 TEST_F(ScoreTest, FourthBoxWithAPlantAtOneIsWellDone) {
     lm->boxcount = 5;

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,15 +47,21 @@ class ScriptTest : public ::testing::Test {
                         std::to_string(value) + " --data-dir " + (dir / "data").string()),
                   0);
     }
-    Outcome run(const fs::path& script) {
+    Outcome outcome(const std::string& cmd) {
         const fs::path err = dir / "stderr.txt";
-        const int status =
-            shell(std::string(PAWMONT_BIN) + " --headless --scene 1 --data-dir " +
-                  (dir / "data").string() + " --script " + script.string() + " 2> " + err.string());
+        const int status = shell(cmd + " 2> " + err.string());
         std::ifstream in(err);
         std::stringstream text;
         text << in.rdbuf();
         return {status, text.str()};
+    }
+    Outcome run(const fs::path& script) {
+        return outcome(std::string(PAWMONT_BIN) + " --headless --scene 1 --data-dir " +
+                       (dir / "data").string() + " --script " + script.string());
+    }
+    // A shipped script, with what its header asks for.
+    Outcome run_shipped(const std::string& name) {
+        return outcome(script_command(name, (dir / "data").string()));
     }
     // A player who has had the first-run tour and today's daily reward, so
     // that a few lines about one command start on a bare main menu. (A
@@ -72,37 +80,43 @@ class ScriptTest : public ::testing::Test {
 };
 
 struct Shipped {
-    const char* file;
-    const char* coins;  // stored before the run, or null
-    const char* last_words;
+    std::string file;
+    std::string last_words;
 };
+
+// Every script in tests/scripts/, but those played in a window (the window
+// tests run them under a display of their own).
+std::vector<Shipped> shipped_scripts() {
+    std::vector<Shipped> out;
+    for (const auto& f : fs::directory_iterator(fs::path(PAWMONT_TESTS_DIR) / "scripts")) {
+        if (f.path().extension() != ".txt") continue;
+        std::ifstream in(f.path());
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        if (text.find("# run: --window") != std::string::npos) continue;
+        const std::string name = f.path().filename();
+        out.push_back({name, name == "quit_dialog.txt" ? "the game quit at line 27" : "passed"});
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.file < b.file; });
+    return out;
+}
 
 class ShippedScripts : public ScriptTest, public ::testing::WithParamInterface<Shipped> {};
 
-// Each starts on an empty data directory and deals with the daily reward and
-// the tour itself, as a player would.
+// Each starts on an empty data directory with what its header stores, and
+// deals with the daily reward and the tour itself, as a player would.
 TEST_P(ShippedScripts, PassOnAFreshInstall) {
-    if (GetParam().coins) store("XP", std::atoi(GetParam().coins));
-    const Outcome r = run(fs::path(PAWMONT_TESTS_DIR) / "scripts" / GetParam().file);
+    const Outcome r = run_shipped(GetParam().file);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr(GetParam().last_words));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ShippedScripts,
-    ::testing::Values(Shipped{"menu_to_house_level2.txt", nullptr, "passed"},
-                      Shipped{"buy_and_select_dog.txt", "1500", "passed"},
-                      Shipped{"owner_shop.txt", "1000", "passed"},
-                      Shipped{"rewarded_locked_level.txt", nullptr, "passed"},
-                      Shipped{"rewarded_video_closed_early.txt", nullptr, "passed"},
-                      Shipped{"home_from_level.txt", nullptr, "passed"},
-                      Shipped{"quit_dialog.txt", nullptr, "the game quit at line 26"}),
-    [](const auto& i) {
-        std::string n = i.param.file;
-        n = n.substr(0, n.find('.'));
-        std::erase(n, '_');
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Scripts, ShippedScripts, ::testing::ValuesIn(shipped_scripts()),
+                         [](const auto& i) {
+                             std::string n = i.param.file;
+                             n = n.substr(0, n.find('.'));
+                             std::erase(n, '_');
+                             return n;
+                         });
 
 struct Failing {
     const char* what;

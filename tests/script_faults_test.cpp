@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadText{"ExpectedLabelText", "expect-text Coins \xff\xfe\n"},
                       BadText{"ExpectedSettingText", "expect-setting LastDateTime \xc3(\n"},
                       BadText{"StoredSettingText", "expect-setting Motto wagen\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

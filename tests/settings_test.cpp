@@ -154,4 +154,37 @@ TEST_F(SqliteSettingsTest, WrongTypedRowsAreSkippedWithALogLine) {
     EXPECT_TRUE(logged("\"big\" holds an out-of-range integer"));
 }
 
+// As another tool may leave it: the same rows in a table rebuilt without its
+// primary key. The file was read and holds the player's values: they are
+// played on, the reason the writes fail is said, and nothing is moved.
+TEST_F(SqliteSettingsTest, ATableWithoutItsPrimaryKeyIsReadAndLeftInPlace) {
+    {
+        eng::Settings s(eng::sqlite_settings(path));
+        s.set_int("XP", 1500);
+        s.set_text("LastDateTime", "12/31/2026 23:50:00");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE plain(key TEXT, type INTEGER, value);"
+                           "INSERT INTO plain SELECT * FROM settings; DROP TABLE settings;"
+                           "ALTER TABLE plain RENAME TO settings;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    eng::clear_log_lines();
+    eng::Settings s(eng::sqlite_settings(path));
+    EXPECT_EQ(s.get_int("XP"), 1500);
+    EXPECT_EQ(s.get_text("LastDateTime"), "12/31/2026 23:50:00");
+    ASSERT_EQ(eng::log_lines().size(), 1u);
+    EXPECT_EQ(eng::log_lines()[0],
+              "settings: " + path +
+                  " cannot be written (ON CONFLICT clause does not match any PRIMARY KEY or "
+                  "UNIQUE constraint); playing on with its values, this run's changes are not "
+                  "saved");
+    EXPECT_FALSE(s.write_error().empty());
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos);
+}
+
 }  // namespace

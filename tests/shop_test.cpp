@@ -321,6 +321,6 @@ INSTANTIATE_TEST_SUITE_P(Values, N0Format,
                                            N0Case{-1000, "-1,000"}, N0Case{-999, "-999"},
                                            N0Case{INT_MAX, "2,147,483,647"},
                                            N0Case{INT_MIN, "-2,147,483,648"}),
-                         [](const auto& info) { return test_name(info.param.value); });
+                         [](const auto& tp) { return test_name(tp.param.value); });
 
 }  // namespace

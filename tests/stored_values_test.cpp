@@ -176,6 +176,6 @@ TEST_P(StoredValueTest, IsReportedAndTheGamePlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoredValueTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

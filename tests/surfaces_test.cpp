@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UvCase{"side_wall", {4, 2, 6}, {1, 0, 0}, {3, 1}},
                       UvCase{"mostly_up", {4, 2, 6}, {0.3f, 0.9f, 0.2f}, {2, 3}},
                       UvCase{"mostly_back", {-4, 1, 0}, {-0.2f, 0.1f, -0.9f}, {-2, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.face); });
+    [](const auto& tp) { return std::string(tp.param.face); });
 
 }  // namespace
 

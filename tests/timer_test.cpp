@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Renderings, TimerFormatTest,
                                            FormatCase{599.5f, "10:00"}, FormatCase{599.4f, "09:59"},
                                            FormatCase{0.4f, "00:00"}, FormatCase{0, "00:00"},
                                            FormatCase{-75, "00:00"}),
-                         [](const auto& info) { return "At" + test_name(info.param.seconds); });
+                         [](const auto& tp) { return "At" + test_name(tp.param.seconds); });
 
 TEST(TimerFormat, NeverShowsSixtySecondsAnywhereInTheTenMinutes) {
     // Every hundredth of a second of the countdown: the seconds stay 00 to

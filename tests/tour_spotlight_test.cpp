@@ -66,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Holes, TourSpotlightTest,
                                            HoleCase{
                                                "PartlyOffTheRightEdge", {1850, 300}, {200, 100}},
                                            HoleCase{"OfNoSize", {400, 400}, {0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

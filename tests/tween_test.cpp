@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"an even yoyo ends at the start", eng::LoopKind::Yoyo, 2, 5, 0},
                       LoopCase{"an odd yoyo ends at the target", eng::LoopKind::Yoyo, 3, 5, 10},
                       LoopCase{"forever keeps swinging", eng::LoopKind::Yoyo, -1, 100.5f, 5}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& tp) {
+        std::string n = tp.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

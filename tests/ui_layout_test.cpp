@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         Split{"Empty", "", false, "", ""}, Split{"NoOperation", "(3)", false, "", ""},
         Split{"Unclosed", "a(b", false, "", ""}, Split{"ClosedTwice", "a(b))", false, "", ""},
         Split{"CloseOnly", "a)", false, "", ""}, Split{"TextAfterClose", "a(b)c", false, "", ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& tp) { return std::string(tp.param.what); });
 
 }  // namespace
 

@@ -141,10 +141,17 @@ class WindowTest : public ::testing::Test {
     // `sound`: where OpenAL Soft sends it. The linked shaders are kept in the
     // test's own directory, not the user's cache.
     int play(const std::string& args, const std::string& sound = "ALSOFT_DRIVERS=null") {
+        return run(std::string(PAWMONT_BIN) + " --data-dir data " + args, sound);
+    }
+    // A script of tests/scripts/, with what its header asks for.
+    int play_script(const std::string& name) {
+        return run(script_command(name, (dir / "data").string()), "ALSOFT_DRIVERS=null");
+    }
+    int run(const std::string& command, const std::string& sound) {
         const std::string cmd = "cd '" + dir.string() + "' && DISPLAY=:" + std::to_string(display) +
                                 " ASAN_OPTIONS=detect_leaks=0" + " LIBGL_ALWAYS_SOFTWARE=1 " +
                                 "XDG_CACHE_HOME='" + (dir / "cache").string() + "' " + sound + " " +
-                                PAWMONT_BIN + " --data-dir data " + args + " > run.log 2>&1";
+                                command + " > run.log 2>&1";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -164,10 +171,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, AScriptPlaysFromTheMenuThroughALevelAndPhotographsEachStep) {
-    ASSERT_EQ(
-        play("--scene 1 --script " + std::string(PAWMONT_TESTS_DIR) + "/scripts/window_tour.txt"),
-        0)
-        << run_log();
+    ASSERT_EQ(play_script("window_tour"), 0) << run_log();
 
     // The menu: its sky-to-grass background and the orange Play button.
     const Picture menu = picture("menu.png");
@@ -272,10 +276,7 @@ double changed(const Picture& a, const Picture& b, float x0, float y0, float x1,
 }
 
 TEST_F(WindowTest, ShowcaseDogsTakeTheirPoseAndTheDogStridesAsItWalks) {
-    ASSERT_EQ(
-        play("--scene 1 --script " + std::string(PAWMONT_TESTS_DIR) + "/scripts/window_motion.txt"),
-        0)
-        << run_log();
+    ASSERT_EQ(play_script("window_motion"), 0) << run_log();
     const Picture idle = picture("showcase_idle.png"), sit = picture("showcase_sit.png");
     const Picture a = picture("stride_a.png"), b = picture("stride_b.png");
     EXPECT_GT(changed(idle, sit, 0.13f, 0.2f, 0.3f, 0.6f), 0.01) << "the showcase dogs did not sit";

@@ -49,6 +49,11 @@ class Autoplay : public Driver {
 
     bool finished_ = false;
     bool failed_ = false;
+    // Times count from the level's start: the first frame the bot sees it,
+    // which is its first frame when the bot is there from the level's load
+    // (--autoplay, or a script's autoplay right after wait-scene).
+    const Gameplay_Handler* level_ = nullptr;
+    double level_start_ = 0;
     double finished_at_ = 0;
     eng::Ref<eng::Object> target_;
     double target_since_ = 0;
@@ -177,17 +182,19 @@ void Autoplay::before_frame(eng::Engine& e) {
     if (finished_ || !is_level_scene(e)) return;
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     if (!gh) return;
+    if (gh != level_) level_ = gh, level_start_ = e.time.real_time;
+    const std::string after =
+        " after " + std::to_string(int(e.time.real_time - level_start_)) + " s";
     if (gh->Levelcomplete && gh->Levelcomplete->active_self()) {
         finished_ = true;
         finished_at_ = e.time.real_time;
-        eng::log("autoplay: level complete after " + std::to_string(int(e.time.real_time)) +
-                 " s, score " + std::to_string(gh->scoreCount));
+        eng::log("autoplay: level complete" + after + ", score " + std::to_string(gh->scoreCount));
         return;
     }
     if (gh->Levelfailed && gh->Levelfailed->active_self()) {
         finished_ = failed_ = true;
         finished_at_ = e.time.real_time;
-        eng::log("autoplay: level failed after " + std::to_string(int(e.time.real_time)) + " s");
+        eng::log("autoplay: level failed" + after);
         return;
     }
     eng::Object* dog = active_dog(*gh);
@@ -228,9 +235,9 @@ void Autoplay::before_frame(eng::Engine& e) {
     stick->set_axis(d);
 }
 
-// "house level 1: complete after 95 s of game time, score 2350, coins 620".
+// "house level 1: complete after 9 s of game time, score 240, coins 500".
 std::string Autoplay::summary(eng::Engine& e) const {
-    const int seconds = int(finished_ ? finished_at_ : e.time.real_time);
+    const int seconds = int((finished_ ? finished_at_ : e.time.real_time) - level_start_);
     const std::string after = " after " + std::to_string(seconds) + " s of game time";
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     if (!is_level_scene(e) || !gh) return "autoplay: no level was played" + after;

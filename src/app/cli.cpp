@@ -142,11 +142,41 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     if (words.empty()) return o;
-    if (words[0] == "settings" && words.size() == 2 && words[1] == "list") {
+    // Each command with the number of words it takes and what they are.
+    struct Form {
+        const char* first;
+        const char* second;  // nullptr: any
+        size_t words;
+        const char* takes;
+    };
+    static constexpr Form kForms[] = {
+        {"settings", "list", 2, "settings list takes nothing more"},
+        {"settings", "set", 5,
+         "settings set takes KEY int|float|text VALUE (a value with spaces goes in quotes)"},
+        {"scene", nullptr, 2, "scene takes one build index, from 0 to 3"},
+        {"sounds", nullptr, 2, "sounds takes one directory"},
+    };
+    const Form* form = nullptr;
+    for (const Form& f : kForms)
+        if (words[0] == f.first && (!f.second || (words.size() > 1 && words[1] == f.second)))
+            form = &f;
+    if (!form) {
+        error = words[0] == "settings" ? "settings takes list, or set KEY int|float|text VALUE"
+                                       : "unexpected \"" + words[0] + "\"";
+        return std::nullopt;
+    }
+    // Name the first word too many, not the command it follows.
+    if (words.size() != form->words) {
+        error = words.size() > form->words
+                    ? "unexpected \"" + words[form->words] + "\": " + form->takes
+                    : form->takes;
+        return std::nullopt;
+    }
+    if (words[0] == "settings" && words[1] == "list") {
         o.command = Options::Command::SettingsList;
         return o;
     }
-    if (words[0] == "settings" && words.size() == 5 && words[1] == "set") {
+    if (words[0] == "settings") {
         o.command = Options::Command::SettingsSet;
         o.key = words[2];
         o.type = words[3];
@@ -157,21 +187,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         }
         return o;
     }
-    if (words[0] == "sounds" && words.size() == 2) {
+    if (words[0] == "sounds") {
         o.command = Options::Command::Sounds;
         o.sounds_dir = words[1];
         return o;
     }
     long long n = 0;
-    if (words[0] == "scene" && words.size() == 2) {
-        if (!to_int(words[1], 0, 3, n)) {
-            error = "scene takes a build index from 0 to 3, not \"" + words[1] + "\"";
-            return std::nullopt;
-        }
-        o.command = Options::Command::Scene;
-        o.scene = int(n);
-        return o;
+    if (!to_int(words[1], 0, 3, n)) {
+        error = "scene takes a build index from 0 to 3, not \"" + words[1] + "\"";
+        return std::nullopt;
     }
-    error = "unexpected \"" + words[0] + "\"";
-    return std::nullopt;
+    o.command = Options::Command::Scene;
+    o.scene = int(n);
+    return o;
 }

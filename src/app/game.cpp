@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,16 +21,17 @@
 
 namespace fs = std::filesystem;
 
+// The data directory the options name, as it is: nothing is created.
+static std::string data_dir_name(const Options& o) {
+    if (!o.data_dir.empty()) return o.data_dir;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/pawmont";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/pawmont";
+    return "pawmont-data";
+}
+
 std::string resolve_data_dir(const Options& o) {
-    std::string dir = o.data_dir;
-    if (dir.empty()) {
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-            dir = std::string(x) + "/pawmont";
-        else if (const char* h = std::getenv("HOME"); h && *h)
-            dir = std::string(h) + "/.local/share/pawmont";
-        else
-            dir = "pawmont-data";
-    }
+    const std::string dir = data_dir_name(o);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
@@ -102,17 +104,23 @@ int run_game(const Options& o) {
     return status;
 }
 
-static eng::SettingValues read_store(const Options& o) {
-    const std::string dir = resolve_data_dir(o);
-    if (dir.empty()) return {};
-    eng::Settings s(eng::sqlite_settings(dir + "/settings.db"));
-    return s.all();
+// The save as it is, read without changing anything on disk (not even
+// making the data directory); nothing, with a line on stderr, when it cannot
+// be read.
+static std::optional<eng::SettingValues> read_store(const Options& o) {
+    std::string why;
+    auto values = eng::read_settings(data_dir_name(o) + "/settings.db", why);
+    if (!values) std::cerr << "pawmont: " << why << "\n";
+    return values;
 }
 
 int run_settings_list(const Options& o) {
-    for (auto& [k, v] : read_store(o)) {
+    const auto store = read_store(o);
+    if (!store) return 1;
+    for (auto& [k, v] : *store) {
+        // Stored text need not be UTF-8: bytes that are not show as "\xFF".
         nlohmann::json line;
-        line["key"] = k;
+        line["key"] = eng::printable(k);
         switch (v.type) {
             case eng::SettingValue::Type::Int:
                 line["type"] = "int", line["value"] = v.i;
@@ -121,7 +129,7 @@ int run_settings_list(const Options& o) {
                 line["type"] = "float", line["value"] = v.f;
                 break;
             case eng::SettingValue::Type::Text:
-                line["type"] = "text", line["value"] = v.s;
+                line["type"] = "text", line["value"] = eng::printable(v.s);
                 break;
         }
         std::cout << line.dump() << '\n';
@@ -143,12 +151,18 @@ int run_settings_set(const Options& o) {
         } else if (o.type == "float") {
             const float f = std::stof(o.value, &used);
             if (used != o.value.size()) throw std::invalid_argument("");
+            // SQLite would keep NaN as NULL, which no later read takes.
+            if (!std::isfinite(f)) {
+                std::cerr << "pawmont: a float setting takes a finite number, not "
+                          << eng::log_quote(o.value) << "\n";
+                return 1;
+            }
             v = {eng::SettingValue::Type::Float, 0, f, {}};
         } else {
             v = {eng::SettingValue::Type::Text, 0, 0, o.value};
         }
     } catch (const std::exception&) {
-        std::cerr << "pawmont: \"" << o.value << "\" is not a 32-bit " << o.type << "\n"
+        std::cerr << "pawmont: " << eng::log_quote(o.value) << " is not a 32-bit " << o.type << "\n"
                   << kUsage << "\n";
         return 2;
     }
@@ -165,20 +179,22 @@ int run_settings_set(const Options& o) {
             break;
     }
     if (const std::string why = s.write_error(); !why.empty()) {
-        std::cerr << "pawmont: \"" << o.key << "\" was not stored: " << why << "\n";
+        std::cerr << "pawmont: " << eng::log_quote(o.key) << " was not stored: " << why << "\n";
         return 1;
     }
     // Stored as asked; the game itself would ignore it or read it otherwise.
     if (const std::string why = saved_value_problem(o.key, v); !why.empty())
-        std::cerr << "pawmont: warning: \"" << o.key << "\" " << why << "; stored as given\n";
+        std::cerr << "pawmont: warning: " << eng::log_quote(o.key) << " " << why
+                  << "; stored as given\n";
     return 0;
 }
 
 int run_scene_dump(const Options& o) {
     // Inspect a copy: nothing that is saved or logged changes.
     auto store = read_store(o);
+    if (!store) return 1;
     eng::set_log_quiet(true);
-    auto e = make_game_engine("", true, o.seed, eng::memory_settings(std::move(store)));
+    auto e = make_game_engine("", true, o.seed, eng::memory_settings(std::move(*store)));
     eng::set_screen_size({float(o.width), float(o.height)});
     eng::set_ui_scale(read_display().ui_scale);
     if (!e->scenes.load_now(e->scene, o.scene)) return 1;

@@ -8,8 +8,16 @@
 #include "progress/keys.h"
 
 bool check_launch_options(const Options& o, std::string& error) {
+    // Refused before the run rather than found missing after it.
+    if (o.headless && !o.screenshot.empty()) {
+        error =
+            "--screenshot needs a window: a headless run draws nothing, so it would write "
+            "no picture";
+        return false;
+    }
     if (o.clock.empty() || eng::parse_local(o.clock, kClockLayout)) return true;
-    error = "--clock takes a local time such as 2026-12-31T23:50:00, not \"" + o.clock + "\"";
+    error =
+        "--clock takes a local time such as 2026-12-31T23:50:00, not " + eng::log_quote(o.clock);
     return false;
 }
 

@@ -14,7 +14,8 @@ class Engine;
 // The layout of --clock: "2026-12-31T23:50:00", local time.
 inline constexpr const char* kClockLayout = "%Y-%m-%dT%H:%M:%S";
 
-// False, with `error` set to one line, when --clock is not a real local time.
+// False, with `error` set to one line, when --clock is not a real local time
+// or --screenshot is asked of a headless run.
 bool check_launch_options(const Options& o, std::string& error);
 // A start straight into level scene 2 or 3 plays that scene's chapter: when
 // the stored "chapter" is another, it is logged and stored anew.

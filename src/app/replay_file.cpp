@@ -113,7 +113,7 @@ std::vector<ReplayFrame> frames_of(const json& j) {
         }
         cur.clicks = e.value("clicks", std::vector<std::string>{});
         const long long n = e.value("n", 1LL);
-        if (n < 1 || n > kMaxFrames - (long long)out.size())
+        if (n < 1 || n > kMaxFrames - static_cast<long long>(out.size()))
             throw std::runtime_error("a run of frames is out of range");
         for (long long i = 0; i < n; ++i) {
             out.push_back(cur);
@@ -269,7 +269,7 @@ std::optional<Replay> decode_replay(const std::string& bytes, std::string& error
     try {
         const json j = json::parse(*body);
         Replay r{start_of(j.at("start")), frames_of(j.at("frames")), result_of(j.at("result"))};
-        if (r.result.frames != (long long)r.frames.size())
+        if (r.result.frames != static_cast<long long>(r.frames.size()))
             throw std::runtime_error("its result names another number of frames");
         return r;
     } catch (const std::exception& e) {

@@ -68,7 +68,7 @@ void ReplayRecorder::end() {
     if (!run_) return;
     Replay run = std::move(*run_);
     run_.reset();
-    run.result = capture_result(e_, events_before_, (long long)run.frames.size());
+    run.result = capture_result(e_, events_before_, static_cast<long long>(run.frames.size()));
     std::error_code ec;
     fs::create_directories(dir_, ec);
     // Named by the time it ended, so the names sort oldest first.

@@ -41,7 +41,7 @@ class ReplayDriver : public Driver {
     std::optional<float> frame_time() const override {
         return next_ ? r_.frames[next_ - 1].dt : 1.0f / 60.0f;
     }
-    long long played() const { return (long long)next_; }
+    long long played() const { return static_cast<long long>(next_); }
     bool left() const { return left_; }
 
   private:

@@ -38,6 +38,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/write_file.h"
 
 namespace {
 
@@ -400,10 +401,9 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
     }
     if (cmd == "dump") {
         if (!w.text(a) || a.empty()) return fail("it needs a file");
-        std::ofstream out(a);
+        std::ostringstream out;
         print_scene(s, out);
-        out.flush();
-        if (!out) return fail("cannot write " + a);
+        if (std::string reason; !eng::write_file(a, out.str(), reason)) return fail(reason);
         return Step::Done;
     }
     if (cmd == "expect-active" || cmd == "expect-inactive") {

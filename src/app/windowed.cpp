@@ -142,14 +142,14 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
             if (!desktop.handle(ev, e.input)) e.quit();
         }
         // The player's display settings hold from the frame they are stored.
-        const Display shown = read_display();
-        desktop.look_speed = shown.look_speed;
-        desktop.invert_look = shown.invert_look;
-        eng::set_ui_scale(shown.ui_scale);
+        const Display wanted = read_display();
+        desktop.look_speed = wanted.look_speed;
+        desktop.invert_look = wanted.invert_look;
+        eng::set_ui_scale(wanted.ui_scale);
         desktop.end_events(e.input);
         if (desktop.fullscreen_toggled)
-            progress::write(keys::FullScreen, shown.fullscreen ? 0 : 1);
-        else if (shown.fullscreen != window->fullscreen())
+            progress::write(keys::FullScreen, wanted.fullscreen ? 0 : 1);
+        else if (wanted.fullscreen != window->fullscreen())
             window->toggle_fullscreen();
         if (o.replay.empty()) ui.pointer(e.scene, desktop.pointer);  // a replay plays alone
         if (e.quitting()) break;
@@ -167,7 +167,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         if (settled) times.add(dt);
         pacer.set_vsync_period(window->vsync_period());
         const eng::DrawQuality q = pacer.frame(dt);
-        renderer.set_shadows(shown.shadows == 0 ? q.shadows : shown.shadows == 1);
+        renderer.set_shadows(wanted.shadows == 0 ? q.shadows : wanted.shadows == 1);
         if (settled && renderer.shadows()) ++shadow_frames;
         renderer.set_soft_shadows(q.soft_shadows);
         renderer.set_scale(q.scale);

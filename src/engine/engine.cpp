@@ -54,7 +54,7 @@ Engine::Engine(EngineOptions o) : headless(o.headless), data_dir(o.data_dir), ra
     ads = o.ads ? std::move(o.ads) : std::make_unique<LocalAds>(in_dir(data_dir, "ads.jsonl"));
     physics = std::make_unique<PhysicsWorld>();
     physics_step = [this](float dt) { physics->step(dt); };
-    scene.parent_changed.connect([this](Object* o) { physics->parent_changed(o); });
+    scene.parent_changed.connect([this](Object* moved) { physics->parent_changed(moved); });
 }
 
 Engine::~Engine() {
@@ -103,7 +103,8 @@ void Engine::set_app_paused(bool paused) {
 bool Engine::open_url(const std::string& url) {
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
-        log("refused to open \"" + url + "\": only plain http and https addresses are opened");
+        log("refused to open " + log_quote(url) +
+            ": only plain http and https addresses are opened");
         return false;
     }
     opened_urls.push_back(url);

@@ -11,6 +11,11 @@ static std::tm local_tm(WallClock::TimePoint t) {
     return tm;
 }
 
+bool within_years(const std::tm& tm) {
+    // tm_year counts from 1900.
+    return tm.tm_year >= kFirstYear - 1900 && tm.tm_year <= kLastYear - 1900;
+}
+
 std::string format_local(WallClock::TimePoint t, const char* layout) {
     const std::tm tm = local_tm(t);
     char buf[128];
@@ -21,7 +26,8 @@ std::string format_local(WallClock::TimePoint t, const char* layout) {
 std::optional<WallClock::TimePoint> parse_local(const std::string& text, const char* layout) {
     std::tm tm{};
     const char* end = strptime(text.c_str(), layout, &tm);
-    if (!end || *end != '\0') return std::nullopt;
+    // Checked before any conversion: past the clock's range it overflows.
+    if (!end || *end != '\0' || !within_years(tm)) return std::nullopt;
     tm.tm_isdst = -1;
     const std::time_t tt = std::mktime(&tm);
     if (tt == static_cast<std::time_t>(-1)) return std::nullopt;

@@ -21,13 +21,13 @@ static Object* find_below(const Object* o, std::string_view name) {
     return nullptr;
 }
 
-Object* Object::find(std::string_view name) const {
-    const size_t slash = name.find('/');
-    if (slash == std::string_view::npos) return find_below(this, name);
-    const std::string_view head = name.substr(0, slash);
+Object* Object::find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return find_below(this, path);
+    const std::string_view head = path.substr(0, slash);
     for (auto& c : children_)
         if (c->name == head)
-            if (Object* f = c->find(name.substr(slash + 1))) return f;
+            if (Object* f = c->find(path.substr(slash + 1))) return f;
     return nullptr;
 }
 

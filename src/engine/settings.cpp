@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "engine/log.h"
 
@@ -61,6 +62,95 @@ class MemoryBackend : public SettingsBackend {
 
 // --- SQLite ----------------------------------------------------------------------
 
+// The codes that say the file itself is damaged. Anything else (a full disk,
+// an I/O error, a lock, a statement that does not fit the table) says nothing
+// about the save, which then stays where it is.
+bool damage_code(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// SQLite's own check of the file's structure; `damaged` when it finds faults.
+bool intact(sqlite3* db, std::string& why, bool& damaged) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        damaged = damage_code(sqlite3_errcode(db));
+        return false;
+    }
+    const int rc = sqlite3_step(q);
+    const unsigned char* first = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
+    const bool ok = first && std::string(reinterpret_cast<const char*>(first)) == "ok";
+    if (!ok) {
+        damaged = rc == SQLITE_ROW || damage_code(sqlite3_errcode(db));
+        why = rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(q);
+    return ok;
+}
+
+// Every row of the settings table into `out`; rows of the wrong shape are
+// skipped with a log line. False, with why, when the table cannot be read to
+// its end (what was read is kept).
+bool read_rows(sqlite3* db, SettingValues& out, std::string& why, bool& damaged) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &q, nullptr) !=
+        SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        damaged = damage_code(sqlite3_errcode(db));
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        const unsigned char* text_key = sqlite3_column_text(q, 0);
+        if (!text_key) continue;
+        const std::string k(reinterpret_cast<const char*>(text_key),
+                            size_t(sqlite3_column_bytes(q, 0)));
+        SettingValue v;
+        const int type = sqlite3_column_int(q, 1);
+        const int col = sqlite3_column_type(q, 2);
+        if (type == 0 && col == SQLITE_INTEGER) {
+            const sqlite3_int64 raw = sqlite3_column_int64(q, 2);
+            if (raw < INT32_MIN || raw > INT32_MAX) {
+                log("settings: " + log_quote(k) + " holds an out-of-range integer; ignored");
+                continue;
+            }
+            v.type = SettingValue::Type::Int;
+            v.i = static_cast<int32_t>(raw);
+        } else if (type == 1 && (col == SQLITE_FLOAT || col == SQLITE_INTEGER)) {
+            v.type = SettingValue::Type::Float;
+            v.f = static_cast<float>(sqlite3_column_double(q, 2));
+        } else if (type == 2 && col == SQLITE_TEXT) {
+            v.type = SettingValue::Type::Text;
+            v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)),
+                       size_t(sqlite3_column_bytes(q, 2)));
+        } else {
+            log("settings: " + log_quote(k) + " has a malformed value; ignored");
+            continue;
+        }
+        out[k] = std::move(v);
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        damaged = damage_code(sqlite3_errcode(db));
+    }
+    sqlite3_finalize(q);
+    return rc == SQLITE_DONE;
+}
+
+std::string uri_path(const std::string& p) {
+    std::string out;
+    for (char c : p)
+        out += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    return out;
+}
+
+bool file_has_data(const std::string& p) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    return !ec && size > 0;
+}
+
 class SqliteBackend : public SettingsBackend {
   public:
     explicit SqliteBackend(std::string path) : path_(std::move(path)) { open(); }
@@ -71,7 +161,7 @@ class SqliteBackend : public SettingsBackend {
     void write(const std::string& key, const SettingValue& v) override {
         if (!put_) return;
         sqlite3_reset(put_);
-        sqlite3_bind_text(put_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(put_, 2, static_cast<int>(v.type));
         switch (v.type) {
             case SettingValue::Type::Int:
@@ -81,12 +171,12 @@ class SqliteBackend : public SettingsBackend {
                 sqlite3_bind_double(put_, 3, v.f);
                 break;
             case SettingValue::Type::Text:
-                sqlite3_bind_text(put_, 3, v.s.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(put_, 3, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT);
                 break;
         }
         if (sqlite3_step(put_) != SQLITE_DONE) {
             unsaved_ = "could not write to " + path_ + ": " + sqlite3_errmsg(db_);
-            log("settings: could not save \"" + key + "\" to " + path_ + ": " +
+            log("settings: could not save " + log_quote(key) + " to " + path_ + ": " +
                 sqlite3_errmsg(db_) + "; this run's changes stay in memory only");
             finalize_put();
         }
@@ -100,10 +190,13 @@ class SqliteBackend : public SettingsBackend {
     }
 
   private:
-    bool try_open(std::string& why) {
+    // Opens the save for writing and reads it; false, with why, when it
+    // cannot. `damaged` says the file itself is at fault.
+    bool try_open(std::string& why, bool& damaged) {
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+            damaged = db_ && damage_code(sqlite3_errcode(db_));
             return false;
         }
         sqlite3_busy_timeout(db_, 2000);
@@ -116,65 +209,15 @@ class SqliteBackend : public SettingsBackend {
             "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
         if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
             why = err ? err : "setup failed";
+            damaged = damage_code(sqlite3_errcode(db_));
             sqlite3_free(err);
             return false;
         }
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        bool ok = sqlite3_step(q) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
-        sqlite3_finalize(q);
-        if (!ok) {
-            why = "integrity check failed";
-            return false;
-        }
-        return read_all(why);
-    }
-
-    bool read_all(std::string& why) {
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &q, nullptr) !=
-            SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-            if (!k) continue;
-            SettingValue v;
-            const int type = sqlite3_column_int(q, 1);
-            const int col = sqlite3_column_type(q, 2);
-            if (type == 0 && col == SQLITE_INTEGER) {
-                const sqlite3_int64 raw = sqlite3_column_int64(q, 2);
-                if (raw < INT32_MIN || raw > INT32_MAX) {
-                    log(std::string("settings: \"") + k +
-                        "\" holds an out-of-range integer; ignored");
-                    continue;
-                }
-                v.type = SettingValue::Type::Int;
-                v.i = static_cast<int32_t>(raw);
-            } else if (type == 1 && (col == SQLITE_FLOAT || col == SQLITE_INTEGER)) {
-                v.type = SettingValue::Type::Float;
-                v.f = static_cast<float>(sqlite3_column_double(q, 2));
-            } else if (type == 2 && col == SQLITE_TEXT) {
-                v.type = SettingValue::Type::Text;
-                v.s = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-            } else {
-                log(std::string("settings: \"") + k + "\" has a malformed value; ignored");
-                continue;
-            }
-            loaded_[k] = std::move(v);
-        }
-        sqlite3_finalize(q);
-        if (rc != SQLITE_DONE) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        return true;
+        if (!intact(db_, why, damaged) || !read_rows(db_, loaded_, why, damaged)) return false;
+        if (prepare_put()) return true;
+        why = sqlite3_errmsg(db_);
+        damaged = damage_code(sqlite3_errcode(db_));
+        return false;
     }
 
     void open() {
@@ -190,29 +233,41 @@ class SqliteBackend : public SettingsBackend {
         for (int i = 0; i < 2; ++i)
             if (existed && had_side_[i] && !writable(path_ + kSides[i]))
                 fs::permissions(path_ + kSides[i], fs::status(path_, ec).permissions(), ec);
-        std::string why = "the file is empty";
         // A bare empty file is a first start cut short before SQLite wrote
         // its first page: nothing was ever in it, so say so and start afresh
         // in it. Beside a -wal with something in it, it is damage: SQLite
         // would take it for a new database and drop the -wal, so it goes
         // aside with the rest.
         const bool empty = existed && empty_file();
-        if (empty && !side_has_data(0))
-            log("settings: " + path_ +
-                " is empty (nothing was ever saved in it); started with "
-                "empty settings");
-        if (!(empty && side_has_data(0)) && try_open(why) && prepare_put()) return;
-        const int code = db_ ? sqlite3_errcode(db_) : SQLITE_OK;
+        std::string why = "the file is empty";
+        bool damaged = empty && file_has_data(path_ + kSides[0]);
+        if (!damaged && try_open(why, damaged)) {
+            if (empty)
+                log("settings: " + path_ +
+                    " is empty (nothing was ever saved in it); started with empty settings");
+            return;
+        }
+        const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
         close();
         loaded_.clear();
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            return read_only(path_ + " is in use by another program (" + why + ")");
-        if (code == SQLITE_READONLY) return read_only(path_ + " cannot be written (" + why + ")");
         const bool dir_writable = writable(directory());
         if (!existed) {
+            // Whatever SQLite could make of the new file before it failed
+            // holds nothing: leave no empty save behind to puzzle the next start.
+            if (empty_file()) fs::remove(path_, ec);
+            for (int i = 0; i < 2; ++i)
+                if (!file_has_data(path_ + kSides[i])) fs::remove(path_ + kSides[i], ec);
             give_up("cannot create " + path_ + " (" +
                     (dir_writable ? why : "its directory is read-only") + ")");
             return;
+        }
+        // Only a damaged file is moved aside. One on a full disk, behind an
+        // I/O error or a lock, or with a table of another shape is the
+        // player's progress: it stays, and this run plays on what it holds.
+        if (!damaged) {
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                return read_only(path_ + " is in use by another program (" + why + ")");
+            return read_only(path_ + " cannot be written (" + why + ")");
         }
         if (!dir_writable)
             return read_only("the directory of " + path_ + " is read-only (" + why + ")");
@@ -227,8 +282,9 @@ class SqliteBackend : public SettingsBackend {
         for (const char* ext : kSides) fs::rename(path_ + ext, aside + ext, ec);
         log("settings: " + path_ + " could not be read (" + why + "); kept it as " + aside +
             " and started with empty settings");
-        if (!try_open(why) || !prepare_put()) {
+        if (!try_open(why, damaged)) {
             close();
+            loaded_.clear();
             give_up("cannot create " + path_ + " (" + why + ")");
         }
     }
@@ -237,17 +293,21 @@ class SqliteBackend : public SettingsBackend {
     void read_only(const std::string& reason) {
         namespace fs = std::filesystem;
         unsaved_ = reason;
-        // A WAL save in a directory we may not write cannot be opened the usual
-        // way (SQLite cannot make its -shm file there): read it as immutable,
-        // which is safe only when no one else can be writing it either.
+        // A WAL save that SQLite cannot make or map its -shm file for (a
+        // directory we may not write, a full disk) cannot be opened the usual
+        // way: read it as immutable, which misses only what a writer has yet
+        // to move into the file itself. Nothing here writes to it either way.
         const bool nobody_writes = !writable(path_) || !writable(directory());
         std::string why = "the file is empty";
-        if (!empty_file() &&
-            (read_from(path_, SQLITE_OPEN_READONLY, why) ||
-             (nobody_writes && read_from("file:" + uri_path(path_) + "?immutable=1",
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why))))
+        if (!empty_file() && (read_from(path_, SQLITE_OPEN_READONLY, why) ||
+                              read_from("file:" + uri_path(path_) + "?immutable=1",
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why)))
             log("settings: " + reason +
                 "; playing on with its values, this run's changes are not saved");
+        else if (!loaded_.empty())
+            log("settings: " + reason + ", and only part of it can be read (" + why +
+                "); playing on with the " + std::to_string(loaded_.size()) +
+                " values read, this run's changes are not saved");
         else
             log("settings: " + reason + ", and it cannot be read (" + why +
                 "); started with empty settings, this run's changes are not saved");
@@ -269,29 +329,20 @@ class SqliteBackend : public SettingsBackend {
     // Reads every value through a read-only connection; false when it cannot.
     bool read_from(const std::string& name, int flags, std::string& why) {
         bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK;
+        bool damaged = false;
         if (ok) {
             sqlite3_busy_timeout(db_, 2000);
-            ok = read_all(why);
+            // What a failed read got before it stopped is kept: it is the
+            // player's, and nothing of this run is written back.
+            ok = read_rows(db_, loaded_, why, damaged);
         } else {
             why = db_ ? sqlite3_errmsg(db_) : "cannot open";
         }
-        if (!ok) loaded_.clear();
         close();
         return ok;
     }
-    static std::string uri_path(const std::string& p) {
-        std::string out;
-        for (char c : p)
-            out += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
-        return out;
-    }
 
     static bool writable(const std::string& p) { return ::access(p.c_str(), W_OK) == 0; }
-    bool side_has_data(int i) const {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path_ + kSides[i], ec);
-        return !ec && size > 0;
-    }
     bool empty_file() const {
         std::error_code ec;
         return std::filesystem::file_size(path_, ec) == 0 && !ec;
@@ -334,6 +385,42 @@ std::unique_ptr<SettingsBackend> memory_settings(SettingValues start) {
 
 std::unique_ptr<SettingsBackend> sqlite_settings(const std::string& path) {
     return std::make_unique<SqliteBackend>(path);
+}
+
+std::optional<SettingValues> read_settings(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return SettingValues{};
+    if (!fs::is_regular_file(path, ec)) {
+        why = path + " is not a file";
+        return std::nullopt;
+    }
+    if (fs::file_size(path, ec) == 0 && !ec) {
+        // A first start cut short: nothing was saved.
+        if (!file_has_data(path + "-wal")) return SettingValues{};
+        why = path + " is empty beside a -wal that holds data: the save is damaged";
+        return std::nullopt;
+    }
+    // With a -wal, a game may have the save open: read through SQLite's
+    // shared index as a reader. Without, nobody has it open, and an immutable
+    // read needs no side file at all, so none is made.
+    const bool wal = fs::exists(path + "-wal", ec);
+    const std::string name = "file:" + uri_path(path) + (wal ? "?mode=ro" : "?immutable=1");
+    sqlite3* db = nullptr;
+    SettingValues out;
+    bool damaged = false;
+    bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db, 2000);
+        ok = intact(db, why, damaged) && read_rows(db, out, why, damaged);
+    } else {
+        why = db ? sqlite3_errmsg(db) : "cannot open";
+    }
+    sqlite3_close(db);
+    if (ok) return out;
+    why = path + (damaged ? " is damaged (" : " cannot be read (") + why + ")";
+    return std::nullopt;
 }
 
 }  // namespace eng

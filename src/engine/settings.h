@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,11 +41,17 @@ class SettingsBackend {
 std::unique_ptr<SettingsBackend> memory_settings(SettingValues start = {});
 // SQLite in `path`, in WAL mode with synchronous=NORMAL: a write that has
 // returned survives the process being killed, but the last ones before a power
-// cut or a system crash may be lost (the right trade for a game). A file that cannot be read,
-// an empty one included, is moved aside (kept, never deleted) and the store
-// starts empty; a file that is locked, read-only or in a read-only directory
-// is read, and this run's writes then stay in memory.
+// cut or a system crash may be lost (the right trade for a game). Only a file
+// SQLite finds damaged (corrupt, not a database, an empty one beside a -wal
+// with data) is moved aside (kept, never deleted) and the store starts empty.
+// Any other failure (a full disk, an I/O error, a lock, a read-only file or
+// directory, a table of another shape) leaves the file as it is: what can be
+// read of it is, and this run's writes then stay in memory.
 std::unique_ptr<SettingsBackend> sqlite_settings(const std::string& path);
+// Reads the save in `path` for inspection, changing nothing on disk: no file
+// is made, moved or written. A missing file holds no values; one that cannot
+// be read gives nothing, with `why` saying so in a line.
+std::optional<SettingValues> read_settings(const std::string& path, std::string& why);
 
 class Settings {
   public:

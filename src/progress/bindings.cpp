@@ -24,9 +24,37 @@ std::string read_one(int a, bool pad) {
     if (pad ? eng::known_pad_button(v) : eng::known_key(v)) return v;
     static std::set<std::string> told;  // read at every level start: say it once
     if (told.insert(key + "=" + v).second)
-        eng::log("controls: \"" + key + "\" holds \"" + v + "\", which is no " +
+        eng::log("controls: \"" + key + "\" holds " + eng::log_quote(v) + ", which is no " +
                  (pad ? "gamepad button" : "key") + "; using \"" + def + "\"");
     return def;
+}
+
+// Two actions on one key leave one of them out of reach (every BindKey on
+// "w": the pause panel opens and the dog never walks). The first action of
+// the table keeps the key and the later ones go back to their defaults; where
+// a default is itself taken by an earlier action's own choice, that earlier
+// one goes back instead. The defaults never clash, so this ends.
+void keep_apart(std::vector<Binding>& b, bool pad) {
+    auto side = [&](int i) -> std::string& { return pad ? b[i].pad : b[i].key; };
+    auto def = [&](int i) { return std::string(pad ? kActions[i].pad : kActions[i].key); };
+    std::string said;
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < kActionCount && !again; ++i)
+            for (int j = i + 1; j < kActionCount && !again; ++j) {
+                if (side(i) != side(j)) continue;
+                const int back = side(j) != def(j) ? j : i, keeps = back == j ? i : j;
+                said += std::string(said.empty() ? "" : ", ") + stored_name(back, pad) +
+                        " uses \"" + def(back) + "\" (its \"" + side(back) + "\" is " +
+                        kActions[keeps].id + "'s)";
+                side(back) = def(back);
+                again = true;
+            }
+    }
+    static std::set<std::string> told;  // read at every level start: say it once
+    if (!said.empty() && told.insert(said).second)
+        eng::log("controls: one " + std::string(pad ? "button" : "key") +
+                 " for two actions: " + said);
 }
 
 }  // namespace
@@ -34,6 +62,8 @@ std::string read_one(int a, bool pad) {
 std::vector<Binding> read_bindings() {
     std::vector<Binding> out;
     for (int a = 0; a < kActionCount; ++a) out.push_back({read_one(a, false), read_one(a, true)});
+    keep_apart(out, false);
+    keep_apart(out, true);
     return out;
 }
 

@@ -38,7 +38,9 @@ struct Binding {
 };
 
 // The stored bindings; a missing one, or one naming no key or button there
-// is, reads as the default (the latter with a log line).
+// is, reads as the default (the latter with a log line). They are checked as
+// a set: where two actions share a key (or button), the first in kActions
+// keeps it and the other reads as its default, with one log line naming them.
 std::vector<Binding> read_bindings();
 // Index of the action with this id, or -1.
 int action_index(const std::string& id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/platform/desktop_input.h"
 #include "engine/settings.h"
 #include "progress/bindings.h"
 #include "progress/keys.h"
@@ -20,6 +21,9 @@ struct Expected {
     std::string key;
     Type type;
     double min = 0, max = 0;  // numbers only
+    // Bindings only: the name of a key (or of a gamepad button), and the default.
+    enum class Names { None, Key, Pad } names = Names::None;
+    const char* def = "";
 };
 
 std::vector<Expected> catalogue() {
@@ -47,9 +51,12 @@ std::vector<Expected> catalogue() {
         {keys::CameraSensitivity.name, Type::Int, 25, 200},
         {keys::InvertCamera.name, Type::Int, 0, 1},
     };
-    for (const Action& a : kActions)
-        for (const char* prefix : {keys::BindKey, keys::BindPad})
-            all.push_back({prefix + std::string(a.id), Type::Text});
+    for (const Action& a : kActions) {
+        all.push_back(
+            {keys::BindKey + std::string(a.id), Type::Text, 0, 0, Expected::Names::Key, a.key});
+        all.push_back(
+            {keys::BindPad + std::string(a.id), Type::Text, 0, 0, Expected::Names::Pad, a.pad});
+    }
     return all;
 }
 
@@ -79,7 +86,7 @@ std::string shown(const eng::SettingValue& v) {
         case Type::Float:
             return number(v.f);
         case Type::Text:
-            return "\"" + v.s + "\"";
+            return eng::log_quote(v.s);
     }
     return "";
 }
@@ -89,7 +96,14 @@ std::string problem(const Expected& want, const eng::SettingValue& v) {
     if (v.type != want.type)
         return std::string("holds ") + type_name(v.type) + " (" + shown(v) +
                ") where the game keeps " + type_name(want.type) + "; it reads as if absent";
-    if (v.type == Type::Text) return "";
+    if (v.type == Type::Text) {
+        const bool key = want.names == Expected::Names::Key;
+        if (want.names == Expected::Names::None ||
+            (key ? eng::known_key(v.s) : eng::known_pad_button(v.s)))
+            return "";
+        return "holds " + shown(v) + ", which is no " + (key ? "key" : "gamepad button") +
+               "; the game uses \"" + want.def + "\"";
+    }
     const double x = v.type == Type::Int ? double(v.i) : double(v.f);
     if (std::isfinite(x) && x >= want.min && x <= want.max) return "";
     const std::string range = want.max == INT_MAX ? number(want.min) + " or more"
@@ -109,7 +123,7 @@ std::string saved_value_problem(const std::string& key, const eng::SettingValue&
 int check_saved_values(const eng::Settings& s) {
     int reported = 0;
     auto report = [&](const std::string& key, const std::string& why) {
-        eng::log("save: \"" + key + "\" " + why);
+        eng::log("save: " + eng::log_quote(key) + " " + why);
         ++reported;
     };
     for (const Expected& want : catalogue()) {

@@ -57,8 +57,8 @@ bool DailyRewardNew::ReadLastDateTime() {
     const std::string text = progress::read(keys::LastDateTime);
     const auto t = eng::parse_local(text, kLastDateTimeLayout);
     if (!t) {
-        eng::log("daily reward: the stored LastDateTime \"" + text +
-                 "\" does not read back as MM/dd/yyyy HH:mm:ss; taking it as absent");
+        eng::log("daily reward: the stored LastDateTime " + eng::log_quote(text) +
+                 " does not read back as MM/dd/yyyy HH:mm:ss; taking it as absent");
         return false;
     }
     DateTimeLast = *t;

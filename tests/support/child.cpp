@@ -35,13 +35,34 @@ std::optional<std::string> in_child(const std::function<bool()>& setup,
     return out;
 }
 
+// A mount namespace of this process's own, whose mounts no one else sees.
+static bool own_mounts() {
+    const bool own = ::unshare(CLONE_NEWNS) == 0 ||
+                     (::geteuid() != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0);
+    return own && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 bool mount_read_only(const std::filesystem::path& dir) {
     const char* d = dir.c_str();
-    const bool own_mounts = ::unshare(CLONE_NEWNS) == 0 ||
-                            (::geteuid() != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0);
-    return own_mounts && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(d, d, nullptr, MS_BIND, nullptr) == 0 &&
+    return own_mounts() && ::mount(d, d, nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, d, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool mount_small_disk(const std::filesystem::path& dir, size_t bytes) {
+    const std::string size = "size=" + std::to_string(bytes);
+    return own_mounts() && ::mount("none", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+void fill_disk(const std::filesystem::path& dir) {
+    std::ofstream f(dir / "filler", std::ios::binary);
+    const std::string block(512, 'x');
+    for (int i = 0; i < 1 << 20 && f.write(block.data(), std::streamsize(block.size())); ++i) {
+    }
+    f.close();
+    // The last partial block too, byte by byte.
+    std::ofstream tail(dir / "filler-tail", std::ios::binary);
+    for (int i = 0; i < 4096 && tail.put('x') && tail.flush(); ++i) {
+    }
 }
 
 bool drop_root() {

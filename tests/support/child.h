@@ -20,6 +20,10 @@ std::optional<std::string> stderr_in_child(const std::function<std::string()>& b
 
 // Setups for in_child. A private mount namespace in which `dir` is read-only.
 bool mount_read_only(const std::filesystem::path& dir);
+// A private mount namespace in which `dir` is an empty disk of `bytes`.
+bool mount_small_disk(const std::filesystem::path& dir, size_t bytes);
+// Writes `dir`'s disk full, to the last byte it takes.
+void fill_disk(const std::filesystem::path& dir);
 // As root, become "nobody" (65534) so that file permissions apply; anyone
 // else is already bound by them.
 bool drop_root();

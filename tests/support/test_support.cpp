@@ -56,6 +56,12 @@ std::filesystem::path fresh_test_dir(const std::string& what) {
     return dir;
 }
 
+std::string script_command(const std::string& name, const std::string& data,
+                           const std::string& args) {
+    return std::string("PAWMONT='") + PAWMONT_BIN + "' PAWMONT_DATA='" + data + "' " +
+           PAWMONT_TESTS_DIR + "/scripts/run " + name + " " + args;
+}
+
 std::string run_pawmont(const std::string& args, const std::string& dir, int* status) {
     const std::string cmd =
         std::string(PAWMONT_BIN) + " " + args + " --data-dir " + dir + " 2>/dev/null";

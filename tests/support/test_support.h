@@ -46,6 +46,12 @@ std::filesystem::path fresh_test_dir(const std::string& what);
 // dropped; returns what it printed, and its exit status in `status`.
 std::string run_pawmont(const std::string& args, const std::string& dir, int* status = nullptr);
 
+// The shell command that runs a script of tests/scripts/ as a developer
+// does (`tests/scripts/run NAME ARGS`), with what its header asks for, on the
+// data directory `data` and with the real pawmont binary.
+std::string script_command(const std::string& name, const std::string& data,
+                           const std::string& args = "");
+
 // A parameterised test's name made from text that describes its case: letters
 // and digits stay, "-" before a number reads "minus", and every run of anything
 // else becomes one "_". Test names may hold nothing but [A-Za-z0-9_].

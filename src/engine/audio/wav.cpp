@@ -4,17 +4,18 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/write_file.h"
 
 namespace eng {
 namespace {
 
-void put32(std::ofstream& f, uint32_t v) {
+void put32(std::string& f, uint32_t v) {
     const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    f.write(b, 4);
+    f.append(b, 4);
 }
-void put16(std::ofstream& f, uint16_t v) {
+void put16(std::string& f, uint16_t v) {
     const char b[2] = {char(v), char(v >> 8)};
-    f.write(b, 2);
+    f.append(b, 2);
 }
 uint32_t get32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -24,11 +25,12 @@ uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 }  // namespace
 
 bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-    std::ofstream f(path, std::ios::binary);
+    std::string f;
     const uint32_t bytes = uint32_t(samples.size() * 2);
-    f.write("RIFF", 4);
+    f.reserve(44 + bytes);
+    f.append("RIFF", 4);
     put32(f, 36 + bytes);
-    f.write("WAVEfmt ", 8);
+    f.append("WAVEfmt ", 8);
     put32(f, 16);
     put16(f, 1);  // PCM
     put16(f, 1);  // mono
@@ -36,11 +38,13 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
     put32(f, uint32_t(rate) * 2);
     put16(f, 2);
     put16(f, 16);
-    f.write("data", 4);
+    f.append("data", 4);
     put32(f, bytes);
     for (int16_t v : samples) put16(f, uint16_t(v));
-    if (!f) log("could not write " + path);
-    return bool(f);
+    std::string why;
+    if (write_file(path, f, why)) return true;
+    log("could not write " + path + " (" + why + ")");
+    return false;
 }
 
 std::optional<WavFile> read_wav(const std::string& path) {

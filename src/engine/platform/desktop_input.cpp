@@ -24,7 +24,7 @@ constexpr const char* kPad = "pad ";
 }  // namespace
 
 std::string key_name(int sdl_keycode) {
-    std::string n = SDL_GetKeyName(SDL_Keycode(sdl_keycode));
+    std::string n = SDL_GetKeyName(sdl_keycode);
     for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
     return n;
 }

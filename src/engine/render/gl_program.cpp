@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/write_file.h"
 
 namespace eng {
 
@@ -140,7 +141,8 @@ bool link_aside(const char* vs, const char* fs, const char* what, Binary& out) {
 uint64_t checksum(const std::string& text) {
     const auto* bytes = reinterpret_cast<const Bytef*>(text.data());
     const auto n = uInt(text.size());
-    return uint64_t(crc32(0, bytes, n)) << 32 | adler32(1, bytes, n);
+    const uint64_t high = crc32(0, bytes, n);
+    return high << 32 | adler32(1, bytes, n);
 }
 
 constexpr char kMagic[8] = {'P', 'A', 'W', 'S', 'H', 'D', 'R', '1'};
@@ -174,7 +176,7 @@ Binary load(const fsys::path& file, uint64_t check) {
         std::string(h.magic, sizeof h.magic) != std::string(kMagic, sizeof kMagic) ||
         h.check != check)
         return b;
-    b.format = GLenum(h.format);
+    b.format = h.format;
     b.bytes.assign(std::istreambuf_iterator<char>(in), {});
     return b;
 }
@@ -208,25 +210,15 @@ void prune(const fsys::path& dir) {
 void store(const fsys::path& file, uint64_t check, const Binary& b) {
     std::error_code ec;
     fsys::create_directories(file.parent_path(), ec);
-    // Written aside and moved into place, so that a game started meanwhile
-    // never reads half a file.
-    const fsys::path part = file.string() + "." + std::to_string(::getpid()) + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        CacheHeader h{};
-        std::copy(kMagic, kMagic + sizeof kMagic, h.magic);
-        h.check = check;
-        h.format = uint32_t(b.format);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(b.bytes.data(), std::streamsize(b.bytes.size()));
-        if (!out) {
-            out.close();
-            fsys::remove(part, ec);
-            return;
-        }
-    }
-    fsys::rename(part, file, ec);
-    if (ec) fsys::remove(part, ec);
+    CacheHeader h{};
+    std::copy(kMagic, kMagic + sizeof kMagic, h.magic);
+    h.check = check;
+    h.format = uint32_t(b.format);
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes.append(b.bytes.data(), b.bytes.size());
+    // Never half a file, so that a game started meanwhile never reads one.
+    std::string why;
+    write_file(file.string(), bytes, why);
 }
 
 }  // namespace

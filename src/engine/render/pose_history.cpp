@@ -57,8 +57,8 @@ Mat4 PoseHistory::world(const Object& o) const {
     const Quat rot = glm::slerp(p.prev_rot, p.rot, alpha_);
     // The world scale as it is now: the object's matrix without its placement.
     Mat4 m = o.world_matrix();
-    const Mat4 unplaced = glm::mat4_cast(glm::inverse(p.rot)) *
-                          Mat4(Vec4(m[0]), Vec4(m[1]), Vec4(m[2]), Vec4(0, 0, 0, 1));
+    const Mat4 unplaced =
+        glm::mat4_cast(glm::inverse(p.rot)) * Mat4(m[0], m[1], m[2], Vec4(0, 0, 0, 1));
     return glm::translate(Mat4(1), pos) * glm::mat4_cast(rot) * unplaced;
 }
 

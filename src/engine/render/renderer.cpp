@@ -716,7 +716,7 @@ struct Renderer::Impl {
         ++stats.draw_calls;
     }
 
-    void draw_particles(const Mat4& view_proj, float scale) {
+    void draw_particles(const Mat4& view_proj, float point_scale) {
         if (particles.empty()) return;
         std::vector<float> data;
         data.reserve(particles.size() * 8);
@@ -729,7 +729,7 @@ struct Renderer::Impl {
         glUseProgram(particle_prog);
         glUniformMatrix4fv(glGetUniformLocation(particle_prog, "u_view_proj"), 1, GL_FALSE,
                            glm::value_ptr(view_proj));
-        glUniform1f(glGetUniformLocation(particle_prog, "u_scale"), scale);
+        glUniform1f(glGetUniformLocation(particle_prog, "u_scale"), point_scale);
         glBindVertexArray(particle_vao);
         glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include "engine/log.h"
+#include "engine/write_file.h"
 
 namespace eng {
 
@@ -26,8 +27,14 @@ bool write_png(const std::string& file, int width, int height, const std::vector
         log("screenshot " + file + ": no picture to write");
         return false;
     }
-    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        log("screenshot " + file + ": cannot write the file");
+    std::string png, why;
+    const auto add = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(add, &png, width, height, 4, rgba.data(), width * 4) ||
+        !write_file(file, png, why)) {
+        log("screenshot " + file + ": cannot write the file" +
+            (why.empty() ? "" : " (" + why + ")"));
         return false;
     }
     log("screenshot " + file);

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/local_time.h"
 #include "engine/log.h"
+#include "engine/write_file.h"
 
 namespace eng {
 
@@ -17,7 +19,7 @@ std::string in_dir(const std::string& dir, const char* file) {
 std::optional<WallClock::TimePoint> parse_iso8601(const std::string& s) {
     std::tm tm{};
     const char* end = strptime(s.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
-    if (!end || *end != '\0') return std::nullopt;
+    if (!end || *end != '\0' || !within_years(tm)) return std::nullopt;
     return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
@@ -80,7 +82,8 @@ void Notifications::load() {
         } catch (const nlohmann::json::exception&) {
         }
         if (!n) {
-            log("notifications: skipped an unreadable record in " + path_ + ": " + r.dump());
+            log("notifications: skipped an unreadable record in " + path_ + ": " +
+                log_quote(r.dump()));
             continue;
         }
         pending_.push_back(*n);
@@ -94,19 +97,10 @@ void Notifications::save() const {
     if (path_.empty()) return;
     nlohmann::ordered_json j{{"next_id", next_id_}, {"pending", nlohmann::ordered_json::array()}};
     for (const Notification& n : pending_) j["pending"].push_back(to_json(n));
-    // Written beside and moved over, so a crash never leaves half a file.
-    const std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        if (!out) {
-            log("notifications: cannot write " + tmp + "; pending notifications are not saved");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) log("notifications: cannot replace " + path_ + " (" + ec.message() + ")");
+    // A write that fails (a full disk) leaves the last good file in place.
+    std::string why;
+    if (!write_file(path_, j.dump(2) + "\n", why))
+        log("notifications: " + why + "; the file keeps its last saved state");
 }
 
 void Notifications::record(const char* op, int id, const Notification* n) {
@@ -172,7 +166,8 @@ bool Notifications::update() {
         changed = true;
         const Notification n = pending_[i];  // on_shown may schedule or cancel
         record("show", n.id, &n);
-        log("notification " + std::to_string(n.id) + ": " + n.title + " - " + n.text);
+        log("notification " + std::to_string(n.id) + ": " + log_quote(n.title) + " - " +
+            log_quote(n.text));
         if (on_shown) on_shown(n);
     }
     if (changed) save();

@@ -86,7 +86,7 @@ void apply(TweenNode& n, Object& o, float f) {
 // Fraction of one loop at timeline time `t` (0 <= t <= total).
 float fraction_at(const TweenNode& n, double t) {
     if (n.duration <= 0) return 1;
-    long long k = (long long)std::floor(t / n.duration);
+    long long k = static_cast<long long>(std::floor(t / n.duration));
     if (n.loops >= 0) k = std::min<long long>(k, n.loops - 1);
     const double f = std::clamp((t - double(k) * n.duration) / n.duration, 0.0, 1.0);
     return float(n.loop_kind == LoopKind::Yoyo && k % 2 == 1 ? 1 - f : f);

@@ -1,0 +1,16 @@
+// Writing a whole file so that it is never left half written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Replaces `path` with `bytes`: written to a new file beside it ("PATH.PID-N.part"), flushed to
+// the disk and checked, then renamed over it. A reader sees the old file or
+// the new one, never a part; when any step fails (a full disk, say) the old
+// file is as it was, nothing is left beside it, and the result is false with
+// `why` set to the reason.
+bool write_file(const std::string& path, std::string_view bytes, std::string& why);
+
+}  // namespace eng
