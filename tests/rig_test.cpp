@@ -129,7 +129,9 @@ TEST(Clips, ADamagedFileIsLoggedAndLeavesTheModelStill) {
         const char* text :
         {"not json", R"({"clips": {"a": {"length": -1}}})",
          R"({"clips": {"a": {"tracks": [{"part": "X", "rot": {"keys": [[1, 0, 0, 0], [0, 1, 1, 1]]}}]}}})",
-         R"({"clips": {"a": {"gait": {"duty": 2, "legs": {}}}}})"}) {
+         R"({"clips": {"a": {"gait": {"duty": 2, "legs": {}}}}})",
+         R"({"clips": {"a": {"gait": {"reach": 0, "legs": {}}}}})",
+         R"({"clips": {"a": {"gait": {"pace": -3, "legs": {}}}}})"}) {
         const auto set = eng::parse_clips(text, "bad.json");
         ASSERT_TRUE(set) << text;
         EXPECT_EQ(set->find("a"), nullptr) << text;
