@@ -14,12 +14,16 @@
 
 #include "audio/setting_menu_handler.h"
 #include "audio/sound_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
+#include "menu/shop_screen.h"
 #include "rewards/daily_reward_new.h"
 #include "support/test_support.h"
 
@@ -135,6 +139,121 @@ TEST_F(MenuSceneTest, TheTourLightsTheRealTargetWithOnlyAFrameDrawnOverIt) {
     // The clear highlight over the target still takes its taps.
     EXPECT_TRUE(eng::ui_box(*f->tutorialImage->object()).contains(eng::ui_box(*target).center()));
 }
+
+// --- the dogs as the screen's subject ----------------------------------------
+
+// Where `o`'s meshes fall in a window of `size` pixels, seen through the
+// scene's camera as the renderer sees it (y down).
+eng::Box on_screen(const eng::Object& o, eng::Vec2 size) {
+    const eng::Camera* cam = eng::find_camera(*o.scene());
+    const eng::Mat4 world = cam->object()->world_matrix();
+    const eng::Vec3 eye(world[3]), fwd = glm::normalize(eng::Vec3(world[2]));
+    const eng::Mat4 view_proj = glm::perspective(glm::radians(cam->field_of_view), size.x / size.y,
+                                                 cam->near_clip, cam->far_clip) *
+                                glm::lookAt(eye, eye + fwd, eng::Vec3(0, 1, 0));
+    eng::Box b{eng::Vec2(1e9f), eng::Vec2(-1e9f)};
+    for (const eng::MeshRenderer* mr : o.get_all_in_children<eng::MeshRenderer>()) {
+        const eng::Mat4 m = view_proj * mr->object()->world_matrix();
+        for (const eng::Vec3& p : mr->mesh->positions) {
+            const eng::Vec4 c = m * eng::Vec4(p, 1);
+            const eng::Vec2 at((c.x / c.w + 1) / 2 * size.x, (1 - c.y / c.w) / 2 * size.y);
+            b.min = glm::min(b.min, at);
+            b.max = glm::max(b.max, at);
+        }
+    }
+    return b;
+}
+
+bool overlap(const eng::Box& a, const eng::Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class DogsOnScreen : public MenuSceneTest, public ::testing::WithParamInterface<eng::Vec2> {
+  protected:
+    void TearDown() override { eng::set_screen_size({0, 0}); }
+    void press(const std::string& action) {
+        for (auto* b : engine->scene.find_all<eng::Button>(true))
+            for (auto& n : b->action_names())
+                if (n == action) {
+                    for (auto& a : *b->on_click) a.run();
+                    return;
+                }
+        FAIL() << "no button does " << action;
+    }
+};
+
+// The showcase dogs stand a third of the window tall beside the menu's
+// buttons, every one of them inside the window and clear of every control.
+TEST_P(DogsOnScreen, TheShowcaseDogsStandAThirdOfTheWindowTallClearOfTheButtons) {
+    const eng::Vec2 size = GetParam();
+    load({{"MainMenuFTUCompleted", int_value(1)}});
+    eng::set_screen_size(size);
+    eng::Object* menu = engine->scene.find("MainMenu");
+    eng::Object* extras = engine->scene.find("MainMenuExtras");
+    ASSERT_TRUE(menu && extras);
+    std::vector<eng::Box> controls;
+    for (auto* b : engine->scene.find_all<eng::Button>())
+        if (b->object()->is_descendant_of(menu) || b->object()->is_descendant_of(extras))
+            controls.push_back(eng::window_box(*b->object()));
+    ASSERT_GT(controls.size(), 10u);
+    auto* show = only<ButtonClick>();
+    ASSERT_TRUE(show);
+    int dogs = 0;
+    for (auto* a : {&show->anim, &show->anim2, &show->anim3, &show->anim4}) {
+        ASSERT_TRUE(*a);
+        ++dogs;
+        const eng::Box b = on_screen(*(*a)->object(), size);
+        const float tall = (b.max.y - b.min.y) / size.y;
+        EXPECT_GT(tall, 0.25f) << "dog " << dogs;
+        EXPECT_LT(tall, 0.45f) << "dog " << dogs;
+        EXPECT_GE(b.min.x, 0) << "dog " << dogs;
+        EXPECT_LE(b.max.x, size.x) << "dog " << dogs;
+        EXPECT_GE(b.min.y, 0) << "dog " << dogs;
+        for (const eng::Box& c : controls) EXPECT_FALSE(overlap(b, c)) << "dog " << dogs;
+    }
+    EXPECT_EQ(dogs, 4);
+}
+
+// The shop's dog is its subject, a third of the window tall, and stands
+// above the box with its price.
+TEST_P(DogsOnScreen, TheShopDogStandsAThirdOfTheWindowTallAboveItsPrice) {
+    const eng::Vec2 size = GetParam();
+    load({{"MainMenuFTUCompleted", int_value(1)}});
+    eng::set_screen_size(size);
+    press("activate(DogShop)");
+    auto* shop = only<DogSelection>();
+    ASSERT_TRUE(shop);
+    float tall = 0;
+    for (int dog = 0; dog < 4; ++dog) {
+        run_frames(*engine, 12);  // it shows a tenth of a second after the tap
+        ASSERT_TRUE(shop->dog) << dog;
+        const eng::Box b = on_screen(*shop->dog, size);
+        tall = (b.max.y - b.min.y) / size.y;
+        EXPECT_GT(tall, 0.22f) << "dog " << dog;
+        EXPECT_LT(tall, 0.48f) << "dog " << dog;
+        ASSERT_TRUE(shop->Lockeddialoge);
+        const eng::Box price = eng::window_box(*shop->Lockeddialoge);
+        EXPECT_LT(b.max.y, price.min.y) << "dog " << dog << "'s feet are on its price";
+        EXPECT_GT(b.max.y, price.min.y - 0.15f * size.y) << "dog " << dog << " floats over it";
+        EXPECT_GT(b.min.y, eng::window_box(*shop->currentBus_name->object()).max.y - 0.01f * size.y)
+            << "dog " << dog << "'s ears are in its name";
+        press("DogSelection.OnNextButton");
+    }
+    // Left for the owner shop, the dog stands beside the owner to scale.
+    run_frames(*engine, 12);
+    shop->object()->set_active(false);
+    ASSERT_TRUE(shop->dog);
+    EXPECT_EQ(shop->dog->local_scale(), eng::Vec3(1));
+    const eng::Box b = on_screen(*shop->dog, size);
+    EXPECT_LT((b.max.y - b.min.y) / size.y, tall * 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DogsOnScreen,
+                         ::testing::Values(eng::Vec2(800, 600), eng::Vec2(1280, 720),
+                                           eng::Vec2(1920, 1080), eng::Vec2(2560, 1080)),
+                         [](const auto& tp) {
+                             return test_name(int(tp.param.x)) + "x" + test_name(int(tp.param.y));
+                         });
 
 TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {
     load();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "engine/anim/animator.h"
 #include "engine/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "scenes/scenery.h"
+#include "scenes/shapes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -46,6 +49,140 @@ class Models : public EngineTest {
         return h;
     }
 };
+
+// Every posable character with the rig that poses it.
+struct Rigged {
+    std::string name, rig;
+    std::function<eng::Object*(eng::Scene&, eng::Object*)> add;
+};
+std::vector<Rigged> rigged() {
+    std::vector<Rigged> out;
+    for (int i = 0; i < 4; ++i) {
+        out.push_back({"dog" + std::to_string(i), "dog",
+                       [i](eng::Scene& s, eng::Object* p) { return add_dog_model(s, p, i); }});
+        out.push_back({"owner" + std::to_string(i), "person",
+                       [i](eng::Scene& s, eng::Object* p) { return add_owner_model(s, p, i); }});
+    }
+    for (const char* kind : {"rat", "cat", "hen", "swan"})
+        out.push_back({kind, creature_rig(kind), [kind](eng::Scene& s, eng::Object* p) {
+                           return add_creature_model(s, p, kind);
+                       }});
+    return out;
+}
+
+// How far the world point `p` lies outside the shape `o` shows, in metres.
+float outside(const eng::Object& o, eng::Vec3 p) {
+    const eng::MeshPtr& mesh = o.get<eng::MeshRenderer>()->mesh;
+    const eng::Vec3 half = o.local_scale() / 2.0f;
+    // In the shape's own frame, unscaled.
+    const eng::Vec3 q =
+        eng::Vec3(glm::inverse(o.world_matrix()) * eng::Vec4(p, 1)) * o.local_scale();
+    if (mesh == unit_mesh(Shape::Sphere)) {
+        const float k = glm::length(q / half);
+        return k <= 1 ? 0 : glm::length(q) * (1 - 1 / k);
+    }
+    if (mesh == unit_mesh(Shape::Cylinder) || mesh == unit_mesh(Shape::Cone)) {
+        const float k = glm::length(eng::Vec2(q.x / half.x, q.z / half.z));
+        const float across = k <= 1 ? 0 : glm::length(eng::Vec2(q.x, q.z)) * (1 - 1 / k);
+        return glm::length(eng::Vec2(across, std::max(0.0f, std::abs(q.y) - half.y)));
+    }
+    return glm::length(glm::max(glm::abs(q) - half, eng::Vec3(0)));
+}
+
+// The nearest that `p` comes to the shapes a part shows itself (not those of
+// the parts it carries); -1 when it shows none.
+float gap_to(const eng::Object& part, eng::Vec3 p) {
+    float best = -1;
+    for (size_t i = 0; i < part.child_count(); ++i) {
+        const eng::Object* c = part.child(i);
+        if (!c->get<eng::MeshRenderer>()) continue;
+        const float d = outside(*c, p);
+        best = best < 0 ? d : std::min(best, d);
+    }
+    return best;
+}
+
+void joints_of(eng::Object* o, eng::Object* root, std::vector<eng::Object*>& out) {
+    for (size_t i = 0; i < o->child_count(); ++i) {
+        eng::Object* c = o->child(i);
+        if (c->get<eng::MeshRenderer>()) continue;
+        if (o != root) out.push_back(c);
+        joints_of(c, root, out);
+    }
+}
+
+class Joints : public EngineTest, public ::testing::WithParamInterface<Rigged> {};
+
+// A part turns about a joint on the part that carries it, and its own shapes
+// start there: whatever a clip does, no part comes off or floats.
+TEST_P(Joints, EveryPartStaysOnItsParentInEveryClip) {
+    const Rigged& r = GetParam();
+    eng::Object* holder = scene().create("Holder");
+    eng::Object* model = r.add(scene(), holder);
+    auto* anim = holder->add<eng::Animator>();
+    anim->use_clips(rig_clips(r.rig));
+    std::vector<eng::Object*> joints;
+    joints_of(model, model, joints);
+    ASSERT_FALSE(joints.empty());
+    constexpr float kTolerance = 0.015f;
+    for (const auto& [name, clip] : anim->clips->clips) {
+        for (int k = 0; k <= 20; ++k) {
+            anim->sample_clip(name, float(k) / 20);
+            for (eng::Object* j : joints) {
+                const eng::Vec3 at = j->position();
+                const float on_parent = gap_to(*j->parent(), at), on_own = gap_to(*j, at);
+                if (on_parent >= 0) {
+                    EXPECT_LE(on_parent, kTolerance)
+                        << r.name << " " << j->name << " is " << on_parent
+                        << " m off its parent in " << name << " at " << k * 5 << "%";
+                }
+                if (on_own >= 0) {
+                    EXPECT_LE(on_own, kTolerance)
+                        << r.name << " " << j->name << " starts " << on_own
+                        << " m from its joint in " << name << " at " << k * 5 << "%";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, Joints, ::testing::ValuesIn(rigged()),
+                         [](const auto& tp) { return tp.param.name; });
+
+// Lowest and highest world height of the shape `o` shows.
+eng::Vec2 heights(const eng::Object& o) {
+    eng::Vec2 out{1e9f, -1e9f};
+    for (const eng::Vec3& p : o.get<eng::MeshRenderer>()->mesh->positions) {
+        const float y = (o.world_matrix() * eng::Vec4(p, 1)).y;
+        out = {std::min(out.x, y), std::max(out.y, y)};
+    }
+    return out;
+}
+
+// People stand and walk upright, their heads on necks above their
+// shoulders, in every clip but those of a body carried off or gone limp.
+TEST_F(Models, PeopleStandUprightWithTheirHeadsOnNecks) {
+    for (int i = 0; i < 4; ++i) {
+        eng::Object* h = scene().create("Holder");
+        add_owner_model(scene(), h, i);
+        auto* anim = h->add<eng::Animator>();
+        anim->use_clips(rig_clips("person"));
+        eng::Object* spine = h->find("Spine");
+        ASSERT_TRUE(spine && h->find("Face") && h->find("Shoulders") && h->find("Neck"));
+        for (const auto& [name, clip] : anim->clips->clips) {
+            if (name == "carried" || name == "limp") continue;
+            for (int k = 0; k <= 20; ++k) {
+                anim->sample_clip(name, float(k) / 20);
+                const eng::Vec3 up = spine->rotation() * eng::Vec3(0, 1, 0);
+                const float tilt = glm::degrees(std::acos(std::min(1.0f, up.y)));
+                EXPECT_LE(tilt, 5) << "owner " << i << " leans " << tilt << " degrees in " << name;
+                const float neck = heights(*h->find("Face")).x - heights(*h->find("Shoulders")).y;
+                EXPECT_GE(neck, 0.04f) << "owner " << i << "'s chin is " << neck
+                                       << " m over the shoulders in " << name;
+            }
+        }
+    }
+}
 
 TEST_F(Models, FourDogsEachLookTheirOwn) {
     std::vector<std::set<std::tuple<float, float, float>>> looks;

@@ -3,8 +3,17 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/anim/animator.h"
+#include "engine/animal/animal_controller.h"
+#include "engine/nav/ai_controller.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/object.h"
+#include "scenes/assets.h"
+#include "scenes/dog_builder.h"
+#include "scenes/level_extras.h"
 #include "scenes/models.h"
 #include "support/test_support.h"
 
@@ -51,8 +60,8 @@ TEST_F(DogRig, WalkHalfACycleLaterMirrorsTheLegs) {
 
 TEST_F(DogRig, APlantedFootStaysWhereItLandedWhileTheDogWalksOn) {
     // The dog walks along +z at 2 m/s; the hind left paw lands at the start
-    // of the cycle and stays down for the first 60 %.
-    const float speed = 2;
+    // of the cycle and stays where it landed while it is on the ground.
+    const float speed = 2, ground = part("PawHL")->position().y;
     anim->set_float("ground_speed", speed);
     anim->play("walk", 0, 0.02f);
     Vec3 pos(0), landed(0);
@@ -62,9 +71,8 @@ TEST_F(DogRig, APlantedFootStaysWhereItLandedWhileTheDogWalksOn) {
         pos.z += speed / 60.0f;
         dog->set_position(pos);
         frames(1);
-        const float t = anim->normalized_time(0);
         const Vec3 paw = part("PawHL")->position();
-        if (t > 0.05f && t < 0.55f) {
+        if (paw.y < ground + 0.001f) {
             if (!down) landed = paw, down = true;
             worst = std::max(worst, glm::length(paw - landed));
         } else if (down) {
@@ -121,7 +129,9 @@ TEST(Clips, ADamagedFileIsLoggedAndLeavesTheModelStill) {
         const char* text :
         {"not json", R"({"clips": {"a": {"length": -1}}})",
          R"({"clips": {"a": {"tracks": [{"part": "X", "rot": {"keys": [[1, 0, 0, 0], [0, 1, 1, 1]]}}]}}})",
-         R"({"clips": {"a": {"gait": {"duty": 2, "legs": {}}}}})"}) {
+         R"({"clips": {"a": {"gait": {"duty": 2, "legs": {}}}}})",
+         R"({"clips": {"a": {"gait": {"reach": 0, "legs": {}}}}})",
+         R"({"clips": {"a": {"gait": {"pace": -3, "legs": {}}}}})"}) {
         const auto set = eng::parse_clips(text, "bad.json");
         ASSERT_TRUE(set) << text;
         EXPECT_EQ(set->find("a"), nullptr) << text;
@@ -167,7 +177,7 @@ TEST_P(Walkers, EveryPartTheClipsNameIsFoundAndThePlantedFootHolds) {
         if (i < 30) continue;  // the fade into the walk
         ASSERT_EQ(anim->state(0), "walk");
         const Vec3 paw = o->find(w.paw)->position();
-        if (paw.y < ground + 0.005f) {
+        if (paw.y < ground + 0.001f) {
             if (!down) landed = paw, down = true;
             worst = std::max(worst, glm::length(paw - landed));
         } else if (down) {
@@ -216,6 +226,117 @@ TEST_F(DogRig, ABarkPlaysOutOverTheWalkThenTheHeadIsFree) {
     frames(60);
     EXPECT_EQ(anim->state(1), "none");
     EXPECT_EQ(anim->state(0), "walk");
+}
+
+// --- Gaits against real animals' ---------------------------------------------
+
+// Legs of any size keep to dynamic similarity (Alexander): the stride at v
+// m/s on legs h metres long is 2.3 h (v^2 / (g h))^0.3, so a leg cycles
+// v over that many times a second.
+float real_rate(float h, float v) { return v / (2.3f * h * std::pow(v * v / (9.81f * h), 0.3f)); }
+
+// A character as the game builds it, at a speed the game gives it.
+struct Pace {
+    std::string name;
+    eng::Object* o;
+    float speed;
+    bool run;
+};
+
+// Hip to paw, over the character's legs.
+float leg_length(eng::Object* o) {
+    float sum = 0;
+    int n = 0;
+    for (const char* leg : {"FL", "FR", "HL", "HR", "L", "R"}) {
+        eng::Object* knee = o->find(std::string("Knee") + leg);
+        eng::Object* paw = o->find(std::string("Paw") + leg);
+        if (!knee || !paw) continue;
+        sum += glm::length(knee->local_position()) + glm::length(paw->local_position());
+        ++n;
+    }
+    return n ? sum / float(n) : 0;
+}
+
+std::vector<eng::Object*> leg_joints(eng::Object* o) {
+    std::vector<eng::Object*> out;
+    for (const char* part : {"Leg", "Knee", "Paw"})
+        for (const char* leg : {"FL", "FR", "HL", "HR", "L", "R"})
+            if (eng::Object* j = o->find(std::string(part) + leg)) out.push_back(j);
+    return out;
+}
+
+class Gaits : public EngineTest {
+  protected:
+    // The four player dogs at their walk and run (their controller's
+    // speeds, and the 5.4 m/s a run was measured at over a level's floor),
+    // and every creature and visitor a level builds, at its agent's speed.
+    std::vector<Pace> paces() {
+        std::vector<Pace> out;
+        for (int breed = 0; breed < 4; ++breed) {
+            eng::Object* dog = build_dog(scene(), nullptr, "Dog" + std::to_string(breed), breed);
+            dog->set_active(true);
+            auto* c = dog->get<eng::AnimalController>();
+            c->set_enabled(false);  // the test sets the pace
+            const std::string name = dog->find("Model")->child(0)->name;
+            out.push_back({name + " walk", dog, c->walk_speed, false});
+            out.push_back({name + " run", dog, c->run_speed, true});
+            out.push_back({name + " run as measured", dog, 5.4f, true});
+        }
+        const auto extras =
+            parse_level_extras({"gaits"}, nlohmann::json::parse(R"({"extras": {"creatures": [
+                {"kind": "rat"}, {"kind": "chicken"}, {"kind": "cat"}, {"kind": "swan"},
+                {"kind": "dog"}, {"kind": "dog"}, {"kind": "dog"},
+                {"kind": "people"}, {"kind": "roamer"}]}})"));
+        eng::Object* level = scene().create("Level");
+        build_level_extras(scene(), level, extras, {20, 20});
+        eng::Object* creatures = level->find("Creatures");
+        for (size_t i = 0; i < creatures->child_count(); ++i) {
+            eng::Object* o = creatures->child(i);
+            auto* agent = o->get<eng::NavAgent>();
+            agent->set_enabled(false);
+            o->get<eng::AiController>()->set_enabled(false);
+            o->get<eng::Animator>()->measure_speed = false;
+            out.push_back({o->name, o, agent->speed, false});
+        }
+        return out;
+    }
+};
+
+TEST_F(Gaits, EveryLegCyclesAsARealOneOfItsLengthAndTurnsSmoothlyAt60Fps) {
+    for (const Pace& p : paces()) {
+        auto* anim = p.o->get<eng::Animator>();
+        anim->set_float("ground_speed", p.speed);
+        anim->set_bool("walk", true);
+        anim->set_bool("run", p.run);
+        frames(60);  // into the gait, past the fade
+        const std::vector<eng::Object*> joints = leg_joints(p.o);
+        ASSERT_FALSE(joints.empty()) << p.name;
+        std::vector<eng::Quat> last;
+        for (eng::Object* j : joints) last.push_back(j->local_rotation());
+        float cycles = 0, worst = 0, t = anim->normalized_time(0);
+        const int kFrames = 180;
+        for (int f = 0; f < kFrames; ++f) {
+            frames(1);
+            const float now = anim->normalized_time(0);
+            cycles += now >= t ? now - t : now + 1 - t;
+            t = now;
+            for (size_t i = 0; i < joints.size(); ++i) {
+                worst = std::max(worst, angle_between(last[i], joints[i]->local_rotation()));
+                last[i] = joints[i]->local_rotation();
+            }
+        }
+        const float h = leg_length(p.o);
+        const float rate = cycles / (float(kFrames) / 60), real = real_rate(h, p.speed);
+        std::printf("%-24s h %.3f m  v %.2f m/s  real %.2f Hz  ours %.2f Hz  worst %.1f deg\n",
+                    p.name.c_str(), double(h), double(p.speed), double(real), double(rate),
+                    double(worst));
+        EXPECT_EQ(anim->state(0), p.run ? "run" : "walk") << p.name;
+        EXPECT_NEAR(rate / real, 1, 0.3) << p.name << " cycles " << rate << " times a second";
+        EXPECT_LE(worst, 25) << p.name << ": a leg joint turns " << worst << " degrees in a frame";
+        anim->set_bool("walk", false);
+        anim->set_bool("run", false);
+        anim->set_float("ground_speed", 0);
+    }
 }
 
 }  // namespace

@@ -279,8 +279,7 @@ TEST_F(WindowTest, ShowcaseDogsTakeTheirPoseAndTheDogStridesAsItWalks) {
     ASSERT_EQ(play_script("window_motion"), 0) << run_log();
     const Picture idle = picture("showcase_idle.png"), sit = picture("showcase_sit.png");
     const Picture a = picture("stride_a.png"), b = picture("stride_b.png");
-    EXPECT_GT(changed(idle, sit, 0.35f, 0.15f, 0.65f, 0.33f), 0.01)
-        << "the showcase dogs did not sit";
+    EXPECT_GT(changed(idle, sit, 0.13f, 0.2f, 0.3f, 0.6f), 0.01) << "the showcase dogs did not sit";
     EXPECT_LT(changed(idle, sit, 0.0f, 0.0f, 1.0f, 0.1f), 0.01) << "the menu itself moved";
     EXPECT_GT(changed(a, b, 0.4f, 0.45f, 0.6f, 0.75f), 0.01) << "the dog's legs did not move";
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
+#include "menu/shop_screen.h"
 #include "menu/tour_spotlight.h"
 #include "rewards/coins_manager_script.h"
 #include "rewards/daily_reward_new.h"
@@ -99,6 +100,24 @@ eng::Object* build_camera(eng::Scene& s, const json& show, const DataReader& dat
     return o;
 }
 
+// Places the dog shop's dog: on its stage while the shop shows (updates run
+// only then), to scale beside the owner once it is left.
+class ShopDogFraming : public eng::ComponentOf<ShopDogFraming> {
+  public:
+    eng::Ref<DogSelection> shop;
+    DogStage stage;
+    void on_update() override { place(stage.at, stage.scale); }
+    void on_disable() override { place(stage.beside_owner, 1); }
+
+  private:
+    void place(eng::Vec3 at, float scale) const {
+        eng::Object* dog = shop ? shop->dog.get() : nullptr;
+        if (!dog) return;
+        dog->set_position(at);
+        dog->set_local_scale(eng::Vec3(scale));
+    }
+};
+
 // Four dogs with the nine showcase states, under `parent`.
 eng::Ref<ButtonClick> build_showcase(eng::Scene& s, eng::Object* parent, const json& show,
                                      const DataReader& data) {
@@ -109,22 +128,21 @@ eng::Ref<ButtonClick> build_showcase(eng::Scene& s, eng::Object* parent, const j
         return {};
     }
     eng::Object* stand = s.create("ShowcaseDogs", parent);
-    // The dogs stand in the world, on a stage behind the menu's buttons, so
-    // the menu's flat backdrop gives way to the sky and the stage floor.
+    // The dogs stand in the world, on a lawn either side of the menu's
+    // buttons, a third of the screen tall, so the menu's flat backdrop gives
+    // way to the sky and the lawn.
     if (auto* backdrop = parent->parent() ? parent->parent()->get<eng::Image>() : nullptr)
         backdrop->set_enabled(false);
-    const json& stage = show.value("stage", json::object());
-    stand->set_local_position(data.get_vec3(stage, "position", {0, 0, 0}));
-    const eng::Vec3 top = data.get_vec3(stage, "size", {4.6f, 0.12f, 1.5f});
-    const float height = stand->local_position().y;
-    shape(s, stand, "Stage", Shape::Cylinder, {0, -top.y / 2, 0}, top, rgb(0xe8d2a8));
-    shape(s, stand, "StageBase", Shape::Cylinder, {0, -height / 2, 0},
-          {top.x * 0.6f, height, top.z * 0.6f}, rgb(0x9a6e40));
+    const json& lawn = show.value("lawn", json::object());
+    shape(s, stand, "Lawn", Shape::Cylinder, data.get_vec3(lawn, "position", {0, -0.04f, 2.6f}),
+          data.get_vec3(lawn, "size", {10, 0.08f, 3.6f}), rgb(0x8ccc73));
+    const float scale = data.get_float(show, "scale", 1);
     std::vector<eng::Animator*> anims;
     for (const json& d : dogs) {
         eng::Object* spot = s.create("ShowcaseDog", stand);
         spot->set_local_position(data.get_vec3(d, "position", {0, 0, 0}));
         spot->set_local_rotation(eng::euler(data.get_vec3(d, "rotation", {0, 0, 0})));
+        spot->set_local_scale(eng::Vec3(scale));
         add_dog_model(s, spot, data.get_int(d, "dog", 0));
         auto* a = spot->add<eng::Animator>();
         for (const json& st : states)
@@ -253,4 +271,10 @@ void build_menu_extras(eng::Scene& s, const UiLayout& menu) {
     } catch (const DataError& e) {
         eng::log(std::string("menu: ") + e.what() + "; the rest of the extras is left out");
     }
+}
+
+void frame_shop_dog(DogSelection& shop, const DogStage& stage) {
+    auto* f = shop.object()->add<ShopDogFraming>();
+    f->shop = &shop;
+    f->stage = stage;
 }

@@ -242,8 +242,10 @@ void build_shops(eng::Scene& s, const UiLayout& ui) {
     floor->color = {0.55f, 0.8f, 0.45f, 1};
     eng::Object* dog_stand = s.create("DogStand");
     auto dog_models = build_models(s, dog_stand, dogs, add_dog_model);
+    const DogStage shown = load_dog_stage();
+    for (auto& m : dog_models) m->set_local_scale(eng::Vec3(shown.scale));
     eng::Object* point = s.create("DogStandPoint", dog_stand);
-    point->set_local_position({0, 0, 3});
+    point->set_local_position(shown.at);
     eng::Object* owner_stand = s.create("OwnerStand");
     owner_stand->set_position({1.5f, 0, 3});
     auto owner_models = build_models(s, owner_stand, owners, add_owner_model);
@@ -256,6 +258,7 @@ void build_shops(eng::Scene& s, const UiLayout& ui) {
             auto* d = panel->add<DogSelection>(probe);
             d->cars = dog_models;
             d->instaite_point = point;
+            frame_shop_dog(*d, shown);
         }
     }
     if (eng::Object* panel = ui.find("OwnerShop")) {

@@ -114,7 +114,7 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     shape(s, head, "Nose", Shape::Sphere, o + Vec3(0, -h * 0.02f, h * 0.8f),
           {h * 0.2f, h * 0.15f, h * 0.15f}, kBlack);
     Object* jaw = group(s, head, "Jaw", o + Vec3(0, -h * 0.22f, h * 0.12f));
-    shape(s, jaw, "Chin", Shape::Sphere, {0, -h * 0.02f, h * 0.32f},
+    shape(s, jaw, "Chin", Shape::Sphere, {0, -h * 0.02f, h * 0.28f},
           {h * 0.45f, h * 0.18f, h * 0.55f}, muzzle);
     shape(s, jaw, "Tongue", Shape::Box, {0, -h * 0.06f, h * 0.45f},
           {h * 0.16f, h * 0.04f, h * 0.2f}, rgb(0xe46a7a), {20, 0, 0});
@@ -143,8 +143,8 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
         }
     }
 
-    // Tail, from its root over the rump.
-    Object* tail = group(s, body, "Tail", {0, back - mid - 0.04f, -rear - half});
+    // Tail, from its root on the rump.
+    Object* tail = group(s, body, "Tail", c + Vec3(0, b.body_h * 0.3f, -half * 0.78f));
     switch (b.tail) {
         case Tail::Long:
             shape(s, tail, "Tail", Shape::Cylinder, {0, 0.14f, -0.08f}, {0.05f, 0.36f, 0.05f}, coat,
@@ -152,20 +152,27 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
             shape(s, tail, "TailTip", Shape::Sphere, {0, 0.3f, -0.18f}, {0.07f, 0.09f, 0.07f},
                   kWhite);
             break;
-        case Tail::Curled:
+        case Tail::Curled: {
+            // A chain of segments, each turning on the end of the one before,
+            // curling up over the back.
+            constexpr float kSeg = 0.075f;
+            Object* at = tail;
             for (int i = 0; i < 5; ++i) {
-                const float a = float(i) * 0.75f;
-                shape(s, tail, "Tail", Shape::Sphere,
-                      {0, 0.1f + std::sin(a) * 0.12f, -0.05f + std::cos(a) * 0.1f},
-                      Vec3(0.11f - float(i) * 0.01f), i > 2 ? kWhite : coat);
+                if (i > 0) at = group(s, at, "TailCurl", {0, kSeg, 0}, {40, 0, 0});
+                shape(s, at, "Tail", Shape::Sphere, {0, kSeg / 2, 0},
+                      {0.1f - float(i) * 0.008f, kSeg * 1.6f, 0.1f - float(i) * 0.008f},
+                      i > 2 ? kWhite : coat);
             }
+            tail->set_local_rotation(eng::euler({-35, 0, 0}));
             break;
+        }
         case Tail::Stub:
             shape(s, tail, "Tail", Shape::Sphere, {0, 0.02f, -0.02f}, Vec3(0.1f), coat);
             break;
         case Tail::Bushy:
-            shape(s, tail, "Tail", Shape::Sphere, {0, -0.1f, -0.18f}, {0.12f, 0.12f, 0.45f}, patch,
-                  {40, 0, 0});
+            // A brush held out back from its root, a little raised.
+            shape(s, tail, "Tail", Shape::Sphere, {0, 0.1f, -0.17f}, {0.12f, 0.12f, 0.45f}, patch,
+                  {30, 0, 0});
             break;
     }
     return m;
@@ -215,17 +222,19 @@ Object* add_owner_model(eng::Scene& s, Object* parent, int owner) {
     shape(s, spine, "Shoulders", Shape::Sphere, {0, chest + 0.26f, 0}, {0.46f, 0.16f, 0.26f}, top);
     for (float x : {-1.0f, 1.0f}) {
         Object* arm =
-            group(s, spine, x < 0 ? "ArmL" : "ArmR", {x * 0.24f, chest + 0.28f, 0}, {0, 0, x * 8});
+            group(s, spine, x < 0 ? "ArmL" : "ArmR", {x * 0.22f, chest + 0.27f, 0}, {0, 0, x * 8});
         shape(s, arm, "Arm", Shape::Cylinder, {0, -0.27f, 0}, {0.1f, 0.56f, 0.1f}, top);
         shape(s, arm, "Hand", Shape::Sphere, {0, -0.58f, 0}, Vec3(0.11f), skin);
         if (o.old && x > 0)
             shape(s, arm, "Cane", Shape::Cylinder, {0.03f, -0.4f, 0.12f}, {0.04f, 0.9f, 0.04f},
                   rgb(0x5a3a1f), {0, 0, -14});
     }
-    const float neck = chest + 0.36f;
-    shape(s, spine, "Neck", Shape::Cylinder, {0, neck, 0}, {0.11f, 0.12f, 0.11f}, skin);
+    // A neck that shows between the shoulders and the chin; the head turns
+    // on its top.
+    const float neck = chest + 0.37f;
+    shape(s, spine, "Neck", Shape::Cylinder, {0, neck, 0}, {0.11f, 0.14f, 0.11f}, skin);
     Object* head = group(s, spine, "Head", {0, neck + 0.05f, 0});
-    const Vec3 c{0, 0.12f, 0};  // the face's middle, from the neck
+    const Vec3 c{0, 0.14f, 0};  // the face's middle, from the neck
     shape(s, head, "Face", Shape::Sphere, c, {0.26f, 0.3f, 0.27f}, skin);
     for (float x : {-1.0f, 1.0f}) {
         shape(s, head, "Eye", Shape::Sphere, c + Vec3(x * 0.06f, 0.02f, 0.12f),
@@ -358,12 +367,14 @@ void add_critter(eng::Scene& s, Object* m, const Critter& c) {
     const float mid = c.leg + c.body_h * 0.45f, half = c.body_len / 2;
     Object* body = group(s, m, "Body", {0, mid, 0});
     shape(s, body, "Trunk", Shape::Sphere, {0, 0, 0}, {c.width, c.body_h, c.body_len}, fur);
+    // The hips sit inside the body, a little above its belly.
+    const float hip = c.leg + c.body_h * 0.2f;
     for (const char* leg : {"FL", "FR", "HL", "HR"}) {
         const bool front = leg[0] == 'F';
-        add_leg(s, body, leg,
-                {(leg[1] == 'L' ? -1 : 1) * c.width * 0.3f, c.leg - mid,
-                 (front ? 1 : -1) * half * 0.6f},
-                c.leg, front ? 15 : -15, c.width * 0.22f, fur);
+        add_leg(
+            s, body, leg,
+            {(leg[1] == 'L' ? -1 : 1) * c.width * 0.3f, hip - mid, (front ? 1 : -1) * half * 0.5f},
+            hip, front ? 15 : -15, c.width * 0.22f, fur);
     }
     Object* head = group(s, body, "Head", {0, c.body_h * 0.2f, half * 0.85f});
     const float h = c.head;

@@ -73,4 +73,21 @@ std::vector<ShopEntry> load(const char* field, const std::vector<ShopEntry>& fal
 }  // namespace
 
 std::vector<ShopEntry> load_dog_shop() { return load("dogs", kDogs, true); }
+
+DogStage load_dog_stage() {
+    const std::string file = "menu/shops.json";
+    DogStage out;
+    try {
+        const json stage = load_json(file).value("dog_stage", json::object());
+        const DataReader r{asset_path(file)};
+        out.at = r.get_vec3(stage, "position", out.at);
+        out.scale = r.get_float(stage, "scale", out.scale);
+        out.beside_owner = r.get_vec3(stage, "beside_owner", out.beside_owner);
+        if (!(out.scale > 0)) r.fail("dog_stage.scale", "must be above 0");
+    } catch (const DataError& e) {
+        eng::log(std::string("shop data: ") + e.what() + "; the dog stands where it always did");
+        return DogStage{};
+    }
+    return out;
+}
 std::vector<ShopEntry> load_owner_shop() { return load("owners", kOwners, false); }

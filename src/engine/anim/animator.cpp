@@ -127,27 +127,12 @@ const AnimClip* Animator::clip_of(const std::string& name) const {
 }
 
 float Animator::advance(const AnimState& s, float dt) const {
-    float metres = 0;  // per cycle of the state's gait
-    if (s.mix.empty()) {
-        if (const AnimClip* c = clip_of(s.clip)) metres = rig_.cycle_distance(*c);
-    } else {
-        const float v = get_float(s.blend);
-        for (size_t i = 0; i < s.mix.size(); ++i) {
-            const AnimClip* c = clip_of(s.mix[i].first);
-            if (!c) continue;
-            metres = rig_.cycle_distance(*c);
-            if (i + 1 == s.mix.size() || v < s.mix[i + 1].second) {
-                const AnimClip* n = i + 1 < s.mix.size() ? clip_of(s.mix[i + 1].first) : nullptr;
-                const float span = i + 1 < s.mix.size() ? s.mix[i + 1].second - s.mix[i].second : 0;
-                if (n && span > 0 && v > s.mix[i].second)
-                    metres =
-                        glm::mix(metres, rig_.cycle_distance(*n), (v - s.mix[i].second) / span);
-                break;
-            }
-        }
-    }
-    const float speed = get_float("ground_speed");
-    if (metres > 0 && speed > 0.05f) return dt * speed / metres;
+    // A gait goes by the ground it covers, anything else by its length.
+    const AnimClip* c = clip_of(s.clip);
+    for (size_t i = 0; i < s.mix.size() && !(c && !c->gait.empty()); ++i)
+        c = clip_of(s.mix[i].first);
+    const float rate = c ? rig_.cycle_rate(*c, get_float("ground_speed")) : 0;
+    if (rate > 0) return dt * rate;
     return s.length > 0 ? dt / s.length : 1.0f;
 }
 
@@ -204,19 +189,20 @@ void Animator::on_update() {
 
 void Animator::sample_state(const AnimState& s, float t, Pose& out) {
     out.reset(rig_.parts(), rig_.legs());
+    const float speed = get_float("ground_speed");
     if (s.mix.empty()) {
-        if (const AnimClip* c = clip_of(s.clip)) rig_.sample(*c, t, out);
+        if (const AnimClip* c = clip_of(s.clip)) rig_.sample(*c, t, out, speed);
         return;
     }
     const float v = get_float(s.blend);
     size_t i = 0;
     while (i + 1 < s.mix.size() && v >= s.mix[i + 1].second) ++i;
-    if (const AnimClip* c = clip_of(s.mix[i].first)) rig_.sample(*c, t, out);
+    if (const AnimClip* c = clip_of(s.mix[i].first)) rig_.sample(*c, t, out, speed);
     const AnimClip* n = i + 1 < s.mix.size() ? clip_of(s.mix[i + 1].first) : nullptr;
     const float span = n ? s.mix[i + 1].second - s.mix[i].second : 0;
     if (!n || span <= 0 || v <= s.mix[i].second) return;
     scratch_.reset(rig_.parts(), rig_.legs());
-    rig_.sample(*n, t, scratch_);
+    rig_.sample(*n, t, scratch_, speed);
     out.blend(scratch_, (v - s.mix[i].second) / span);
 }
 

@@ -5,8 +5,9 @@
 // A state plays from a normalised time (0 = its start, 1 = its end) and
 // advances by the scaled frame time over its length; a looping state wraps,
 // another stops at 1. A state whose clip has a gait advances by the float
-// "ground_speed" over the metres of a cycle instead, so feet keep to the
-// ground; standing still it steps in place at its length.
+// "ground_speed" over its stride at that speed instead (see rig.h), so feet
+// keep to the ground; on the spot it goes at the gait's own pace, or steps in
+// place at its length.
 //
 // play() cuts to a state at once; the rules of the clip set cross-fade: each
 // update, a layer goes to the state of its first rule whose bool is set (or

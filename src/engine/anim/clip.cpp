@@ -66,11 +66,14 @@ AnimClip clip(const std::string& name, const json& j) {
                             channel(t.value("pos", json()))});
     if (j.contains("gait")) {
         const json& g = j["gait"];
-        c.gait.stride = g.value("stride", 1.0f);
         c.gait.duty = g.value("duty", 0.6f);
+        c.gait.reach = g.value("reach", 1.0f);
         c.gait.lift = g.value("lift", 0.2f);
-        if (!(c.gait.duty > 0.05f && c.gait.duty < 0.95f) || !(c.gait.stride > 0))
-            throw std::runtime_error("its gait needs a stride above 0 and a duty in (0.05, 0.95)");
+        c.gait.pace = g.value("pace", 0.0f);
+        if (!(c.gait.duty > 0.05f && c.gait.duty < 0.95f) || !(c.gait.reach > 0) ||
+            !(c.gait.pace >= 0))
+            throw std::runtime_error(
+                "its gait needs a duty in (0.05, 0.95), a reach above 0 and a pace of 0 or more");
         for (auto& [leg, phase] : g.at("legs").items())
             c.gait.legs.push_back({leg, phase.get<float>()});
     }

@@ -4,7 +4,10 @@
 // A channel is keys, a wave, or both summed: keys ease between [t, x, y, z]
 // points (t from 0 to 1); a wave is base + amp * sin(2 pi (cycles t + phase)).
 // A clip may also carry a gait: feet that the rig plants on the ground and
-// swings forward, so that walking and running never slide (see rig.h).
+// swings forward, so that walking and running never slide (see rig.h). How
+// far a gait goes in one cycle is not in the clip: it is the stride of an
+// animal of the rig's leg length at the pace it goes (stride_length), so one
+// walk fits a corgi and a shepherd, and a dawdle and a trot.
 //
 // Positions are in metres, or with "unit": "leg" in the model's leg lengths,
 // so that one file fits a corgi and a shepherd alike.
@@ -47,9 +50,11 @@ struct GaitLeg {
 
 struct Gait {
     std::vector<GaitLeg> legs;
-    float stride = 1;   // how far a foot travels on the ground, in leg lengths
-    float duty = 0.6f;  // share of the cycle a foot is on the ground
+    float duty = 0.6f;  // share of the cycle a foot is on the ground, at most
+    float reach = 1;    // the most a foot travels on the ground, in leg lengths: a
+                        // longer stride takes the foot off the ground sooner
     float lift = 0.2f;  // swing height, in leg lengths
+    float pace = 0;     // m/s shown on the spot (a showcase); 0 steps in place
     bool empty() const { return legs.empty(); }
 };
 

@@ -102,17 +102,35 @@ void Rig::bind(Object& root, const ClipSet& set) {
     }
 }
 
-float Rig::cycle_distance(const AnimClip& c) const {
+float stride_length(float leg, float speed) {
+    if (!(leg > 0) || !(speed > 0)) return 0;
+    return 2.3f * leg * std::pow(speed * speed / (9.81f * leg), 0.3f);
+}
+
+float Rig::leg_length(const AnimClip& c) const {
     const int ci = clip_index(c);
-    if (ci < 0 || c.gait.empty()) return 0;
+    if (ci < 0) return 0;
     float len = 0;
     int n = 0;
     for (int l : gait_legs_[size_t(ci)])
         if (l >= 0) len += legs_[size_t(l)].thigh + legs_[size_t(l)].shin, ++n;
-    return n ? c.gait.stride * len / float(n) / c.gait.duty : 0;
+    return n ? len / float(n) : 0;
 }
 
-void Rig::sample(const AnimClip& c, float t, Pose& out) const {
+namespace {
+constexpr float kSweep = 10;  // leg lengths a second a planted foot goes back, at most
+}  // namespace
+
+float Rig::pace(const AnimClip& c, float speed) { return speed > 0.05f ? speed : c.gait.pace; }
+
+float Rig::cycle_rate(const AnimClip& c, float speed) const {
+    if (c.gait.empty()) return 0;
+    const float v = pace(c, speed);
+    const float stride = stride_length(leg_length(c), v);
+    return stride > 0 ? v / stride : 0;
+}
+
+void Rig::sample(const AnimClip& c, float t, Pose& out, float speed) const {
     const int ci = clip_index(c);
     if (ci < 0) return;
     const auto& tp = track_parts_[size_t(ci)];
@@ -124,7 +142,18 @@ void Rig::sample(const AnimClip& c, float t, Pose& out) const {
         p.weight = 1;
     }
     if (c.gait.empty()) return;
-    const float stride = cycle_distance(c) * c.gait.duty;
+    // A planted foot goes back under the body as fast as the body goes on,
+    // but no faster than a leg can sweep without strobing (well within 25
+    // degrees a frame at 60 fps): past that, as in a small dog's gallop, it
+    // slides a little. It stays down for the duty's share of the cycle, or for as long
+    // as the leg reaches: a faster gait's longer stride has it down less.
+    const float h = leg_length(c), v = pace(c, speed);
+    const float cycle = stride_length(h, v), back = std::min(v, kSweep * h);
+    float duty = c.gait.duty, stride = cycle > 0 ? duty * cycle * back / v : 0;
+    if (stride > c.gait.reach * h) {
+        stride = c.gait.reach * h;
+        duty = std::max(0.05f, stride * v / (back * cycle));
+    }
     const auto& gl = gait_legs_[size_t(ci)];
     for (size_t i = 0; i < gl.size(); ++i) {
         if (gl[i] < 0) continue;
@@ -134,12 +163,17 @@ void Rig::sample(const AnimClip& c, float t, Pose& out) const {
         float u = t - c.gait.legs[i].phase;
         u -= std::floor(u);
         Vec3 at = leg.foot;
-        if (u < c.gait.duty) {
-            at.z += stride * (0.5f - u / c.gait.duty);
+        if (u < duty) {
+            at.z += stride * (0.5f - u / duty);
         } else {
-            const float s = (u - c.gait.duty) / (1 - c.gait.duty);
-            at.z += stride * (s * s * (3 - 2 * s) - 0.5f);
-            at.y += c.gait.lift * (leg.thigh + leg.shin) * std::sin(3.14159265f * s);
+            const float s = (u - duty) / (1 - duty);
+            // Forward again, leaving and meeting the ground at the pace the
+            // planted foot went back, so it neither drags as it lifts nor
+            // skids as it lands; up and down softly, so the leg does not snap.
+            const float back_s = -stride * (1 - duty) / duty;
+            at.z += stride * (s * s * (3 - 2 * s) - 0.5f) + back_s * s * (2 * s - 1) * (s - 1);
+            const float up = std::sin(3.14159265f * s);
+            at.y += c.gait.lift * (leg.thigh + leg.shin) * up * up;
         }
         out.feet[size_t(gl[i])] = Vec4(at, 1);
     }

@@ -4,6 +4,10 @@
 // moves it. Parts of a leg are "Leg<name>" at the hip or shoulder, "Knee<name>"
 // under it and "Paw<name>" under that, each segment built pointing straight
 // down its own -y; a gait plants the paws with a two-joint reach.
+//
+// A gait's stride follows its pace as animals' do (dynamic similarity: at
+// the same v^2 / (g * leg) every size takes strides of the same number of leg
+// lengths), so a leg cycles no faster than a real one of its length would.
 #pragma once
 
 #include <vector>
@@ -31,6 +35,10 @@ struct Pose {
     void layer(const Pose& o, float w);
 };
 
+// Metres covered in one cycle of a gait at `speed` m/s, on legs `leg` metres
+// long: 2.3 * leg * (speed^2 / (9.81 * leg))^0.3. 0 when either is 0.
+float stride_length(float leg, float speed);
+
 class Rig {
   public:
     // Finds the parts that any clip of `set` names under `root`, as they stand now.
@@ -39,10 +47,12 @@ class Rig {
     size_t parts() const { return parts_.size(); }
     size_t legs() const { return legs_.size(); }
 
-    // `c` at normalised time `t` (already wrapped or clamped) into `out`.
-    void sample(const AnimClip& c, float t, Pose& out) const;
-    // Metres the model travels over one cycle of `c`'s gait; 0 without one.
-    float cycle_distance(const AnimClip& c) const;
+    // `c` at normalised time `t` (already wrapped or clamped) into `out`, its
+    // gait striding for `speed` m/s over the ground.
+    void sample(const AnimClip& c, float t, Pose& out, float speed = 0) const;
+    // Cycles a second of `c`'s gait at `speed`; on the spot (below 0.05 m/s),
+    // at the gait's own pace. 0 without a gait, or for one that steps in place.
+    float cycle_rate(const AnimClip& c, float speed) const;
     // Writes `p` to the parts, then bends the legs to reach their feet.
     void apply(const Pose& p) const;
 
@@ -60,6 +70,8 @@ class Rig {
         float bend = 1;  // which way the knee folds
     };
     int index(const std::string& part) const;
+    float leg_length(const AnimClip& c) const;  // mean of the gait's legs
+    static float pace(const AnimClip& c, float speed);
     std::vector<Part> parts_;
     std::vector<std::string> names_;
     std::vector<Leg> legs_;
