@@ -31,6 +31,15 @@ void run_seconds(eng::Engine& e, double s) {
     while (e.time.real_time < end) e.frame(1.0f / 60.0f);
 }
 
+eng::Object* any_object(eng::Scene& s, const std::string& name) {
+    for (auto& r : s.roots())
+        if (r->name == name)
+            return r.get();
+        else if (eng::Object* o = r->find(name))
+            return o;
+    return nullptr;
+}
+
 std::vector<std::string> logged_events(eng::Engine& e) {
     return dynamic_cast<eng::LocalAnalytics&>(*e.analytics).events();
 }

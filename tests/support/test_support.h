@@ -20,6 +20,8 @@ void run_frames(eng::Engine& e, int n);
 void run_seconds(eng::Engine& e, double seconds);
 
 std::vector<std::string> logged_events(eng::Engine& e);
+// The first object with this name in the scene, shown or not; null when none.
+eng::Object* any_object(eng::Scene& s, const std::string& name);
 eng::RecordingDevice& recorded_sound(eng::Engine& e);
 eng::LocalAds& local_ads(eng::Engine& e);
 
