@@ -7,12 +7,15 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <set>
 
+#include "engine/animal/joystick.h"
 #include "engine/render/ui_space.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "level/gameplay_handler.h"
 #include "support/test_support.h"
@@ -165,5 +168,169 @@ TEST_F(HouseAdsTest, ALateInterstitialWaitsForTheLevelAndPausesIt) {
     press("Gameplay_Handler.resume");
     EXPECT_EQ(engine->time.scale, 1);
 }
+
+// A banner sits in the corner its position names, at one window pixel per
+// banner unit in a 720-pixel-high window, whatever the UI scale.
+TEST_F(HouseAdsTest, ABannerSitsInItsCornerAtItsServiceSize) {
+    struct Case {
+        eng::BannerPosition pos;
+        eng::Vec2 min;
+    };
+    const Case cases[] = {
+        {eng::BannerPosition::Top, {480, 0}},        {eng::BannerPosition::Bottom, {480, 670}},
+        {eng::BannerPosition::TopLeft, {0, 0}},      {eng::BannerPosition::TopRight, {960, 0}},
+        {eng::BannerPosition::BottomLeft, {0, 670}}, {eng::BannerPosition::BottomRight, {960, 670}},
+        {eng::BannerPosition::Center, {480, 335}},
+    };
+    eng::set_screen_size({1280, 720});
+    for (float scale : {1.0f, 1.5f}) {
+        eng::set_ui_scale(scale);
+        for (const Case& c : cases) {
+            ads().request_banner("b", "u", {320, 50}, c.pos);
+            ads().show_banner("b");
+            run_frames(*engine, 1);
+            const eng::Box box = eng::window_box(*object("AdBanner_b"));
+            EXPECT_NEAR(box.min.x, c.min.x, 0.5f) << int(c.pos) << " at " << scale;
+            EXPECT_NEAR(box.min.y, c.min.y, 0.5f) << int(c.pos) << " at " << scale;
+            EXPECT_NEAR(box.max.x - box.min.x, 320, 0.5f);
+            EXPECT_NEAR(box.max.y - box.min.y, 50, 0.5f);
+            ads().hide_banner("b");
+        }
+    }
+    eng::set_ui_scale(1);
+    eng::set_screen_size({0, 0});
+}
+
+// A player's path through every screen, in a window of each shape and at
+// each UI scale: after every tap and every frame, no shown banner lies over a
+// shown control (nor over the loading bar, which the player watches).
+using Window = UiWindow;
+
+class BannerPath : public ::testing::TestWithParam<Window> {
+  protected:
+    std::unique_ptr<eng::Engine> engine;
+    std::set<std::string> covered;
+    int banners_seen = 0;
+
+    void SetUp() override {
+        eng::set_screen_size(GetParam().size);
+        eng::set_ui_scale(GetParam().ui_scale);
+        engine = make_game_test_engine({{"MainMenuFTUCompleted", int_value(1)},
+                                        {"LastDateTime", text_value("12/31/2099 00:00:00")}});
+        ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::set_screen_size({0, 0});
+        eng::set_ui_scale(1);
+    }
+    static bool overlap(const eng::Box& a, const eng::Box& b) { return boxes_overlap(a, b); }
+    void check(const std::string& where) {
+        std::vector<eng::Object*> banners, controls;
+        eng::Object* ads = any_object(engine->scene, "AdCanvas");
+        for (auto* r : engine->scene.find_all<eng::UiRect>()) {
+            eng::Object* o = r->object();
+            if (!o->active_in_hierarchy()) continue;
+            if (o->parent() == ads && o->name.starts_with("AdBanner_"))
+                banners.push_back(o);
+            else if (!o->is_descendant_of(ads) &&
+                     (o->get<eng::Button>() || o->get<eng::Slider>() || o->get<eng::Joystick>() ||
+                      o->name == "LoadingBar"))
+                controls.push_back(o);
+        }
+        banners_seen += int(banners.size());
+        for (eng::Object* b : banners)
+            for (eng::Object* c : controls)
+                if (overlap(eng::window_box(*b), eng::window_box(*c)))
+                    covered.insert(where + ": " + b->name + " covers " + c->path());
+    }
+    void frames(const std::string& where, double seconds) {
+        const double end = engine->time.real_time + seconds - 1e-9;
+        do {
+            run_frames(*engine, 1);
+            check(where);
+        } while (engine->time.real_time < end);
+    }
+    // Taps the control named so, or the one that runs the action.
+    void tap(const std::string& what, double then = 0.3) {
+        for (eng::Button* b : engine->scene.find_all<eng::Button>()) {
+            const auto names = b->action_names();
+            if ((b->object()->name == what ||
+                 std::find(names.begin(), names.end(), what) != names.end()) &&
+                b->object()->active_in_hierarchy() && b->interactable) {
+                // Whatever else may lie over it: this checks the banners.
+                b->click();
+                check("tap " + what);
+                frames("after " + what, then);
+                return;
+            }
+        }
+        ADD_FAILURE() << "nothing to tap for " << what;
+    }
+    void close_interstitial() {
+        frames("interstitial", 2.1);
+        tap("AdClose");
+    }
+    void until_scene(int n) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (engine->scenes.current() != n && std::chrono::steady_clock::now() < give_up)
+            frames("loading", 1.0 / 60);
+        ASSERT_EQ(engine->scenes.current(), n);
+    }
+};
+
+TEST_P(BannerPath, NoBannerEverLiesOverAControl) {
+    frames("main menu", 0.3);
+    tap("SettingsButton");
+    tap("SettingsClose");
+    tap("DogsButton");
+    tap("DogSelection.OnNextButton");
+    tap("DogSelection.OnBackButton");
+    tap("DogBack");
+    tap("OwnersButton", 1.1);  // the owner shop opens with an interstitial
+    close_interstitial();
+    tap("CharcterSelection.OnNextButton");
+    tap("CharcterSelection.OnBackButton");
+    tap("OwnerBack");
+    tap("main_menu_handler.play");
+    tap("main_menu_handler.Storymode", 1.1);
+    close_interstitial();
+    tap("main_menu_handler.joyland");
+    tap("deactivate(LevelSelectJoyland)");
+    tap("main_menu_handler.farm");
+    tap("MenuLevelSelectScript.SelectLevelowner(1)");
+    tap("DogSelection.SelectButton");
+    tap("StartLevel", 0);
+    ASSERT_NO_FATAL_FAILURE(until_scene(2));
+    frames("level", 1);
+    tap("Gameplay_Handler.pause");
+    tap("Gameplay_Handler.resume");
+    Gameplay_Handler::_instance->level_complete();
+    frames("level complete", 2);
+    tap("Gameplay_Handler.RestartJump", 0);
+    ASSERT_NO_FATAL_FAILURE(until_scene(2));
+    frames("level again", 0.5);
+    Gameplay_Handler::_instance->level_failed();
+    frames("level failed", 2);
+    tap("Gameplay_Handler.HomeJump", 0);
+    ASSERT_NO_FATAL_FAILURE(until_scene(1));
+    frames("menu again", 1.1);
+    close_interstitial();
+    EXPECT_GT(banners_seen, 0);
+    EXPECT_THAT(covered, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BannerPath,
+                         ::testing::Values(Window{{800, 600}, 1}, Window{{800, 600}, 1.25f},
+                                           Window{{800, 600}, 1.5f}, Window{{1280, 720}, 1},
+                                           Window{{1280, 720}, 1.25f}, Window{{1280, 720}, 1.5f},
+                                           Window{{1920, 1080}, 1}, Window{{1920, 1080}, 1.25f},
+                                           Window{{1920, 1080}, 1.5f}, Window{{2520, 1080}, 1},
+                                           Window{{2520, 1080}, 1.25f}, Window{{2520, 1080}, 1.5f}),
+                         [](const auto& i) {
+                             return std::to_string(int(i.param.size.x)) + "x" +
+                                    std::to_string(int(i.param.size.y)) + "_at_" +
+                                    std::to_string(int(i.param.ui_scale * 100 + 0.5f));
+                         });
 
 }  // namespace

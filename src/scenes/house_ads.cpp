@@ -69,17 +69,20 @@ void lay_out_banner(eng::Object& b, eng::Vec2 size) {
         place(c, at, sz);
         if (auto* t = c->get<eng::Text>()) t->font_size = font;
     };
-    if (strip) {
-        set("Icon", {0, 0}, {h, h}, h * 0.6f);
-        set("Title", {h, h * 0.08f}, {w - h * 1.2f, h * 0.5f}, h * 0.34f);
-        set("Line", {h, h * 0.56f}, {w - h * 1.2f, h * 0.36f}, h * 0.2f);
-    } else {
-        set("Icon", {0, h * 0.1f}, {w, h * 0.4f}, h * 0.3f);
-        set("Title", {0, h * 0.52f}, {w, h * 0.18f}, h * 0.1f);
-        set("Line", {w * 0.06f, h * 0.72f}, {w * 0.88f, h * 0.18f}, h * 0.06f);
-    }
     const float mark = std::clamp(h * 0.22f, 28.0f, 44.0f);
+    if (strip) {
+        // The icon starts past the "Ad" mark, which sits at the strip's left end.
+        const float x = mark * 1.8f + 16, words = w - x - h * 1.2f;
+        set("AdMark", {8, (h - mark) / 2}, {mark * 1.8f, mark}, mark * 0.62f);
+        set("Icon", {x, 0}, {h, h}, h * 0.6f);
+        set("Title", {x + h, h * 0.08f}, {words, h * 0.5f}, h * 0.34f);
+        set("Line", {x + h, h * 0.56f}, {words, h * 0.36f}, h * 0.2f);
+        return;
+    }
     set("AdMark", {8, 8}, {mark * 1.8f, mark}, mark * 0.62f);
+    set("Icon", {0, h * 0.1f}, {w, h * 0.4f}, h * 0.3f);
+    set("Title", {0, h * 0.52f}, {w, h * 0.18f}, h * 0.1f);
+    set("Line", {w * 0.06f, h * 0.72f}, {w * 0.88f, h * 0.18f}, h * 0.06f);
 }
 
 void fill(const HouseAd& ad, eng::Image* back, eng::Text* icon, eng::Text* title, eng::Text* line) {

@@ -54,6 +54,15 @@ eng::SettingValue text_value(const std::string& v) {
     return {eng::SettingValue::Type::Text, 0, 0, v};
 }
 
+std::string ui_window_name(const UiWindow& w) {
+    return std::to_string(int(w.size.x)) + "x" + std::to_string(int(w.size.y)) + "_at_" +
+           std::to_string(int(w.ui_scale * 100 + 0.5f));
+}
+
+bool boxes_overlap(const eng::Box& a, const eng::Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 std::filesystem::path fresh_test_dir(const std::string& what) {
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');  // parameterised names
