@@ -127,6 +127,21 @@ TEST_F(HouseAdsTest, TheInterstitialsCloseShowsItsCountdownDimmedUntilItWorks) {
     EXPECT_FALSE(ads().showing());
 }
 
+// A screen left while its interstitial is up takes the ad along: the game is
+// not left paused under an ad that nothing draws any more.
+TEST_F(HouseAdsTest, LeavingTheSceneUnderAnInterstitialEndsIt) {
+    ads().preload_interstitial("i");
+    run_seconds(*engine, 1.1);
+    ads().show_interstitial("i");
+    run_frames(*engine, 2);
+    ASSERT_TRUE(shown("AdInterstitial"));
+    ASSERT_TRUE(ads().showing());
+    ASSERT_TRUE(engine->scenes.load_now(engine->scene, 2));
+    run_frames(*engine, 2);
+    EXPECT_FALSE(ads().showing());
+    EXPECT_FALSE(shown("AdInterstitial"));
+}
+
 // Story mode's interstitial, loading slowly, finishes while the level loads:
 // it waits behind the loading screen, then comes up over the level, which is
 // paused under it, with the app's pause notice, and resumed by the player.

@@ -155,9 +155,15 @@ void HouseAds::on_enable() {
 }
 
 void HouseAds::on_disable() {
-    if (eng::AdScreens* ads = eng::ads().screens())
-        ads->banners_changed.disconnect(banners_changed_);
+    eng::AdScreens* ads = eng::ads().screens();
+    if (!ads) return;
+    ads->banners_changed.disconnect(banners_changed_);
     banners_changed_ = 0;
+    // A scene left under its interstitial takes it along: the provider must
+    // not think it still covers the game.
+    if (open_for_ >= 0 || waiting_) ads->close_interstitial();
+    open_for_ = -1;
+    waiting_ = false;
 }
 
 void HouseAds::sync_banners() {
