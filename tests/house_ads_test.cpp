@@ -69,6 +69,14 @@ class HouseAdsTest : public ::testing::Test {
         for (const auto& c : ads().calls()) n += c["call"] == call;
         return n;
     }
+    // An interstitial loaded beforehand, shown, and up from the next frame.
+    void show_loaded_interstitial() {
+        ads().preload_interstitial("i");
+        run_seconds(*engine, 1.1);
+        ads().show_interstitial("i");
+        run_frames(*engine, 1);
+        ASSERT_TRUE(shown("AdInterstitial"));
+    }
     void start_video() {
         ads().request_rewarded("v");
         run_seconds(*engine, 1.2);
@@ -106,11 +114,7 @@ TEST_F(HouseAdsTest, TheRewardedVideoWatchedToItsEndPaysOnceAndGoes) {
 }
 
 TEST_F(HouseAdsTest, TheInterstitialsCloseShowsItsCountdownDimmedUntilItWorks) {
-    ads().preload_interstitial("i");
-    run_seconds(*engine, 1.1);
-    ads().show_interstitial("i");
-    run_frames(*engine, 1);
-    ASSERT_TRUE(shown("AdInterstitial"));
+    ASSERT_NO_FATAL_FAILURE(show_loaded_interstitial());
     eng::Button* close = object("AdClose")->get<eng::Button>();
     EXPECT_FALSE(close->interactable);
     EXPECT_EQ(text("AdClose"), "2");
@@ -130,11 +134,7 @@ TEST_F(HouseAdsTest, TheInterstitialsCloseShowsItsCountdownDimmedUntilItWorks) {
 // A screen left while its interstitial is up takes the ad along: the game is
 // not left paused under an ad that nothing draws any more.
 TEST_F(HouseAdsTest, LeavingTheSceneUnderAnInterstitialEndsIt) {
-    ads().preload_interstitial("i");
-    run_seconds(*engine, 1.1);
-    ads().show_interstitial("i");
-    run_frames(*engine, 2);
-    ASSERT_TRUE(shown("AdInterstitial"));
+    ASSERT_NO_FATAL_FAILURE(show_loaded_interstitial());
     ASSERT_TRUE(ads().showing());
     ASSERT_TRUE(engine->scenes.load_now(engine->scene, 2));
     run_frames(*engine, 2);
