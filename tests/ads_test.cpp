@@ -100,9 +100,14 @@ TEST_F(LocalAdsTest, AnInterstitialShownBeforeItLoadedAppearsOnceLoaded) {
     EXPECT_EQ(count("interstitial_shown"), 0);
     pass(1.2f);
     EXPECT_EQ(count("interstitial_shown"), 1);
-    EXPECT_TRUE(ads.showing_interstitial());
-    pass(3);
-    EXPECT_FALSE(ads.showing_interstitial());
+    // It covers the game from when the game puts it up until it is closed.
+    EXPECT_FALSE(ads.showing());
+    EXPECT_TRUE(ads.take_interstitial());
+    EXPECT_FALSE(ads.take_interstitial());
+    pass(30);
+    EXPECT_TRUE(ads.showing());
+    ads.close_interstitial();
+    EXPECT_FALSE(ads.showing());
 }
 
 TEST_F(LocalAdsTest, EveryCallIsLoggedWithItsUnitAndTheConsent) {

@@ -65,14 +65,7 @@ class MenuSceneTest : public ::testing::Test {
         ASSERT_NE(b, nullptr) << op;
         b->click();
     }
-    eng::Object* object(const std::string& name) {
-        for (auto& r : engine->scene.roots())
-            if (r->name == name)
-                return r.get();
-            else if (eng::Object* o = r->find(name))
-                return o;
-        return nullptr;
-    }
+    eng::Object* object(const std::string& name) { return any_object(engine->scene, name); }
     bool shown(const std::string& name) { return object(name)->active_in_hierarchy(); }
     std::string text(const std::string& name) { return object(name)->get<eng::Text>()->text; }
     int stored(const char* key) { return engine->settings->get_int(key); }

@@ -208,6 +208,35 @@ TEST_P(ReplayDamaged, IsRefusedWithItsReasonAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Table, ReplayDamaged, ::testing::ValuesIn(kDamage),
                          [](const auto& tp) { return test_name(tp.param.name); });
 
+// A rewarded video left before its end, by its close button or by a script,
+// pays nothing; one watched to its end boosts the dog. Either way the replay
+// meets the same video and the same answer, and ends where the run did.
+class ReplayRewardedVideo : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayRewardedVideo, VerifiesHoweverTheVideoEnded) {
+    const fs::path dir = fresh_test_dir("replay-video");
+    const fs::path script = dir / "video.txt";
+    // The bot then plays the level out, well past the video's own end,
+    // where an unrecorded close would pay in the replay.
+    std::ofstream(script) << "wait 0.5\npress booster.showreward\nwait 1.2\n"
+                             "press booster.showreward\n"
+                          << GetParam() << "\nautoplay 100\n";
+    int status = -1;
+    run_pawmont("--headless --seed 7 --scene 2 --script " + script.string(), dir, &status);
+    ASSERT_EQ(status, 0);
+    const auto files = recordings(dir);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string out =
+        run_pawmont("--replay " + files[0].string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_THAT(out, HasSubstr("replay matches the recording"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ReplayRewardedVideo,
+                         ::testing::Values("ad close", "ad complete",
+                                           "wait 0.1\nclick AdVideoClose"),
+                         [](const auto& tp) { return test_name(tp.param); });
+
 TEST(Replay, AMissingFileIsStatusTwo) {
     const fs::path dir = fresh_test_dir("replay");
     int status = -1;

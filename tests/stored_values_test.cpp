@@ -74,7 +74,10 @@ void play_levels(eng::Engine& e) {
     for (int scene : {2, 3}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         ASSERT_TRUE(e.scenes.load_now(e.scene, scene));
-        run_seconds(e, 2);
+        run_seconds(e, 2.2);
+        // A full-screen ad still on its way comes up over the level and
+        // pauses it: the player closes it and plays on.
+        if (tap(e, "AdClose")) tap(e, "Gameplay_Handler.resume");
         ASSERT_TRUE(Gameplay_Handler::_instance) << "the level scene has its controller";
         Gameplay_Handler::_instance->level_complete();
         run_seconds(e, 2);

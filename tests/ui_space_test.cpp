@@ -39,44 +39,6 @@ TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {
     EXPECT_TRUE(std::isfinite(closed.to_canvas({10, 10}).x));
 }
 
-struct BannerCase {
-    eng::BannerPosition pos;
-    eng::Vec2 min;
-};
-
-TEST(Banner, SitsWhereItsPositionSays) {
-    const eng::Vec2 ref(1920, 1080);
-    const eng::BannerSize size{320, 50, false};
-    const float w = 320 * 3, h = 50 * 3;  // 1080 / 360 canvas units per banner unit
-    const BannerCase cases[] = {
-        {eng::BannerPosition::Top, {(1920 - w) / 2, 0}},
-        {eng::BannerPosition::Bottom, {(1920 - w) / 2, 1080 - h}},
-        {eng::BannerPosition::TopLeft, {0, 0}},
-        {eng::BannerPosition::TopRight, {1920 - w, 0}},
-        {eng::BannerPosition::BottomLeft, {0, 1080 - h}},
-        {eng::BannerPosition::BottomRight, {1920 - w, 1080 - h}},
-        {eng::BannerPosition::Center, {(1920 - w) / 2, (1080 - h) / 2}},
-    };
-    for (const BannerCase& c : cases) {
-        const eng::Box b = eng::banner_box(size, c.pos, ref);
-        EXPECT_FLOAT_EQ(b.min.x, c.min.x) << int(c.pos);
-        EXPECT_FLOAT_EQ(b.min.y, c.min.y) << int(c.pos);
-        EXPECT_FLOAT_EQ(b.max.x - b.min.x, w);
-        EXPECT_FLOAT_EQ(b.max.y - b.min.y, h);
-    }
-}
-
-TEST(Banner, SmartSpansTheWidthAndHugeOnesStayOnTheCanvas) {
-    const eng::Box smart = eng::banner_box({0, 0, true}, eng::BannerPosition::Bottom, {1920, 1080});
-    EXPECT_FLOAT_EQ(smart.min.x, 0);
-    EXPECT_FLOAT_EQ(smart.max.x, 1920);
-    EXPECT_FLOAT_EQ(smart.max.y, 1080);
-    const eng::Box huge =
-        eng::banner_box({5000, 5000, false}, eng::BannerPosition::TopLeft, {1920, 1080});
-    EXPECT_LE(huge.max.x, 1920);
-    EXPECT_LE(huge.max.y, 1080);
-}
-
 TEST(Popup, SwellsAndSettlesOnlyWhilePlayingItsState) {
     EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 0), 1);
     EXPECT_GT(eng::popup_scale("ComboScoreAnim", 0.3f), 1.3f);

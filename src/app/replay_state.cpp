@@ -53,16 +53,16 @@ void restore_start(eng::Engine& e, const ReplayStart& s) {
 }
 
 size_t events_logged(eng::Engine& e) {
-    auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get());
-    return local ? local->logged() : 0;
+    const eng::KeptEvents* kept = e.analytics->kept();
+    return kept ? kept->logged() : 0;
 }
 
 ReplayResult capture_result(eng::Engine& e, size_t events_before, long long frames) {
     ReplayResult r;
     // Counted, not taken from the kept lines' length: those stop growing once
     // a long session has filled them.
-    if (auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get()))
-        r.events = local->events_since(events_before);
+    if (const eng::KeptEvents* kept = e.analytics->kept())
+        r.events = kept->events_since(events_before);
     if (Gameplay_Handler* gh = Gameplay_Handler::_instance.get()) {
         r.score = gh->scoreCount;
         for (auto& d : gh->Dog)

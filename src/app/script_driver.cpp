@@ -5,7 +5,8 @@
 // Acting:   press OP | click NAME | key KEY | hold KEY | release KEY |
 //           wait S | wait-scene N |
 //           slider NAME VALUE |
-//           ad complete | ad close | screenshot FILE | dump FILE |
+//           ad complete (watches the rewarded video to its end) |
+//           ad close (taps its close button) | screenshot FILE | dump FILE |
 //           clock +HOURS (the wall clock jumps forward; HOURS may be a fraction) |
 //           autoplay S (the bot plays the level until its complete or failed
 //           panel shows; fails when neither comes within S seconds)
@@ -161,6 +162,12 @@ std::vector<eng::Object*> named(eng::Scene& s, const std::string& name) {
     return out;
 }
 
+bool shown_named(eng::Scene& s, const std::string& name) {
+    const auto found = named(s, name);
+    return std::any_of(found.begin(), found.end(),
+                       [](eng::Object* o) { return o->active_in_hierarchy(); });
+}
+
 void all_objects(eng::Object& o, std::vector<eng::Object*>& out) {
     out.push_back(&o);
     for (size_t i = 0; i < o.child_count(); ++i) all_objects(*o.child(i), out);
@@ -235,6 +242,7 @@ class ScriptDriver : public Driver {
             }
             bot_.reset();
         }
+        if (video_ != Video::None && !video(e)) return;
         if (wait_scene_ >= 0) {
             if (e.scenes.current() != wait_scene_) {
                 if (std::chrono::steady_clock::now() < wait_scene_deadline_) return;
@@ -282,6 +290,7 @@ class ScriptDriver : public Driver {
     }
 
     Step run(eng::Engine& e, std::string_view line, std::string& why);
+    bool video(eng::Engine& e);
 
     std::string file_;
     std::vector<std::string> lines_;
@@ -292,9 +301,48 @@ class ScriptDriver : public Driver {
     double wait_until_ = -1;
     std::unique_ptr<Driver> bot_;
     double bot_until_ = 0;
+    // What `ad` does with the rewarded video: wait for it to come up, then
+    // tap its close button or watch it until it has played.
+    enum class Video { None, Close, Watch };
+    Video video_ = Video::None;
+    bool video_seen_ = false;
+    double video_deadline_ = 0;
     long long wait_scene_ = -1;
     std::chrono::steady_clock::time_point wait_scene_deadline_;
 };
+
+// True once the `ad` command is done; false while it waits, or has failed.
+bool ScriptDriver::video(eng::Engine& e) {
+    const bool on_screen = shown_named(e.scene, "AdVideo");
+    const auto stop = [&](const std::string& why) {
+        std::cerr << "script " << file_ << ", line " << next_ << ": " << lines_[next_ - 1]
+                  << "\n  failed: " << why << "\n";
+        finish(1);
+        return false;
+    };
+    if (!video_seen_) {
+        if (!on_screen) {
+            if (e.time.real_time < video_deadline_) return false;
+            return stop("no rewarded video is on screen");
+        }
+        video_seen_ = true;
+        video_deadline_ = e.time.real_time + 600;
+        if (video_ == Video::Close) {
+            std::string why;
+            eng::Button* btn = usable_control<eng::Button>(e.scene, "AdVideoClose", why);
+            if (!btn) return stop(why);
+            btn->click();
+            video_ = Video::None;
+            return true;
+        }
+    }
+    if (on_screen) {
+        if (e.time.real_time < video_deadline_) return false;
+        return stop("the rewarded video did not end within 10 minutes");
+    }
+    video_ = Video::None;
+    return true;
+}
 
 ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std::string& why) {
     Words w{line, {}};
@@ -394,16 +442,14 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         return Step::Done;
     }
     if (cmd == "ad") {
+        // The player's own ways out of a rewarded video, once it is on
+        // screen: its close button, or watching it to the end.
         if (!w.word(a, "complete or close") || !w.end()) return bad();
-        auto* ads = dynamic_cast<eng::LocalAds*>(e.ads.get());
-        if (!ads) return fail("the ad service is not the simulated one");
         if (a != "complete" && a != "close") return fail("ad takes complete or close, not " + a);
-        if (!ads->showing_rewarded()) return fail("no rewarded video is on screen");
-        if (a == "complete")
-            ads->complete_rewarded();
-        else
-            ads->close_rewarded();
-        return Step::Done;
+        video_ = a == "close" ? Video::Close : Video::Watch;
+        video_seen_ = false;
+        video_deadline_ = e.time.real_time + 1;
+        return Step::Frames;
     }
     if (cmd == "screenshot") {
         if (!w.text(a) || a.empty()) return fail("it needs a file");
@@ -478,9 +524,9 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         return Step::Done;
     }
     if (cmd == "expect-event" || cmd == "expect-events") {
-        auto* local = dynamic_cast<eng::LocalAnalytics*>(e.analytics.get());
-        if (!local) return fail("the analytics service keeps no events to check");
-        const auto events = local->events();
+        const eng::KeptEvents* kept = e.analytics->kept();
+        if (!kept) return fail("the analytics service keeps no events to check");
+        const auto events = kept->events();
         std::vector<std::string> wanted;
         while (w.word(a, "an event name")) wanted.push_back(a);
         if (wanted.empty() || (cmd == "expect-event" && wanted.size() != 1))

@@ -68,7 +68,12 @@ void Engine::frame(float dt) {
     time.real_time += dt;
     time.time += time.delta;
     ++time.frame;
-    if (auto* local = dynamic_cast<LocalAds*>(ads.get())) local->update(dt);
+    ads->update(dt);
+    // A full-screen ad pauses the app under it, as a phone's does.
+    if (ads->showing() != ad_paused_) {
+        ad_paused_ = !ad_paused_;
+        set_app_paused(ad_paused_);
+    }
     // Shows what fell due; a tapped notification brings the game back.
     if (notifications.update()) set_app_paused(false);
 

@@ -93,6 +93,7 @@ class Engine {
   private:
     double fixed_acc_ = 0;
     bool quit_ = false;
+    bool ad_paused_ = false;
 };
 
 void quit();

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/render/ui_space.h"
-#include "engine/services/ads.h"
+#include "engine/services/ad_screens.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/screen.h"
+#include "level/gameplay_handler.h"
 #include "scenes/assets.h"
 #include "scenes/common.h"
 #include "scenes/ui_layout.h"
@@ -67,17 +69,20 @@ void lay_out_banner(eng::Object& b, eng::Vec2 size) {
         place(c, at, sz);
         if (auto* t = c->get<eng::Text>()) t->font_size = font;
     };
-    if (strip) {
-        set("Icon", {0, 0}, {h, h}, h * 0.6f);
-        set("Title", {h, h * 0.08f}, {w - h * 1.2f, h * 0.5f}, h * 0.34f);
-        set("Line", {h, h * 0.56f}, {w - h * 1.2f, h * 0.36f}, h * 0.2f);
-    } else {
-        set("Icon", {0, h * 0.1f}, {w, h * 0.4f}, h * 0.3f);
-        set("Title", {0, h * 0.52f}, {w, h * 0.18f}, h * 0.1f);
-        set("Line", {w * 0.06f, h * 0.72f}, {w * 0.88f, h * 0.18f}, h * 0.06f);
-    }
     const float mark = std::clamp(h * 0.22f, 28.0f, 44.0f);
+    if (strip) {
+        // The icon starts past the "Ad" mark, which sits at the strip's left end.
+        const float x = mark * 1.8f + 16, words = w - x - h * 1.2f;
+        set("AdMark", {8, (h - mark) / 2}, {mark * 1.8f, mark}, mark * 0.62f);
+        set("Icon", {x, 0}, {h, h}, h * 0.6f);
+        set("Title", {x + h, h * 0.08f}, {words, h * 0.5f}, h * 0.34f);
+        set("Line", {x + h, h * 0.56f}, {words, h * 0.36f}, h * 0.2f);
+        return;
+    }
     set("AdMark", {8, 8}, {mark * 1.8f, mark}, mark * 0.62f);
+    set("Icon", {0, h * 0.1f}, {w, h * 0.4f}, h * 0.3f);
+    set("Title", {0, h * 0.52f}, {w, h * 0.18f}, h * 0.1f);
+    set("Line", {w * 0.06f, h * 0.72f}, {w * 0.88f, h * 0.18f}, h * 0.06f);
 }
 
 void fill(const HouseAd& ad, eng::Image* back, eng::Text* icon, eng::Text* title, eng::Text* line) {
@@ -90,6 +95,32 @@ void fill(const HouseAd& ad, eng::Image* back, eng::Text* icon, eng::Text* title
 eng::Text* text_of(eng::Object& o, const char* child) {
     eng::Object* c = o.find(child);
     return c ? c->get<eng::Text>() : nullptr;
+}
+
+// The object of this name, shown or not (the screens to wait behind are
+// usually hidden when the ads are built).
+eng::Object* any_named(const eng::Scene& s, const std::string& name) {
+    for (auto& r : s.roots()) {
+        if (r->name == name) return r.get();
+        if (eng::Object* o = r->find(name)) return o;
+    }
+    return nullptr;
+}
+
+std::string with_seconds(std::string format, float seconds) {
+    const std::string n = std::to_string(int(std::ceil(std::max(seconds, 0.0f))));
+    if (const size_t at = format.find("{}"); at != std::string::npos) format.replace(at, 2, n);
+    return format;
+}
+
+// A level under a full-screen ad is paused, as the app would be under a
+// real one; its end panels are left as they are.
+void pause_level() {
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    if (!gh || !gh->Levelpause) return;
+    for (const auto& panel : {gh->Levelcomplete, gh->Levelfailed})
+        if (panel && panel->active_self()) return;
+    gh->pause();
 }
 
 }  // namespace
@@ -118,71 +149,106 @@ eng::Object* HouseAds::banner(const std::string& placement) {
     return b;
 }
 
+void HouseAds::on_enable() {
+    if (eng::AdScreens* ads = eng::ads().screens())
+        banners_changed_ = ads->banners_changed.connect([this] { sync_banners(); });
+}
+
+void HouseAds::on_disable() {
+    eng::AdScreens* ads = eng::ads().screens();
+    if (!ads) return;
+    ads->banners_changed.disconnect(banners_changed_);
+    banners_changed_ = 0;
+    // A scene left under its interstitial takes it along: the provider must
+    // not think it still covers the game.
+    if (open_for_ >= 0 || waiting_) ads->close_interstitial();
+    open_for_ = -1;
+    waiting_ = false;
+}
+
 void HouseAds::sync_banners() {
-    auto* local = dynamic_cast<eng::LocalAds*>(&eng::ads());
-    if (!local) return;
+    eng::AdScreens* ads = eng::ads().screens();
+    if (!ads) return;
     const eng::Canvas* c = object()->get<eng::Canvas>();
     const eng::Vec2 ref = c ? c->reference_size : eng::Vec2(1920, 1080);
-    for (const auto& [placement, shown] : local->banners()) {
+    // Service units follow the window's height, not the canvas: the player's
+    // UI scale grows the game's controls, not the provider's banners.
+    const eng::Vec2 extent = eng::canvas_extent(ref);
+    const float unit = extent.y * banner_unit;
+    for (const auto& [placement, shown] : ads->banners()) {
         bool& was = was_visible_[placement];
-        if (!shown.visible) {
+        if (!shown.visible || open_for_ >= 0) {
+            // A full-screen ad covers the banners too.
             if (auto it = banners_.find(placement); it != banners_.end() && it->second)
                 it->second->set_active(false);
-            was = false;
+            was = was && shown.visible;
             continue;
         }
         eng::Object* b = banner(placement);
-        // The provider's banner units measure on the reference screen, so a
-        // banner keeps its size however the canvas grows.
-        const eng::Box box = eng::banner_box(shown.size, shown.pos, ref);
-        const eng::Vec2 size = box.max - box.min;
-        eng::UiRect* r = place(b, {0, 0}, size);
+        const float w = shown.size.smart || shown.size.width <= 0
+                            ? extent.x
+                            : std::min(extent.x, float(shown.size.width) * unit);
+        const float h =
+            std::min(extent.y, float(shown.size.height > 0 ? shown.size.height : 50) * unit);
+        eng::UiRect* r = place(b, {0, 0}, {w, h});
         r->anchor = r->pivot = corner_of(shown.pos);
-        if (!was) {
+        lay_out_banner(*b, {w, h});
+        if (!was)
             // A banner that comes up again shows the next house ad.
-            lay_out_banner(*b, size);
             fill(next_ad(), b->get<eng::Image>(), text_of(*b, "Icon"), text_of(*b, "Title"),
                  text_of(*b, "Line"));
-        }
         b->set_active(true);
         was = true;
     }
+}
+
+void HouseAds::show_interstitial() {
+    waiting_ = false;
+    open_for_ = 0;
+    fill(next_ad(), card ? card->get<eng::Image>() : nullptr, icon.get(), title.get(), line.get());
+    pause_level();
 }
 
 void HouseAds::close_interstitial() {
     if (open_for_ < closable_after) return;
     open_for_ = -1;
     if (interstitial) interstitial->set_active(false);
-    if (auto* local = dynamic_cast<eng::LocalAds*>(&eng::ads())) local->close_interstitial();
+    if (eng::AdScreens* ads = eng::ads().screens()) ads->close_interstitial();
+    sync_banners();
+}
+
+void HouseAds::close_video() {
+    if (eng::AdScreens* ads = eng::ads().screens()) ads->close_rewarded();
+    if (video) video->set_active(false);
+}
+
+void HouseAds::show_video(eng::AdScreens& ads) {
+    if (!video) return;
+    video->set_active(ads.showing_rewarded());
+    if (video_left) video_left->text = with_seconds(video_countdown, ads.rewarded_left());
 }
 
 void HouseAds::on_update() {
     sync_banners();
-    // A full-screen ad covers the banners too.
-    if (open_for_ >= 0)
-        for (auto& [placement, b] : banners_)
-            if (b) b->set_active(false);
-    auto* local = dynamic_cast<eng::LocalAds*>(&eng::ads());
-    if (!interstitial || !local) return;
+    eng::AdScreens* ads = eng::ads().screens();
+    if (!ads) return;
+    show_video(*ads);
+    if (!interstitial) return;
     const bool held = std::any_of(hold_while.begin(), hold_while.end(),
                                   [](const auto& o) { return o && o->active_in_hierarchy(); });
     // It waits behind the loading screen and comes up on the screen after it.
-    if (!held && local->take_interstitial() && open_for_ < 0) waiting_ = true;
-    if (waiting_ && !held) {
-        waiting_ = false;
-        open_for_ = 0;
-        fill(next_ad(), card ? card->get<eng::Image>() : nullptr, icon.get(), title.get(),
-             line.get());
-    }
-    interstitial->set_active(open_for_ >= 0 && !held);
-    if (open_for_ < 0 || held) return;
+    if (!held && open_for_ < 0 && ads->take_interstitial()) waiting_ = true;
+    if (waiting_ && !held) show_interstitial();
+    interstitial->set_active(open_for_ >= 0);
+    if (open_for_ < 0) return;
+    sync_banners();
     open_for_ += eng::time().unscaled_delta;
     const bool can_close = open_for_ >= closable_after;
-    if (close) close->interactable = can_close;
-    if (countdown)
-        countdown->text =
-            can_close ? "Thanks for watching!"
-                      : "Close in " + std::to_string(int(std::ceil(closable_after - open_for_)));
+    if (!close) return;
+    close->interactable = can_close;
+    // Until it works the button shows, dimmed, how long it is still to wait.
+    if (eng::Text* t = close->object()->get<eng::Text>())
+        t->text = can_close ? close_label : with_seconds("{}", closable_after - open_for_);
 }
 
 void build_house_ads(eng::Scene& s) {
@@ -199,12 +265,18 @@ void build_house_ads(eng::Scene& s) {
     const DataReader r{asset_path(kFile)};
     try {
         h->closable_after = r.get_float(j, "closable_after", 2);
+        if (const float per = r.get_float(j, "banner_units_per_height", 720); per > 0)
+            h->banner_unit = 1 / per;
+        else
+            eng::log("house ads: " + r.file +
+                     ": \"banner_units_per_height\" must be above 0; kept 720");
+        h->video_countdown = r.get_text(j, "video_countdown", h->video_countdown);
         for (const auto& c : j.value("creatives", nlohmann::json::array()))
             h->creatives.push_back({r.get_text(c, "title", ""), r.get_text(c, "line", ""),
                                     r.get_text(c, "icon", ""), r.get_text(c, "sprite", "panel")});
         for (const auto& n : j.value("hold_while", nlohmann::json::array()))
             if (n.is_string())
-                if (eng::Object* o = s.find(n.get<std::string>())) h->hold_while.push_back(o);
+                if (eng::Object* o = any_named(s, n.get<std::string>())) h->hold_while.push_back(o);
     } catch (const DataError& e) {
         eng::log(std::string("house ads: ") + e.what());
     }
@@ -213,10 +285,13 @@ void build_house_ads(eng::Scene& s) {
     h->icon = ui.get<eng::Text>("AdIcon");
     h->title = ui.get<eng::Text>("AdTitle");
     h->line = ui.get<eng::Text>("AdLine");
-    h->countdown = ui.get<eng::Text>("AdCountdown");
     h->close = ui.get<eng::Button>("AdClose");
+    if (eng::Text* t = ui.get<eng::Text>("AdClose")) h->close_label = t->text;
+    h->video = ui.find("AdVideo");
+    h->video_left = ui.get<eng::Text>("AdVideoLeft");
     ui.bind([h](const std::string& op, const std::string&, eng::Object*) -> std::function<void()> {
         if (op == "HouseAds.close") return [h] { h->close_interstitial(); };
+        if (op == "HouseAds.close_video") return [h] { h->close_video(); };
         return {};
     });
 }

@@ -31,6 +31,15 @@ void run_seconds(eng::Engine& e, double s) {
     while (e.time.real_time < end) e.frame(1.0f / 60.0f);
 }
 
+eng::Object* any_object(eng::Scene& s, const std::string& name) {
+    for (auto& r : s.roots())
+        if (r->name == name)
+            return r.get();
+        else if (eng::Object* o = r->find(name))
+            return o;
+    return nullptr;
+}
+
 std::vector<std::string> logged_events(eng::Engine& e) {
     return dynamic_cast<eng::LocalAnalytics&>(*e.analytics).events();
 }
@@ -43,6 +52,15 @@ eng::SettingValue int_value(int v) { return {eng::SettingValue::Type::Int, v, 0,
 eng::SettingValue float_value(float v) { return {eng::SettingValue::Type::Float, 0, v, {}}; }
 eng::SettingValue text_value(const std::string& v) {
     return {eng::SettingValue::Type::Text, 0, 0, v};
+}
+
+std::string ui_window_name(const UiWindow& w) {
+    return std::to_string(int(w.size.x)) + "x" + std::to_string(int(w.size.y)) + "_at_" +
+           std::to_string(int(w.ui_scale * 100 + 0.5f));
+}
+
+bool boxes_overlap(const eng::Box& a, const eng::Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 std::filesystem::path fresh_test_dir(const std::string& what) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ui/rect.h"
 
 std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored = {});
 
@@ -20,6 +21,8 @@ void run_frames(eng::Engine& e, int n);
 void run_seconds(eng::Engine& e, double seconds);
 
 std::vector<std::string> logged_events(eng::Engine& e);
+// The first object with this name in the scene, shown or not; null when none.
+eng::Object* any_object(eng::Scene& s, const std::string& name);
 eng::RecordingDevice& recorded_sound(eng::Engine& e);
 eng::LocalAds& local_ads(eng::Engine& e);
 
@@ -37,6 +40,16 @@ std::unique_ptr<eng::Engine> make_game_test_engine(eng::SettingValues stored = {
 eng::SettingValue int_value(int v);
 eng::SettingValue float_value(float v);
 eng::SettingValue text_value(const std::string& v);
+
+// A window a layout is checked in: its size in pixels and the UI scale.
+struct UiWindow {
+    eng::Vec2 size;
+    float ui_scale;
+};
+// "1280x720_at_150", a test name for it.
+std::string ui_window_name(const UiWindow& w);
+// Whether two boxes share more than an edge.
+bool boxes_overlap(const eng::Box& a, const eng::Box& b);
 
 // An empty directory of the running test's own under the system's temporary
 // one, "pawmont-<what>-<pid>-<test name>"; whatever stood there is removed.

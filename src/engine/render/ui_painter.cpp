@@ -19,7 +19,6 @@
 #include "engine/render/ui_fonts.h"
 #include "engine/render/ui_space.h"
 #include "engine/scene.h"
-#include "engine/services/ads.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -33,8 +32,7 @@
 namespace eng {
 namespace {
 
-const Vec2 kScreen{1920, 1080};                // elements outside any canvas measure from this
-const Box kCloseBox{{1800, 40}, {1880, 120}};  // a full-screen ad's close box, on kScreen
+const Vec2 kScreen{1920, 1080};  // elements outside any canvas measure from this
 
 ImU32 rgba(Vec4 c, float alpha = 1) {
     return ImGui::ColorConvertFloat4ToU32(
@@ -233,22 +231,6 @@ struct UiPainter::Impl {
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
     }
-
-    // The provider's rewarded video, over everything, with its close box.
-    // Banners and interstitials are the game's own UI (its house ads).
-    void ads_overlay(ImDrawList* dl) {
-        auto* local = dynamic_cast<LocalAds*>(&eng::ads());
-        if (!local || !local->showing_rewarded()) return;
-        const ScreenFit fit(kScreen, window);
-        dl->AddRectFilled(ImVec2(0, 0), im(window), IM_COL32(10, 10, 25, 235));
-        text(dl, fit, {{460, 380}, {1460, 500}}, "Rewarded video", {1, 0.85f, 0.3f, 1}, 72, 1);
-        const std::string line =
-            "Pays when it ends: " + std::to_string(int(std::ceil(local->rewarded_left()))) + " s";
-        text(dl, fit, {{360, 540}, {1560, 620}}, line, {1, 1, 1, 1}, 34, 1);
-        const Vec2 a = fit.to_screen(kCloseBox.min), b = fit.to_screen(kCloseBox.max);
-        dl->AddRectFilled(im(a), im(b), IM_COL32(60, 60, 70, 255), 6);
-        text(dl, fit, kCloseBox, "X", {1, 1, 1, 1}, 40, 1);
-    }
 };
 
 UiPainter::UiPainter(SDL_Window*) : impl_(std::make_unique<Impl>()) {
@@ -268,13 +250,6 @@ UiPainter::~UiPainter() {
 
 void UiPainter::pointer(Scene& s, const Pointer& p) {
     Impl& m = *impl_;
-    // A rewarded video takes every tap; its close box ends it early (unpaid).
-    if (auto* local = dynamic_cast<LocalAds*>(&eng::ads()); local && local->showing_rewarded()) {
-        const Vec2 at = ScreenFit(kScreen, m.window).to_canvas(p.pos);
-        if (p.pressed && kCloseBox.contains(at)) local->close_rewarded();
-        m.pressed = nullptr;
-        return;
-    }
     // Taps are measured on the top canvas (all of the game's share one size).
     const std::vector<Layer> layers = layers_of(s);
     const ScreenFit fit(layers.empty() ? kScreen : layers.back().reference, m.window, ui_scale());
@@ -330,7 +305,6 @@ void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     for (const Layer& l : layers_of(s))
         m.element(dl, ScreenFit(l.reference, m.window, ui_scale()), *l.root);
-    m.ads_overlay(dl);
     ImGui::Render();
     m.gl->draw(*ImGui::GetDrawData());
 }

@@ -1,6 +1,5 @@
-// Paints the engine's UI elements (texts, images, buttons) and the simulated
-// advertising provider's banners and video with Dear ImGui draw lists, on a
-// 1280 by 720 reference canvas scaled to the window. Also lets the mouse or a
+// Paints the scene's UI objects (texts, images, buttons, sliders) with Dear
+// ImGui draw lists, each canvas scaled to the window. Also lets the mouse or a
 // finger press buttons and work the on-screen joystick.
 #pragma once
 

@@ -10,37 +10,6 @@ ScreenFit::ScreenFit(Vec2 ref, Vec2 win, float zoom) {
     scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y) * zoom);
 }
 
-Box banner_box(BannerSize size, BannerPosition pos, Vec2 ref) {
-    const float unit = ref.y / 360.0f;
-    const float w =
-        size.smart || size.width <= 0 ? ref.x : std::min(ref.x, float(size.width) * unit);
-    const float h = std::min(ref.y, float(size.height > 0 ? size.height : 50) * unit);
-    float x = (ref.x - w) / 2, y = ref.y - h;
-    switch (pos) {
-        case BannerPosition::Top:
-            y = 0;
-            break;
-        case BannerPosition::Bottom:
-            break;
-        case BannerPosition::TopLeft:
-            x = 0, y = 0;
-            break;
-        case BannerPosition::TopRight:
-            x = ref.x - w, y = 0;
-            break;
-        case BannerPosition::BottomLeft:
-            x = 0;
-            break;
-        case BannerPosition::BottomRight:
-            x = ref.x - w;
-            break;
-        case BannerPosition::Center:
-            y = (ref.y - h) / 2;
-            break;
-    }
-    return {{x, y}, {x + w, y + h}};
-}
-
 float popup_scale(const std::string& state, float t) {
     if (state != "ComboScoreAnim" || t < 0 || t >= 1) return 1;
     // Up to 1.4 in the first third, then back down with a small overshoot.

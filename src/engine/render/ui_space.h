@@ -1,10 +1,8 @@
 // Where UI is drawn: a canvas scaled into the window, which it fills (its
-// box grows to the window's shape, screen.h), and the boxes of the simulated
-// ad banners.
+// box grows to the window's shape, screen.h).
 #pragma once
 
 #include "engine/math.h"
-#include "engine/services/ads.h"
 #include "engine/ui/rect.h"
 
 namespace eng {
@@ -17,11 +15,6 @@ struct ScreenFit {
     Vec2 to_screen(Vec2 p) const { return p * scale; }
     Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };
-
-// A banner's box on a canvas of this reference size. Banner units are taken
-// as 1/360 of the canvas height (a phone's density-independent pixels); a
-// smart banner spans the width.
-Box banner_box(BannerSize size, BannerPosition pos, Vec2 reference);
 
 // How much bigger a popup label is drawn while it plays "ComboScoreAnim"
 // (1 when it does not): a quick swell and settle.

@@ -28,13 +28,17 @@ void LocalAds::request_banner(const std::string& placement, const std::string& u
 void LocalAds::show_banner(const std::string& placement) {
     auto it = banners_.find(placement);
     record("show_banner:" + placement, it == banners_.end() ? "" : it->second.unit);
-    if (it != banners_.end() && !no_fill) it->second.visible = true;
+    if (it == banners_.end() || no_fill || it->second.visible) return;
+    it->second.visible = true;
+    banners_changed.emit();
 }
 
 void LocalAds::hide_banner(const std::string& placement) {
     auto it = banners_.find(placement);
     record("hide_banner:" + placement, it == banners_.end() ? "" : it->second.unit);
-    if (it != banners_.end()) it->second.visible = false;
+    if (it == banners_.end() || !it->second.visible) return;
+    it->second.visible = false;
+    banners_changed.emit();
 }
 
 void LocalAds::preload_interstitial(const std::string& unit) {
@@ -49,7 +53,6 @@ void LocalAds::show_interstitial(const std::string& unit) {
     if (interstitial_ready_[unit]) {
         interstitial_ready_[unit] = false;
         record("interstitial_shown", unit);
-        interstitial_left_ = interstitial_length;
         ++interstitials_to_paint_;
     } else if (interstitial_loading_.count(unit)) {
         pending_show_[unit] = true;
@@ -60,6 +63,7 @@ bool LocalAds::take_interstitial() {
     // Two shown back to back are one ad on screen.
     const bool any = interstitials_to_paint_ > 0;
     interstitials_to_paint_ = 0;
+    if (any) interstitial_open_ = true;
     return any;
 }
 
@@ -102,7 +106,6 @@ void LocalAds::update(float dt) {
         if (pending_show_[unit]) {
             pending_show_[unit] = false;
             record("interstitial_shown", unit);
-            interstitial_left_ = interstitial_length;
             ++interstitials_to_paint_;
         } else {
             interstitial_ready_[unit] = true;
@@ -112,7 +115,6 @@ void LocalAds::update(float dt) {
         rewarded_left_ -= dt;
         if (rewarded_left_ < 0) rewarded_ready_ = true;
     }
-    if (interstitial_left_ > 0) interstitial_left_ -= dt;
     if (showing_rewarded_) {
         video_left_ -= dt;
         if (video_left_ <= 0) complete_rewarded();  // watched to the end

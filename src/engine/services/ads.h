@@ -8,16 +8,12 @@
 #include <map>
 #include <string>
 
+#include "engine/services/ad_screens.h"
+#include "engine/services/banner.h"
 #include "engine/services/jsonl.h"
 #include "engine/signal.h"
 
 namespace eng {
-
-enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-struct BannerSize {
-    int width = 0, height = 0;  // banner units; 0 by 0 with `smart` is full width
-    bool smart = false;
-};
 
 class Ads {
   public:
@@ -32,6 +28,13 @@ class Ads {
     virtual void show_interstitial(const std::string& unit) = 0;
     virtual void request_rewarded(const std::string& unit) = 0;
     virtual void show_rewarded() = 0;
+    // Called every frame with the real time since the last one.
+    virtual void update(float) {}
+    // True while a full-screen ad covers the game.
+    virtual bool showing() const = 0;
+    // The screens the game must draw for the provider; null for a provider
+    // that draws its own.
+    virtual AdScreens* screens() { return nullptr; }
 
     // A rewarded video was watched far enough to pay.
     Signal<> rewarded_completed;
@@ -39,7 +42,7 @@ class Ads {
     Signal<> hide_all, show_all;
 };
 
-class LocalAds : public Ads {
+class LocalAds : public Ads, public AdScreens {
   public:
     explicit LocalAds(std::string path = "") : out_(std::move(path)) {}
 
@@ -52,34 +55,27 @@ class LocalAds : public Ads {
     void show_interstitial(const std::string& unit) override;
     void request_rewarded(const std::string& unit) override;
     void show_rewarded() override;
+    void update(float real_dt) override;
+    bool showing() const override { return interstitial_open_ || showing_rewarded_; }
+    AdScreens* screens() override { return this; }
 
     // Simulation. Loads finish `load_delay` real seconds after they start;
     // with no fill nothing ever loads. A rewarded video plays for
     // `video_length` real seconds and pays when it runs out; an interstitial
-    // stays on screen for `interstitial_length` seconds unless closed.
+    // stays on screen until the game closes it.
     float load_delay = 1.0f;
     bool no_fill = false;
     float video_length = 5.0f;
-    float interstitial_length = 2.0f;
-    float rewarded_left() const { return showing_rewarded_ ? video_left_ : 0; }
-    bool showing_interstitial() const { return interstitial_left_ > 0; }
-    void close_interstitial() { interstitial_left_ = 0; }
-    // The game paints the interstitial itself, once its next screen is up:
-    // true when one or more were shown since the last call.
-    bool take_interstitial();
-    void update(float real_dt);
-    // The rewarded video on screen: watched to the end, or closed early.
-    bool showing_rewarded() const { return showing_rewarded_; }
-    void complete_rewarded();
-    void close_rewarded();
 
-    struct Banner {
-        std::string unit;
-        BannerSize size;
-        BannerPosition pos;
-        bool visible = false;
-    };
-    const std::map<std::string, Banner>& banners() const { return banners_; }
+    const std::map<std::string, Banner>& banners() const override { return banners_; }
+    bool take_interstitial() override;
+    void close_interstitial() override { interstitial_open_ = false; }
+    bool showing_rewarded() const override { return showing_rewarded_; }
+    float rewarded_left() const override { return showing_rewarded_ ? video_left_ : 0; }
+    void close_rewarded() override;
+    // As if the video had run to its end (tests).
+    void complete_rewarded();
+
     bool consent() const { return consent_; }
     const std::deque<nlohmann::ordered_json>& calls() const { return out_.lines(); }
 
@@ -96,7 +92,7 @@ class LocalAds : public Ads {
     bool rewarded_ready_ = false;
     bool showing_rewarded_ = false;
     float video_left_ = 0;
-    float interstitial_left_ = 0;
+    bool interstitial_open_ = false;
     int interstitials_to_paint_ = 0;
 };
 
