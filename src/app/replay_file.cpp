@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "progress/stars.h"
+
 const char* const kReplayVersion = PAWMONT_VERSION;
 
 namespace {
@@ -226,8 +228,11 @@ std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
         if (auto it = b.store.find(k); it == b.store.end() || !same(v, it->second))
             return differ("stored \"" + k + "\"", value_json(v),
                           it == b.store.end() ? json("(absent)") : value_json(it->second));
+    // A recording made before levels kept their best scores and stars has
+    // none of those keys; a run since writes them in the same frames.
     for (auto& [k, v] : b.store)
-        if (!a.store.count(k)) return differ("stored \"" + k + "\"", "(absent)", value_json(v));
+        if (!a.store.count(k) && !progress::is_level_record_key(k))
+            return differ("stored \"" + k + "\"", "(absent)", value_json(v));
     if (glm::length(a.dog - b.dog) > 0.001f)
         return differ("dog position", json{a.dog.x, a.dog.y, a.dog.z},
                       json{b.dog.x, b.dog.y, b.dog.z});

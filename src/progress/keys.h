@@ -28,6 +28,14 @@ inline constexpr IntKey leveljoyopen{"leveljoyopen", 0};          // joyland: le
 // Levels once completed, bit n-1 for level n, for the ticks on the level cards.
 inline constexpr IntKey housecompleted{"housecompleted", 0};
 inline constexpr IntKey joycompleted{"joycompleted", 0};
+// A level's best score and the most stars a run of it earned (0 to 3), kept
+// from the completed runs that beat them; element n-1 for level n.
+// clang-format off
+inline constexpr IntKey housebest[5] = {{"housebest1", 0}, {"housebest2", 0}, {"housebest3", 0}, {"housebest4", 0}, {"housebest5", 0}};
+inline constexpr IntKey joybest[5] = {{"joybest1", 0}, {"joybest2", 0}, {"joybest3", 0}, {"joybest4", 0}, {"joybest5", 0}};
+inline constexpr IntKey housestars[5] = {{"housestars1", 0}, {"housestars2", 0}, {"housestars3", 0}, {"housestars4", 0}, {"housestars5", 0}};
+inline constexpr IntKey joystars[5] = {{"joystars1", 0}, {"joystars2", 0}, {"joystars3", 0}, {"joystars4", 0}, {"joystars5", 0}};
+// clang-format on
 inline constexpr IntKey dog{"dog", 0};                  // chosen dog, 0 to 3
 inline constexpr TextKey LastDateTime{"LastDateTime"};  // last daily claim, presence tested
 // "Day" reads as 1 where the reward panel is shown and 0 where a reward is claimed.

@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "progress/bindings.h"
 #include "progress/keys.h"
+#include "progress/stars.h"
 
 namespace {
 
@@ -51,6 +52,12 @@ std::vector<Expected> catalogue() {
         {keys::CameraSensitivity.name, Type::Int, 25, 200},
         {keys::InvertCamera.name, Type::Int, 0, 1},
     };
+    for (int chapter : {0, 1})
+        for (int level = 1; level <= 5; ++level) {
+            all.push_back({progress::best_score_key(chapter, level)->name, Type::Int, 0, INT_MAX});
+            all.push_back(
+                {progress::stars_key(chapter, level)->name, Type::Int, 0, progress::kMaxStars});
+        }
     for (const Action& a : kActions) {
         all.push_back(
             {keys::BindKey + std::string(a.id), Type::Text, 0, 0, Expected::Names::Key, a.key});

@@ -209,6 +209,30 @@ eng::Clip coin() {
     return s.clip("coin");
 }
 
+// A star filling on the complete panel: a struck bell, each star a step up
+// the chord (`step` 0 to 2), with a high glint over it.
+eng::Clip star(int step) {
+    const std::string name = "star_" + std::to_string(step + 1);
+    Synth s(0.9f);
+    const float f = midi(84 + (step == 0 ? 0 : step == 1 ? 4 : 7));
+    const float partials[4][2] = {{1, 1}, {2, 0.4f}, {3.01f, 0.2f}, {4.2f, 0.1f}};
+    for (const auto& [ratio, level] : partials)
+        s.add({.length = 0.85f,
+               .freq = f * ratio,
+               .gain = level,
+               .attack = 0.002f,
+               .release = 0.15f,
+               .decay = 4 + 2 * ratio});
+    s.add({.start = 0.03f,
+           .length = 0.3f,
+           .freq = f * 4,
+           .gain = 0.15f,
+           .attack = 0.002f,
+           .release = 0.1f,
+           .decay = 12});
+    return s.clip(name, 0.6f);
+}
+
 const std::map<std::string, std::function<eng::Clip()>>& recipes() {
     static const std::map<std::string, std::function<eng::Clip()>> r = {
         {"bark",
@@ -383,6 +407,9 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
              return s.clip("click", 0.5f);
          }},
         {"complete", complete},
+        {"star_1", [] { return star(0); }},
+        {"star_2", [] { return star(1); }},
+        {"star_3", [] { return star(2); }},
     };
     return r;
 }

@@ -14,6 +14,8 @@ constexpr Limit health_drain{0, 6000};    // per minute; 6000 empties a full bar
 constexpr Limit score{0, 1000};           // breakables, bones and coins: 5 to 30 today
 constexpr Limit font_size{4, 400};        // 22 to 88 today
 constexpr Limit canvas_side{100, 10000};  // 1920 by 1080 today
+constexpr Limit star_score{0, 100000};    // a level's runs score 200 to 700 today
+constexpr Limit star_seconds{1, 3600};    // 90 to 120 today; a full bar lasts about 3 minutes
 // The objectives are a table of five levels a chapter: a sixth could never
 // be won, so a chapter plays its first five.
 constexpr int levels_per_chapter = 5;

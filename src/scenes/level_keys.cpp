@@ -4,7 +4,7 @@
 
 const std::vector<FileKeys>& level_file_keys() {
     static const std::vector<FileKeys> table = {
-        {"", {"name", "spawn", "targets", "room", "props", "breakables", "extras"}},
+        {"", {"name", "spawn", "targets", "room", "props", "breakables", "extras", "stars"}},
         {"spawn", {"position", "yaw"}},
         {"targets", target_names()},
         {"room", {"size", "floor_color", "wall_color", "floor_surface", "wall_surface"}},
@@ -19,6 +19,7 @@ const std::vector<FileKeys>& level_file_keys() {
         {"extras.dragables[]", {"name", "shape", "size", "position", "color"}},
         {"extras.creatures[]", {"kind", "position"}},
         {"extras.turntables[]", {"position", "diameter"}},
+        {"stars[]", {"score", "seconds"}},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
+#include "level/level_stars.h"
 #include "level/score_of_breaking_object.h"
 #include "scenes/assets.h"
 #include "scenes/breakable_builder.h"
@@ -21,6 +22,7 @@
 #include "scenes/level_keys.h"
 #include "scenes/level_view.h"
 #include "scenes/scenery.h"
+#include "scenes/star_looks.h"
 
 namespace fs = std::filesystem;
 
@@ -207,6 +209,32 @@ void parse_targets(const DataReader& r, const nlohmann::json& j, LevelData& d) {
     }
 }
 
+// The three star thresholds. A star that cannot be read, or a field of one,
+// asks only for the level's completion.
+void parse_stars(const DataReader& r, const nlohmann::json& j, LevelData& d) {
+    const nlohmann::json& stars = list(r, j, "stars");
+    if (j.contains("stars") && stars.size() != d.stars.size())
+        r.reject("stars",
+                 "lists " + std::to_string(stars.size()) + " stars where a level has " +
+                     std::to_string(d.stars.size()),
+                 stars.size() > d.stars.size() ? "the stars after the third are left out"
+                                               : "a star not listed asks only for completion");
+    DataReader at;
+    for (size_t i = 0; i < std::min(stars.size(), d.stars.size()); ++i) {
+        if (!stars[i].is_object()) {
+            r.reject("stars[" + std::to_string(i) + "]", "must be an object",
+                     "that star asks only for completion");
+            continue;
+        }
+        const nlohmann::json& o = *element(r, stars, "stars", i, at);
+        StarThreshold& t = d.stars[i];
+        // A field that is no number gets its line from the read and stays 0.
+        t.score = int(at.within(at.get_int(o, "score", 0), "score", limits::star_score, 0));
+        const float seconds = at.get_float(o, "seconds", 0);  // 0: any time
+        if (seconds != 0) t.seconds = float(at.within(seconds, "seconds", limits::star_seconds, 0));
+    }
+}
+
 LevelData parse_level_json(const DataReader& r, const nlohmann::json& j,
                            const std::string& relative) {
     LevelData d;
@@ -228,6 +256,7 @@ LevelData parse_level_json(const DataReader& r, const nlohmann::json& j,
         if (const nlohmann::json* o = element(r, breakables, "breakables", i, at))
             if (auto b = parse_breakable(at, *o)) d.breakables.push_back(*b);
     d.extras = parse_level_extras(r, j);
+    parse_stars(r, j, d);
     for (auto& [field, count] : d.targets) {
         int held = 0;
         for (const BreakableData& b : d.breakables) {
@@ -400,6 +429,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
         Level_Manger* lm = lv->add<Level_Manger>();
         lm->player_spawn = spawn;
         for (auto& [field, count] : ld.targets) lm->*target_field(field) = count;
+        lv->add<LevelStars>()->thresholds = ld.stars;
         build_level_content(s, lv, ld);
         add_room_dressing(s, lv, data.chapter == 1, int(i), ld.room.size);
         build_level_extras(s, lv, ld.extras, ld.room.size);
@@ -418,6 +448,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->decreasePerMinute = data.decrease_per_minute;
     gh->coin = coin;
     build_level_hud(s, *gh);
+    build_complete_stars(s, *gh);
     dress_level_hud(s.find("HUD"), dog_models);
     build_house_ads(s);
     wire_dogs(*gh, coinfx);

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/render/surfaces.h"
 #include "engine/scene.h"
+#include "progress/stars.h"
 #include "scenes/level_extras.h"
 
 class Level_Manger;
@@ -55,7 +56,8 @@ struct LevelData {
     RoomData room;
     std::vector<PropData> props;
     std::vector<BreakableData> breakables;
-    LevelExtras extras;  // pickups, creatures and the like
+    LevelExtras extras;    // pickups, creatures and the like
+    StarThresholds stars;  // by default each asks only for the level's completion
 };
 
 struct LevelSceneData {

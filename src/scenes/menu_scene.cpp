@@ -26,6 +26,7 @@
 #include "scenes/menu_extras.h"
 #include "scenes/models.h"
 #include "scenes/shop_data.h"
+#include "scenes/star_looks.h"
 #include "scenes/ui_layout.h"
 
 namespace {
@@ -301,6 +302,7 @@ void build_menu_scene(eng::Scene& s) {
     if (eng::Object* promo = ui.find("CrossPromo")) promo->add<ingame_app>();
     build_level_select(ui, "House");
     build_level_select(ui, "Joyland");
+    build_card_stars(s, ui);
     build_shops(s, ui);
     {
         Needs need{ui, "the loading screen"};

@@ -20,7 +20,7 @@ constexpr float kIconSize = 42, kIconDrop = 3;
 // written in the sources and the data files among them.
 // clang-format off
 constexpr ImWchar kIconRanges[] = {
-    0xf005, 0xf005,  // star
+    0xf005, 0xf006,  // star, star outline
     0xf00c, 0xf00c,  // tick
     0xf00d, 0xf00d,  // cross
     0xf013, 0xf013,  // cog
