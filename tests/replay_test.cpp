@@ -108,6 +108,26 @@ TEST(Replay, VerifyNamesTheFirstDifference) {
     EXPECT_THAT(out, HasSubstr("replay differs"));
 }
 
+// A level played after a restart in the same process starts from the same
+// state as one built first in its process, so both recordings verify.
+TEST(Replay, ALevelPlayedAfterARestartVerifies) {
+    const fs::path dir = fresh_test_dir("replay");
+    write_file(dir / "restart.txt",
+               "wait 3\npress Gameplay_Handler.pause\npress Gameplay_Handler.RestartJump\n"
+               "wait-scene 2\nautoplay 300\n");
+    int status = -1;
+    run_pawmont("--headless --scene 2 --seed 7 --script " + (dir / "restart.txt").string(), dir,
+                &status);
+    ASSERT_EQ(status, 0);
+    const auto all = recordings(dir);
+    ASSERT_EQ(all.size(), 2u);
+    for (const fs::path& file : all) {
+        const std::string out =
+            run_pawmont("--replay " + file.string() + " --headless --verify", dir, &status);
+        EXPECT_EQ(status, 0) << file << ": " << out;
+    }
+}
+
 TEST(Replay, LeavesTheSaveAndTheLogsAlone) {
     const fs::path dir = fresh_test_dir("replay");
     const fs::path file = record_level(dir, 1, 1);
