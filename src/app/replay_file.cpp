@@ -157,10 +157,10 @@ json start_json(const ReplayStart& s) {
             {"fixed_accumulator", s.fixed_accumulator},
             {"clock_ms", s.clock_ms},
             {"store", store_json(s.store)},
-            {"combo", {s.combo_name, s.combo_count}},
-            {"boosted", s.boosted},
-            {"tongue", s.tongue},
-            {"timer", s.timer}};
+            {"combo", {s.run.combo_name, s.run.combo_count}},
+            {"boosted", s.run.boosted},
+            {"tongue", s.run.tongue},
+            {"timer", s.run.timer}};
 }
 
 ReplayStart start_of(const json& j) {
@@ -180,11 +180,11 @@ ReplayStart start_of(const json& j) {
     s.fixed_accumulator = j.at("fixed_accumulator").get<double>();
     s.clock_ms = j.at("clock_ms").get<long long>();
     s.store = store_of(j.at("store"));
-    s.combo_name = j.at("combo").at(0).get<std::string>();
-    s.combo_count = j.at("combo").at(1).get<int>();
-    s.boosted = j.at("boosted").get<bool>();
-    s.tongue = j.at("tongue").get<bool>();
-    s.timer = j.at("timer").get<float>();
+    s.run.combo_name = j.at("combo").at(0).get<std::string>();
+    s.run.combo_count = j.at("combo").at(1).get<int>();
+    s.run.boosted = j.at("boosted").get<bool>();
+    s.run.tongue = j.at("tongue").get<bool>();
+    s.run.timer = j.at("timer").get<float>();
     return s;
 }
 

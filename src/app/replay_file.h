@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "level/run_state.h"
 
 struct ReplayStart {
     unsigned long long seed = 0;
@@ -23,11 +24,7 @@ struct ReplayStart {
     double fixed_accumulator = 0;
     long long clock_ms = 0;  // the wall clock, ms since the epoch
     eng::SettingValues store;
-    // The game's state that outlives a scene.
-    std::string combo_name;
-    int combo_count = 0;
-    bool boosted = false, tongue = false;
-    float timer = 0;
+    RunState run;  // the level's state that outlives a scene
 };
 
 // What the player did before one frame.
