@@ -32,6 +32,14 @@ ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed) {
     return s;
 }
 
+void played_level(ReplayStart& s) {
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    if (!gh) return;
+    s.level = gh->playing().level;
+    for (size_t i = 0; i < gh->Dog.size(); ++i)
+        if (gh->Dog[i] && gh->Dog[i]->active_self()) s.dog = int(i);
+}
+
 void restore_start(eng::Engine& e, const ReplayStart& s) {
     e.random.set_state(s.random);
     e.time = s.time;
