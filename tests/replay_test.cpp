@@ -330,9 +330,11 @@ TEST(Replay, OnlyARegularFileOfASaneSizeIsRead) {
 }
 
 // A recording made before the frame times got runs of their own still plays
-// back to its result.
+// back to its result: a live run in the window, one of the replay fuzzer's
+// seeds.
 TEST(Replay, ARecordingOfTheFirstFormatStillVerifies) {
-    const fs::path file = fs::path(PAWMONT_TESTS_DIR) / "replays" / "format1-window.replay";
+    const fs::path file = fs::path(PAWMONT_TESTS_DIR).parent_path() / "fuzz" / "corpus" / "replay" /
+                          "format1_window.replay";
     std::string error;
     const auto r = decode_replay(read_file(file), error);
     ASSERT_TRUE(r) << error;
