@@ -247,6 +247,15 @@ const Damage kDamage[] = {
      "unpacks to more than 64 MB"},
     {"parser quotes the bytes", [](const std::string&) { return packed("{\"start\":\xff\xfe}"); },
      "\\xff"},
+    {"nested deep", [](const std::string&) { return packed(std::string(1u << 20, '[')); },
+     "nested too deep"},
+    {"millions of lists",
+     [](const std::string&) {
+         std::string body = "{\"start\":[";
+         for (int i = 0; i < 4'000'000; ++i) body += "{},";
+         return packed(body + "{}]}");
+     },
+     "too many lists"},
     {"too many keys", edited([](Replay& r) {
          for (int k = 0; k < 65; ++k) r.inputs[0].what.input.held.insert("k" + std::to_string(k));
      }),

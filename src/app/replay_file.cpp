@@ -344,6 +344,51 @@ std::optional<std::string> inflate_all(const std::string& in, std::string& error
     return out;
 }
 
+// Bounds on the JSON itself, checked as it is read: a few kB that unpack to
+// millions of empty or nested lists would take gigabytes as a document. Four
+// hours of the bot's frames hold about 3.5 million lists.
+constexpr int kMaxDepth = 10;
+constexpr long long kMaxLists = 4'000'000, kMaxValues = 16'000'000;
+
+// The library's own reader into a document, counting as it goes.
+struct BoundedReader : nlohmann::detail::json_sax_dom_parser<json> {
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+    using Dom::Dom;
+    int depth = 0;
+    long long lists = 0, values = 0;
+
+    bool open() {
+        check(++depth <= kMaxDepth, "its data is nested too deep");
+        check(++lists <= kMaxLists, "its data holds too many lists");
+        return true;
+    }
+    bool value() {
+        check(++values <= kMaxValues, "its data holds too many values");
+        return true;
+    }
+    bool null() { return value() && Dom::null(); }
+    bool boolean(bool v) { return value() && Dom::boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && Dom::number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && Dom::number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) {
+        return value() && Dom::number_float(v, s);
+    }
+    bool string(std::string& v) { return value() && Dom::string(v); }
+    bool binary(json::binary_t& v) { return value() && Dom::binary(v); }
+    bool key(std::string& v) { return value() && Dom::key(v); }
+    bool start_object(size_t n) { return open() && Dom::start_object(n); }
+    bool start_array(size_t n) { return open() && Dom::start_array(n); }
+    bool end_object() { return --depth, Dom::end_object(); }
+    bool end_array() { return --depth, Dom::end_array(); }
+};
+
+json parse_bounded(const std::string& body) {
+    json j;
+    BoundedReader reader(j, true);
+    json::sax_parse(body, &reader);
+    return j;
+}
+
 // "pawmont-replay FORMAT VERSION": the format, or 0 with `error` set.
 int format_of(const std::string& first, std::string& error) {
     error = "not a Pawmont Simulator replay";
@@ -464,7 +509,7 @@ std::optional<Replay> decode_replay(const std::string& bytes, std::string& error
     const auto body = inflate_all(bytes.substr(eol + 1), error);
     if (!body) return std::nullopt;
     try {
-        const json j = json::parse(*body);
+        const json j = parse_bounded(*body);
         Replay r;
         r.start = start_of(j.at("start"));
         r.inputs = inputs_of(j.at("frames"), format, r.times);
