@@ -47,20 +47,28 @@ const ObjectiveKind* objectives_of(int chapter, int level) {
     return kTable[chapter][level - 1];
 }
 
-void objective_step(Gameplay_Handler& gh) {
+bool show_objectives(Gameplay_Handler& gh) {
     const auto [chapter, level] = gh.playing();
     const ObjectiveKind* row = objectives_of(chapter, level);
-    if (!row) return;
-    L& lm = *Level_Manger::instance;
+    if (!row || !Level_Manger::instance) return false;
+    const L& lm = *Level_Manger::instance;
     eng::Text* labels[3] = {gh.obj1text.get(), gh.obj2text.get(), gh.obj3text.get()};
     bool all_met = true;
     for (int i = 0; i < 3; ++i) {
         const int count = *row[i].counter;
         const int target = lm.*row[i].target;
-        labels[i]->text = row[i].prefix + std::to_string(count) + "/" + std::to_string(target);
+        if (labels[i])
+            labels[i]->text = row[i].prefix + std::to_string(count) + "/" + std::to_string(target);
         all_met = all_met && count == target;
     }
+    return all_met;
+}
+
+void objective_step(Gameplay_Handler& gh) {
+    const bool all_met = show_objectives(gh);
     if (all_met && !gh.completecheck) {
+        const auto [chapter, level] = gh.playing();
+        const ObjectiveKind* row = objectives_of(chapter, level);
         for (int i = 0; i < 3; ++i) *row[i].counter = 0;
         if (chapter == 1 && level == 3) B::deer = 0;
         gh.completecheck = true;
