@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -218,6 +221,91 @@ TEST_P(LevelView, TheFirstFrameShowsTheRoomAtASlantReadyToPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTen, LevelView,
+                         testing::Values(Shown{0, 1}, Shown{0, 2}, Shown{0, 3}, Shown{0, 4},
+                                         Shown{0, 5}, Shown{1, 1}, Shown{1, 2}, Shown{1, 3},
+                                         Shown{1, 4}, Shown{1, 5}),
+                         shown_name);
+
+}  // namespace
+
+// --- the same from outside: the game's own dumps in a headless script ---------
+
+namespace {
+
+struct Placed {
+    eng::Vec3 dog, rig, eye;  // world positions
+};
+
+eng::Vec3 world_at(const nlohmann::json& line) {
+    const auto& p = line.at("world_position");
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+
+// The dog that is out, the camera rig and the camera, from one dump.
+Placed placed(const std::filesystem::path& dump) {
+    Placed out{};
+    std::ifstream in(dump);
+    for (std::string text; std::getline(in, text);) {
+        const auto line = nlohmann::json::parse(text);
+        const std::string path = line["path"];
+        if (path == "CameraP") out.rig = world_at(line);
+        if (path == "CameraP/Main Camera") out.eye = world_at(line);
+        if (line["tag"] == "Animal" && line["active"] == true &&
+            path.find('/') == std::string::npos)
+            out.dog = world_at(line);
+    }
+    return out;
+}
+
+class LevelViewFromOutside : public testing::TestWithParam<Shown> {};
+
+// Holding D, and then S, in a headless script that dumps the scene every
+// tenth of a second: the view heads from the camera to the rig it hangs on,
+// and the dog's height on screen follows from its distance to the camera
+// (its body is 0.9 m tall; the level camera's field of view is read from
+// the camera the level builds).
+TEST_P(LevelViewFromOutside, TheViewTurnsSlowlyAndKeepsItsDistance) {
+    const Shown p = GetParam();
+    auto e = make_test_engine();
+    const float fov =
+        build_level_camera(e->scene, {})->find("Main Camera")->get<eng::Camera>()->field_of_view;
+    const std::filesystem::path dir = fresh_test_dir("outside");
+    run_pawmont(std::string("settings set ") + (p.chapter ? "Levelselectedjoy" : "Levelselected") +
+                    " int " + std::to_string(p.level),
+                dir.string());
+    for (const char* key : {"d", "s"}) {
+        std::ofstream script(dir / "look.txt");
+        script << "hold " << key << "\n";
+        for (int i = 0; i < 30; ++i)
+            script << "dump " << (dir / (std::to_string(i) + ".json")).string() << "\nwait 0.1\n";
+        script.close();
+        int status = -1;
+        run_pawmont("--headless --scene " + std::to_string(2 + p.chapter) + " --script " +
+                        (dir / "look.txt").string(),
+                    dir.string(), &status);
+        ASSERT_EQ(status, 0) << key;
+        float was = 0, fastest = 0, early = 0;
+        for (int i = 0; i < 30; ++i) {
+            const Placed at = placed(dir / (std::to_string(i) + ".json"));
+            const eng::Vec3 view = at.rig - at.eye;
+            const float heading = glm::degrees(std::atan2(view.x, view.z));
+            const float away = glm::length(at.eye - (at.dog + eng::Vec3(0, 0.45f, 0)));
+            const float share = 0.9f / (2 * away * std::tan(glm::radians(fov / 2)));
+            EXPECT_GE(share, 0.1f) << key << " at " << i * 0.1f << " s";
+            EXPECT_LE(share, 0.34f) << key << " at " << i * 0.1f << " s";
+            if (i > 0) {
+                const float step = std::abs(std::fmod(heading - was + 540.0f, 360.0f) - 180.0f);
+                fastest = std::max(fastest, step / 0.1f);
+                if (i <= 3) early += step;
+            }
+            was = heading;
+        }
+        EXPECT_LE(fastest, 90) << key << ": degrees a second";
+        EXPECT_LT(early, 1) << key << ": it turns at once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTen, LevelViewFromOutside,
                          testing::Values(Shown{0, 1}, Shown{0, 2}, Shown{0, 3}, Shown{0, 4},
                                          Shown{0, 5}, Shown{1, 1}, Shown{1, 2}, Shown{1, 3},
                                          Shown{1, 4}, Shown{1, 5}),
