@@ -99,6 +99,15 @@ class LevelView : public testing::TestWithParam<Shown> {
         engine->input.set_axis("Horizontal", engine->input.key_axes().x);
         engine->input.set_axis("Vertical", engine->input.key_axes().y);
     }
+    // Each level starts the dog with its back to a wall or a fence: it walks
+    // out into the open first, and stands a moment.
+    void walk_out() {
+        hold("w");
+        run_frames(*engine, 90);
+        engine->input.release("w");
+        hold("");
+        run_frames(*engine, 30);
+    }
     eng::Vec3 eye() const { return cam->position(); }
     eng::Vec3 looking() const { return glm::normalize(eng::Vec3(cam->world_matrix()[2])); }
     // Where the camera heads, in degrees about the vertical axis.
@@ -153,6 +162,7 @@ TEST_P(LevelView, TheDogStaysBetweenATenthAndAThirdOfThePicture) {
 TEST_P(LevelView, HoldingASideKeyTurnsTheViewLateAndSlowly) {
     for (const char* keys : {"d", "a"}) {
         start();
+        walk_out();
         hold(keys);
         const float first = heading();
         float was = first, fastest = 0, turned = 0;
@@ -172,15 +182,10 @@ TEST_P(LevelView, HoldingASideKeyTurnsTheViewLateAndSlowly) {
 }
 
 // Holding S the dog turns round and walks towards the camera, which backs
-// away without turning. The dog first walks out into the room: each level
-// starts it with its back to a wall.
+// away without turning.
 TEST_P(LevelView, HoldingSWalksTheDogTowardsTheCamera) {
     start();
-    hold("w");
-    run_frames(*engine, 90);
-    engine->input.release("w");
-    hold("");
-    run_frames(*engine, 30);
+    walk_out();
     hold("s");
     const float first = heading();
     const eng::Vec3 ahead = looking();

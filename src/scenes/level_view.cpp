@@ -22,9 +22,6 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     follow->distance = 5.5f;
     follow->height = 1.0f;
     follow->pitch = 26;
-    // A level opens on its room seen at a slant, from behind and to the side
-    // of the dog; the view comes round behind the dog once it walks.
-    follow->start_turn = 15;
     // Mouse zoom, turning and the middle-button reset; the follow keeps its
     // turns, so its own mouse turn is off (both would turn the view at once).
     // The right stick still turns and tips the view through the follow.

@@ -99,7 +99,7 @@ Object* FollowCamera::pick() {
 void FollowCamera::snap() {
     Object* t = pick();
     followed_ = t;
-    if (t) yaw = to_euler(t->rotation()).y + start_turn;
+    if (t) yaw = to_euler(t->rotation()).y;
     if (t) last_target_ = t->position();
     moving_for_ = turn_speed_ = 0;
     place(1, 0);
@@ -174,10 +174,12 @@ void FollowCamera::place(float blend, float dt) {
     rig->set_rotation(euler({std::min(pitch + lift_, 80.0f), yaw, 0}));
     placed_yaw_ = to_euler(rig->rotation()).y;
     // In fast, so the view spends no more than a few frames behind a wall;
-    // out slowly, so it does not bob as the dog passes things. Never nearer
-    // than `min_distance`: what stands closer between the camera and the dog
-    // is left out of the picture by the renderer, and the dog stays its size.
-    const float want = std::max(std::min(distance, min_distance), reach(lift_));
+    // out slowly, so it does not bob as the dog passes things. Tipped down
+    // over a wall, the arm stays as short as it is level: held out over the
+    // wall it would show what lies outside the room. Never nearer than
+    // `min_distance`: what stands closer between the camera and the dog is
+    // left out of the picture by the renderer, and the dog stays its size.
+    const float want = std::max(std::min(distance, min_distance), std::min(reach(0), reach(lift_)));
     arm_ =
         at_once ? want : glm::mix(arm_, want, 1.0f - std::exp(-(want < arm_ ? 25.0f : 2.5f) * dt));
     for (size_t i = 0; i < rig->child_count(); ++i) {

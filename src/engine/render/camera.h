@@ -84,7 +84,6 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     float max_lift = 15;        // degrees it tips down at most to see over a wall
     float turn_delay = 0.5f;    // seconds of moving before it turns behind the target
     float turn_rate = 75;       // degrees per second it turns behind the target at most
-    float start_turn = 0;       // degrees from straight behind the target at a snap
 
     void on_start() override;
     void on_update() override;
