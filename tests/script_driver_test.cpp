@@ -316,6 +316,21 @@ TEST_F(ScriptTest, JumpReboundToKJumpsOnKAfterARestartAndSpaceNoLonger) {
     EXPECT_LT(float(dumped(c, "Beagle")["position"][1]), ground + 0.1f) << "space no longer does";
 }
 
+// What a script sees right after wait-scene is the level's first frame as a
+// player sees it: the timer counting and the objective rows filled in, not
+// the labels the HUD was built with.
+TEST_F(ScriptTest, AfterWaitSceneTheLevelIsReadyToPlay) {
+    std::ifstream shipped(fs::path(PAWMONT_TESTS_DIR) / "scripts" / "menu_to_house_level2.txt");
+    std::stringstream to_level;
+    to_level << shipped.rdbuf();
+    const fs::path a = dir / "a.jsonl";
+    const Outcome r =
+        run_text(to_level.str() + "expect-text Timer 10:00\ndump " + a.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* row : {"Objective1", "Objective2", "Objective3"})
+        EXPECT_NE(dumped(a, row).value("text", ""), "") << row;
+}
+
 TEST_F(ScriptTest, AClashSwapsTheTwoBindingsAndResetRestoresThem) {
     past_first_start();
     const Outcome r = run_text(

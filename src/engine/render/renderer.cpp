@@ -526,8 +526,8 @@ struct Renderer::Impl {
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
             if (in_view && focus &&
-                (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi) ||
-                 under_view(eye, focus[1], lo, hi)))
+                (blocks_view(eye, focus[0], lo, hi, kNearFocus) ||
+                 blocks_view(eye, focus[1], lo, hi) || under_view(eye, focus[1], lo, hi)))
                 in_view = false;
             if (mr->color.a < 0.99f) {
                 if (in_view) clear.push_back(it);
