@@ -10,6 +10,7 @@
 #include "level/booster.h"
 #include "level/gameplay_handler.h"
 #include "level/pickup_handler.h"
+#include "level/popup.h"
 #include "level/timer.h"
 #include "progress/keys.h"
 #include "scenes/common.h"
@@ -23,7 +24,7 @@ namespace {
 // The popup lines replay their little pop each time they get a text.
 eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
     eng::Text* t = make_label(s, parent, name, "");
-    t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", 1.0f, false);
+    t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", kPopupSeconds, false);
     return t;
 }
 
@@ -196,7 +197,9 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
             eng::log("boost video: this level has no booster to boost");
         });
 
+    // The clock sits on a plate of its own, so it reads over a light roof.
     eng::Text* clock = make_label(s, hud, "Timer", "20:00");
+    clock->object()->add<eng::Image>()->raycast_target = false;
     clock->object()->add<Timer>()->timerText = clock;
 
     button(s, hud, "PauseButton", icon::pause)
