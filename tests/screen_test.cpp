@@ -20,6 +20,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
 #include "level/gameplay_handler.h"
+#include "level/popup.h"
+#include "scenes/replay_mark.h"
 #include "support/test_support.h"
 
 namespace {
@@ -280,6 +282,13 @@ TEST_F(ScreensTest, APlayersPathKeepsEveryControlInsideTheWindowAndNoLabelOverAn
         frames(1), std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(e->scenes.current(), 2);
     frames(60);
+    // The three popup lines at once, under a replay's mark.
+    Gameplay_Handler* gh = e->scene.find_all<Gameplay_Handler>().front();
+    show_popup(*gh->ComboScore, "plant x2  +10");
+    show_popup(*gh->prase_text, "WELL DONE");
+    show_popup(*gh->remain_text, "Box Remaining 1");
+    add_replay_mark(e->scene);
+    frames(1);
     check("level");
     tap("Gameplay_Handler.pause");
     check("pause panel");
@@ -287,7 +296,6 @@ TEST_F(ScreensTest, APlayersPathKeepsEveryControlInsideTheWindowAndNoLabelOverAn
     check("controls card");
     tap("ControlsClose");
     tap("Gameplay_Handler.resume");
-    Gameplay_Handler* gh = e->scene.find_all<Gameplay_Handler>().front();
     gh->Levelcomplete->set_active(true);
     frames(2);
     check("level complete");

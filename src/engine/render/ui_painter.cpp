@@ -305,14 +305,10 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
             m.stick = nullptr;
         }
     }
-    if (Object* held = m.pressed.get(); held && p.held) {
-        if (Slider* sl = held->get<Slider>()) {
-            const Box b = ui_box(*held);
-            const float w = b.max.x - b.min.x;
-            const float t = w > 0 ? std::clamp((at.x - b.min.x) / w, 0.0f, 1.0f) : 0;
-            sl->drag(sl->min_value + t * (sl->max_value - sl->min_value));
-        }
-    }
+    // A press on a slider's track puts the knob there, even a click whose
+    // press and release fall in one frame; holding drags it.
+    if (Object* held = m.pressed.get(); held && (p.held || p.pressed))
+        if (Slider* sl = held->get<Slider>()) sl->drag_to(at.x);
     if (p.released) {
         // A click is a press and a release on the same button.
         if (over && m.pressed.get() == over && over->get<Button>()) EventSystem::tap(s, at);
