@@ -165,14 +165,7 @@ class ScreensTest : public ::testing::Test {
     std::unique_ptr<eng::Engine> e = make_game_test_engine();
 
     void frames(int n) { run_frames(*e, n); }
-    eng::Object* find(const std::string& name) {
-        for (auto& r : e->scene.roots())
-            if (r->name == name)
-                return r.get();
-            else if (eng::Object* o = r->find(name))
-                return o;
-        return nullptr;
-    }
+    eng::Object* find(const std::string& name) { return find_named(e->scene, name); }
     // Taps a shown button by name, or the first one that runs `op`.
     void tap(const std::string& name_or_op) {
         std::string why = "none is shown";

@@ -18,6 +18,7 @@
 #include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
+#include "scenes/reward_looks.h"
 
 namespace {
 
@@ -259,8 +260,16 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         s.create("CoinIcon", p)->add<eng::Image>();
         make_label(s, p, "CoinsCaption", "Coins");
         e.coins = make_label(s, p, "Coins", "");
-        if (e.reward)
-            make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
+        if (e.reward) {
+            eng::Text* paid =
+                make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
+            // Its coins fly from there to the coin pill as the panel shows.
+            auto* moment = p->add<MomentOnShow>();
+            moment->moment = build_reward_moment(s)->get<RewardMoment>();
+            moment->from = paid->object();
+            moment->to = coins->find("Icon");
+            moment->amount = Gameplay_Handler::kLevelReward;
+        }
         make_label(s, p, "ScoreCaption", "Score");
         e.score = make_label(s, p, "Score", "");
         home(p);
