@@ -199,8 +199,7 @@ Call claim_moment(const Parts& p, const std::string& arg, eng::Object* at) {
     eng::Ref<eng::Object> from = at, to = p.pill;
     const int coins = kDailyCoins[size_t(day - 1)];
     return [moment, from, to, coins] {
-        if (moment && from && to)
-            moment->play(coins, eng::ui_box(*from).center(), eng::ui_box(*to).center());
+        if (moment) moment->play(coins, from, to);
     };
 }
 

@@ -79,7 +79,7 @@ void RewardCards::on_update() {
     }
 }
 
-void RewardMoment::play(int amount, eng::Vec2 from, eng::Vec2 to) {
+void RewardMoment::play(int amount, eng::Ref<eng::Object> from, eng::Ref<eng::Object> to) {
     amount_ = amount;
     from_ = from;
     to_ = to;
@@ -95,7 +95,10 @@ void RewardMoment::on_update() {
 }
 
 void RewardMoment::pose() {
-    const bool on = t_ >= 0 && t_ < kSeconds;
+    const bool on = t_ >= 0 && t_ < kSeconds && from_ && to_;
+    // Measured each frame: the window, or the UI's scale, may change meanwhile.
+    const eng::Vec2 from = on ? eng::ui_box(*from_).center() : eng::Vec2(0);
+    const eng::Vec2 to = on ? eng::ui_box(*to_).center() : eng::Vec2(0);
     // A burst of stars out of where the reward was.
     for (int i = 0; i < kSparks; ++i) {
         eng::Object* o = sparks_[size_t(i)].get();
@@ -104,21 +107,21 @@ void RewardMoment::pose() {
         o->set_active(on && u < 1);
         const float a = float(i) / float(kSparks) * 6.2831853f;
         const float r = 40 + 170 * ease_out(u);
-        place(*o, from_ + r * eng::Vec2(std::cos(a), std::sin(a)), 44 - 20 * u, 1 - u);
+        place(*o, from + r * eng::Vec2(std::cos(a), std::sin(a)), 60 - 28 * u, 1 - u);
     }
     // Coins one after another along an arc up and over to the pill.
-    const eng::Vec2 mid = (from_ + to_) * 0.5f;
-    const eng::Vec2 lift = mid + eng::Vec2(0, -std::max(160.0f, glm::length(to_ - from_) * 0.3f));
+    const eng::Vec2 mid = (from + to) * 0.5f;
+    const eng::Vec2 lift = mid + eng::Vec2(0, -std::max(160.0f, glm::length(to - from) * 0.3f));
     for (int i = 0; i < kCoins; ++i) {
         eng::Object* o = coins_[size_t(i)].get();
         if (!o) continue;
         const float u = (t_ - 0.1f - 0.07f * float(i)) / 0.7f;
         o->set_active(on && u > 0 && u < 1);
         const float e = u * u * (3 - 2 * u);
-        const eng::Vec2 at = (1 - e) * (1 - e) * from_ + 2 * (1 - e) * e * lift + e * e * to_;
+        const eng::Vec2 at = (1 - e) * (1 - e) * from + 2 * (1 - e) * e * lift + e * e * to;
         place(*o, at, 64 - 20 * u, 1);
     }
-    // "+N" under the pill, counting up as the coins land, then taken in.
+    // "+N" beside the pill, counting up as the coins land, then taken in.
     if (eng::Text* t = count_.get()) {
         t->object()->set_active(on);
         const int shown = int(std::lround(float(amount_) * ease_out(t_ / 0.8f)));
@@ -126,7 +129,7 @@ void RewardMoment::pose() {
         const float fade = std::clamp((kSeconds - t_) / 0.3f, 0.0f, 1.0f);
         t->color = {1, 0.9f, 0.35f, fade};
         auto* r = t->object()->get<eng::UiRect>();
-        r->position = to_ + eng::Vec2(0, 110 - 30 * ease_out(t_ / kSeconds));
+        r->position = to + eng::Vec2(-150 + 30 * ease_out(t_ / kSeconds), 0);
     }
     if (!on) t_ = -1;
 }
@@ -149,13 +152,13 @@ eng::Object* build_reward_moment(eng::Scene& s) {
         im->raycast_target = false;
         m->coins_[size_t(i)] = o;
     }
-    eng::Object* count = piece(s, root, "Count", {240, 96});
+    eng::Object* count = piece(s, root, "Count", {170, 80});
     m->count_ = count->add<eng::Text>();
-    m->count_->font_size = 72;
+    m->count_->font_size = 60;
     return root;
 }
 
 void MomentOnShow::on_enable() {
     if (!moment || !from || !to) return;
-    moment->play(amount, eng::ui_box(*from).center(), eng::ui_box(*to).center());
+    moment->play(amount, from, to);
 }

@@ -34,9 +34,9 @@ class RewardMoment : public eng::ComponentOf<RewardMoment> {
     static constexpr int kCoins = 8;
     static constexpr int kSparks = 10;
 
-    // Plays the moment for `amount` coins, from `from` to `to` (points in
-    // the 1920 by 1080 reference units all the game's canvases share).
-    void play(int amount, eng::Vec2 from, eng::Vec2 to);
+    // Plays the moment for `amount` coins, from the middle of `from` to that
+    // of `to` (the coin pill), wherever they sit while it plays.
+    void play(int amount, eng::Ref<eng::Object> from, eng::Ref<eng::Object> to);
     bool playing() const { return t_ >= 0; }
     // The count "+N" shows now.
     const eng::Text* count() const { return count_.get(); }
@@ -51,7 +51,7 @@ class RewardMoment : public eng::ComponentOf<RewardMoment> {
     eng::Ref<eng::Text> count_;
     float t_ = -1;
     int amount_ = 0;
-    eng::Vec2 from_{0}, to_{0};
+    eng::Ref<eng::Object> from_, to_;
 };
 
 // The moment's own canvas, over every other, its pieces hidden until it plays.
