@@ -153,10 +153,12 @@ bool covered(const std::vector<const eng::Object*>& order, size_t at) {
     return false;
 }
 
-bool in_ads(const eng::Object& o) {
+// Another screen's own layers: the ads (their layout is theirs), and the
+// reward moment, drawn over everything on purpose for a second and a half.
+bool overlay(const eng::Object& o) {
     const eng::Object* r = &o;
     while (r->parent()) r = r->parent();
-    return r->name == "AdCanvas";
+    return r->name == "AdCanvas" || r->name == "RewardMoment";
 }
 
 class ScreensTest : public ::testing::Test {
@@ -212,7 +214,7 @@ class ScreensTest : public ::testing::Test {
                 for (size_t i = 0; i < order.size(); ++i) {
                     const eng::Text* t = order[i]->get<eng::Text>();
                     if (t && t->enabled() && words(t->text) && order[i]->get<eng::UiRect>() &&
-                        !in_ads(*order[i]) && !covered(order, i))
+                        !overlay(*order[i]) && !covered(order, i))
                         labels.push_back(order[i]);
                 }
                 for (size_t i = 0; i < labels.size(); ++i)

@@ -112,24 +112,28 @@ void RewardMoment::pose() {
     // Coins one after another along an arc up and over to the pill.
     const eng::Vec2 mid = (from + to) * 0.5f;
     const eng::Vec2 lift = mid + eng::Vec2(0, -std::max(160.0f, glm::length(to - from) * 0.3f));
+    // Where a coin `u` (0 to 1) of the way along stands, easing in and out.
+    const auto arc = [&](float u) {
+        const float e = u * u * (3 - 2 * u);
+        return (1 - e) * (1 - e) * from + 2 * (1 - e) * e * lift + e * e * to;
+    };
     for (int i = 0; i < kCoins; ++i) {
         eng::Object* o = coins_[size_t(i)].get();
         if (!o) continue;
         const float u = (t_ - 0.1f - 0.07f * float(i)) / 0.7f;
         o->set_active(on && u > 0 && u < 1);
-        const float e = u * u * (3 - 2 * u);
-        const eng::Vec2 at = (1 - e) * (1 - e) * from + 2 * (1 - e) * e * lift + e * e * to;
-        place(*o, at, 64 - 20 * u, 1);
+        place(*o, arc(std::clamp(u, 0.0f, 1.0f)), 64 - 20 * u, 1);
     }
-    // "+N" beside the pill, counting up as the coins land, then taken in.
+    // "+N" rides just under the first coin to the pill, counting up on the
+    // way, and fades there.
     if (eng::Text* t = count_.get()) {
         t->object()->set_active(on);
         const int shown = int(std::lround(float(amount_) * ease_out(t_ / 0.8f)));
         t->text = "+" + std::to_string(shown);
         const float fade = std::clamp((kSeconds - t_) / 0.3f, 0.0f, 1.0f);
         t->color = {1, 0.9f, 0.35f, fade};
-        auto* r = t->object()->get<eng::UiRect>();
-        r->position = to + eng::Vec2(-150 + 30 * ease_out(t_ / kSeconds), 0);
+        const eng::Vec2 lead = arc(std::clamp((t_ - 0.1f) / 0.7f, 0.0f, 1.0f));
+        t->object()->get<eng::UiRect>()->position = lead + eng::Vec2(0, 70);
     }
     if (!on) t_ = -1;
 }
