@@ -64,6 +64,20 @@ class ObjectiveRow : public eng::ComponentOf<ObjectiveRow> {
     std::string shown_;
 };
 
+// The coin pill shows the stored balance as it is now, so a completed
+// level's pay shows there as its coins fly in.
+class CoinBalance : public eng::ComponentOf<CoinBalance> {
+  public:
+    eng::Ref<eng::Text> amount;
+    void on_update() override {
+        const int coins = progress::read(keys::XP);
+        if (amount && coins != shown_) amount->text = std::to_string(shown_ = coins);
+    }
+
+  private:
+    int shown_ = -1;
+};
+
 // While one of the panels shows, the HUD's controls and popup lines are put
 // away, so that nothing but the panel sits on top; the level runs on.
 class PanelCover : public eng::ComponentOf<PanelCover> {
@@ -132,7 +146,8 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     eng::Object* coins = s.create("CoinBadge", hud);
     coins->add<eng::Image>();
     s.create("Icon", coins)->add<eng::Image>();
-    make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
+    coins->add<CoinBalance>()->amount =
+        make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
     eng::Object* bar = s.create("HealthBar", hud);
     eng::Image* fill = bar->add<eng::Image>();
     fill->color = {0.2f, 0.85f, 0.3f, 1};
