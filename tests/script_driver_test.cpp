@@ -369,7 +369,9 @@ TEST_F(ScriptTest, KeyNamesOfSeveralWordsNeedNoQuotes) {
         r.err, HasSubstr("line 13: key \"left alt\" now\n  failed: unexpected \"now\" at the end"));
 }
 
-TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
+// The menu behind needs the whole window, so the page may not grow; it must
+// stay whole.
+TEST_F(ScriptTest, UiScaleAt150PercentKeepsTheControlsPageInsideTheWindow) {
     past_first_start();
     const fs::path before = dir / "before.json", after = dir / "after.json";
     const Outcome r =
@@ -378,11 +380,16 @@ TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
                  "expect-setting UiScale 150\ndump " +
                  after.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* name : {"SettingsBox", "ControlsPage/Box", "JumpKey"}) {
+    // The headless window is 1280 by 720.
+    for (const char* name : {"SettingsBox", "ControlsPage/Box", "JumpKey", "ControlsClose"}) {
         const auto was = dumped(before, name)["rect"], now = dumped(after, name)["rect"];
         ASSERT_TRUE(was.is_array() && now.is_array()) << name;
-        EXPECT_NEAR(float(now[2]), 1.5f * float(was[2]), 0.01f) << name;
-        EXPECT_NEAR(float(now[3]), 1.5f * float(was[3]), 0.01f) << name;
+        EXPECT_GE(float(now[2]), float(was[2]) - 0.01f) << name;
+        EXPECT_NEAR(float(now[2]) / float(was[2]), float(now[3]) / float(was[3]), 0.01f) << name;
+        EXPECT_GE(float(now[0]), 0) << name;
+        EXPECT_GE(float(now[1]), 0) << name;
+        EXPECT_LE(float(now[0]) + float(now[2]), 1280.5f) << name;
+        EXPECT_LE(float(now[1]) + float(now[3]), 720.5f) << name;
     }
 }
 
