@@ -1,10 +1,9 @@
 // The cost of drawing one frame of each level in a 1280 by 720 window: the
-// 3D picture, then the HUD, at each of the frame pacer's steps (everything;
-// hard-edged shadows; half size; half size in blocks; that with hard-edged
-// shadows; that without shadows, the least). The bot plays, so the view
-// moves as in a game. Needs a display; on a machine without one, run it
-// under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software
-// renderer.
+// 3D picture, then the HUD, at each of the frame pacer's steps (everything,
+// with smoothed edges; the same without; hard-edged shadows; half size; half size in blocks; that
+// with hard-edged shadows; that without shadows, the least). The bot plays, so the view moves as in
+// a game. Needs a display; on a machine without one, run it under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1 to measure Mesa's software renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -44,6 +43,7 @@ void draw_frame(benchmark::State& state, LevelId l, eng::DrawQuality q) {
     renderer.set_soft_shadows(q.soft_shadows);
     renderer.set_scale(q.scale);
     renderer.set_smooth(q.smooth);
+    renderer.set_antialias(q.antialias);
     eng::UiPainter ui(window->sdl());
     auto bot = make_autoplay_driver();
     const eng::WindowSize ws = window->size();
@@ -71,12 +71,13 @@ int main(int argc, char** argv) {
     const struct {
         const char* suffix;
         eng::DrawQuality quality;
-    } steps[] = {{"", eng::kDrawSteps[0]},
-                 {" hard shadows", eng::kDrawSteps[1]},
-                 {" half size", eng::kDrawSteps[2]},
-                 {" half size in blocks", eng::kDrawSteps[3]},
-                 {" half size in blocks hard shadows", eng::kDrawSteps[4]},
-                 {" half size in blocks no shadows", eng::kDrawSteps[5]}};
+    } steps[] = {{" smoothed edges", eng::kDrawSteps[0]},
+                 {"", eng::kDrawSteps[1]},
+                 {" hard shadows", eng::kDrawSteps[2]},
+                 {" half size", eng::kDrawSteps[3]},
+                 {" half size in blocks", eng::kDrawSteps[4]},
+                 {" half size in blocks hard shadows", eng::kDrawSteps[5]},
+                 {" half size in blocks no shadows", eng::kDrawSteps[6]}};
     for (const auto& step : steps)
         for (const LevelId& l : all_levels())
             benchmark::RegisterBenchmark(("draw frame ms " + l.label() + step.suffix).c_str(),

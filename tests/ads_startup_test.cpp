@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 #include "services/mediation_settings.h"
 #include "support/test_support.h"
 
@@ -31,6 +34,20 @@ TEST(AdsStartupTest, AFreshInstallAsksAndWaitsForTheAnswer) {
     run_frames(*s.e, 30);
     EXPECT_EQ(s.e->scenes.current(), 0);
     EXPECT_TRUE(s.starts().empty());
+}
+
+TEST(AdsStartupTest, BothAnswersLookTheSame) {
+    Startup s;
+    eng::Object* yes = s.find("ConsentYes");
+    eng::Object* no = s.find("ConsentNo");
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(yes->get<eng::Image>()->sprite, no->get<eng::Image>()->sprite);
+    EXPECT_EQ(yes->get<eng::Image>()->color, no->get<eng::Image>()->color);
+    EXPECT_EQ(yes->get<eng::UiRect>()->size, no->get<eng::UiRect>()->size);
+    const eng::Text* a = yes->find("Label")->get<eng::Text>();
+    const eng::Text* b = no->find("Label")->get<eng::Text>();
+    EXPECT_EQ(a->color, b->color);
+    EXPECT_EQ(a->font_size, b->font_size);
 }
 
 struct AnswerCase {

@@ -150,7 +150,7 @@ TEST_F(MiniLevel, BreakablesOfAKindShareTheirLooksYetBreakAlone) {
 
 // Between near and far a dressed look is drawn as a lighter copy of itself:
 // no more triangles, its own colours, within its box; far away as the plain
-// solid. Over every kind the copies save a good share of the triangles, and
+// solid with its marks. Over every kind the copies save a good share of the triangles, and
 // the heaviest looks lose at least a quarter.
 TEST_F(MiniLevel, DressedLooksHaveALighterCopyForTheMiddleDistance) {
     size_t look_triangles = 0, light_triangles = 0;
@@ -159,11 +159,11 @@ TEST_F(MiniLevel, DressedLooksHaveALighterCopyForTheMiddleDistance) {
             breakable(kind.kind, {0, 0, 0})->get<eng::MeshRenderer>()->mesh.get();
         const eng::Mesh* light = look->coarse.get();
         ASSERT_TRUE(light) << kind.kind;
-        const eng::Mesh* plain = light->coarse.get();
-        ASSERT_TRUE(plain) << kind.kind;
+        const eng::Mesh* plain = &look->for_size(10);
         EXPECT_EQ(&look->for_size(400), look) << kind.kind;
         EXPECT_EQ(&look->for_size(80), light) << kind.kind;
-        EXPECT_EQ(&look->for_size(10), plain) << kind.kind;
+        EXPECT_TRUE(plain == light || plain->indices.size() < light->indices.size())
+            << kind.kind << ": the far copy is lighter still, or the light one serves";
         EXPECT_LE(light->indices.size(), look->indices.size()) << kind.kind;
         ASSERT_EQ(light->colors.size(), light->positions.size()) << kind.kind;
         std::set<std::array<float, 4>> colours;
@@ -179,6 +179,11 @@ TEST_F(MiniLevel, DressedLooksHaveALighterCopyForTheMiddleDistance) {
         if (std::string(kind.kind) == "Pumpkin" || std::string(kind.kind) == "plant") {
             EXPECT_LE(light->indices.size() * 4, look->indices.size() * 3) << kind.kind;
         }
+        // Far away it keeps the colours that tell it apart (a gift's ribbon,
+        // a cube's stickers) in a few triangles.
+        std::set<std::array<float, 4>> far;
+        for (const eng::Vec4& c : plain->colors) far.insert({c.r, c.g, c.b, c.a});
+        EXPECT_GE(far.size(), std::min<size_t>(colours.size(), 7)) << kind.kind;
         look_triangles += look->indices.size() / 3;
         light_triangles += light->indices.size() / 3;
     }

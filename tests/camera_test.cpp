@@ -209,9 +209,11 @@ struct WallCase {
 
 class CameraBeforeAWall : public EngineTest, public ::testing::WithParamInterface<WallCase> {};
 
-// A 2.6 m wall behind the dog: once settled the camera is neither in it nor
-// behind it, and it goes back to its full arm when the wall is gone.
-TEST_P(CameraBeforeAWall, NeverEndsInOrBehindItAndComesBackOut) {
+// A 2.6 m wall behind the dog: once settled the camera keeps at least its
+// shortest arm from the dog, tipped down no more than its most, and where the
+// wall stands between them the renderer leaves it out (the line to the point
+// looked at crosses it). It goes back to its full arm when the wall is gone.
+TEST_P(CameraBeforeAWall, NeverDivesInAndTheWallBetweenIsLeftOut) {
     const WallCase c = GetParam();
     eng::Object* wall = scene().create("Wall");
     wall->set_position({0, 1.3f, -c.gap - 0.15f});
@@ -226,9 +228,11 @@ TEST_P(CameraBeforeAWall, NeverEndsInOrBehindItAndComesBackOut) {
     frames(120);
     const eng::Vec3 lo(-10, 0, -c.gap - 0.3f), hi(10, 2.6f, -c.gap);
     const eng::Vec3 eye = cam->position();
-    const bool inside = glm::all(glm::greaterThan(eye, lo)) && glm::all(glm::lessThan(eye, hi));
-    EXPECT_FALSE(inside) << "eye at " << eye.x << ", " << eye.y << ", " << eye.z;
-    EXPECT_FALSE(eng::blocks_view(eye, rig->position(), lo, hi, 0)) << "the wall hides the dog";
+    EXPECT_GE(glm::length(eye - rig->position()), follow->min_distance - 1e-3f);
+    EXPECT_LE(follow->lift(), follow->max_lift + 1e-3f);
+    const bool between = eng::blocks_view(eye, rig->position(), lo, hi, 0);
+    EXPECT_EQ(between, eng::blocks_view(eye, rig->position(), lo, hi, eng::kNearFocus))
+        << "the wall hides the dog and stays in the picture";
     EXPECT_FLOAT_EQ(follow->pitch, 20);  // the player's own pitch is left alone
     wall->set_active(false);
     frames(300);

@@ -22,22 +22,25 @@ TEST(FramePacer, VsyncedFramesKeepEverything) {
 
 TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
     struct Step {
+        bool antialias;
         bool shadows;
         bool soft_shadows;
         float scale;
         bool smooth;
     };
     const Step steps[] = {
-        {true, false, 1, true},      // the shadows' soft edges go first
-        {true, true, 0.5f, true},    // then half the size, soft again
-        {true, true, 0.5f, false},   // then the smooth stretch
-        {true, false, 0.5f, false},  // then the soft edges again
-        {false, true, 0.5f, false},  // then the shadows
-        {false, true, 0.5f, false},  // and there it stays
+        {false, true, true, 1, true},       // the smoothed edges go first
+        {false, true, false, 1, true},      // then the shadows' soft edges
+        {false, true, true, 0.5f, true},    // then half the size, soft again
+        {false, true, true, 0.5f, false},   // then the smooth stretch
+        {false, true, false, 0.5f, false},  // then the soft edges again
+        {false, false, true, 0.5f, false},  // then the shadows
+        {false, false, true, 0.5f, false},  // and there it stays
     };
     eng::FramePacer p;
     for (const Step& want : steps) {
         const eng::DrawQuality q = run(p, 1.0f / 20, 30);
+        EXPECT_EQ(q.antialias, want.antialias);
         EXPECT_EQ(q.shadows, want.shadows);
         EXPECT_EQ(q.soft_shadows, want.soft_shadows);
         EXPECT_FLOAT_EQ(q.scale, want.scale);
@@ -52,6 +55,7 @@ TEST(FramePacer, QuickFramesClimbBackToEverything) {
     eng::FramePacer p;
     run(p, 1.0f / 20, 600);
     const eng::DrawQuality q = run(p, 1.0f / 200, 3000);
+    EXPECT_TRUE(q.antialias);
     EXPECT_TRUE(q.shadows);
     EXPECT_TRUE(q.soft_shadows);
     EXPECT_FLOAT_EQ(q.scale, 1);
@@ -68,15 +72,18 @@ TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
         float (*seconds)(const eng::DrawQuality&);  // a frame's time at that quality
         eng::DrawQuality lands;
     } cases[] = {
+        {"unsmoothed edges",
+         [](const eng::DrawQuality& q) { return q.antialias ? 1.0f / 50 : 1.0f / 62; },
+         eng::kDrawSteps[1]},
         {"hard edges at full size",
          [](const eng::DrawQuality& q) { return q.soft_shadows ? 1.0f / 50 : 1.0f / 62; },
-         eng::kDrawSteps[1]},
+         eng::kDrawSteps[2]},
         {"half size",
          [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 62; },
-         eng::kDrawSteps[2]},
+         eng::kDrawSteps[3]},
         {"half size, hard edges, a little slow",
          [](const eng::DrawQuality& q) { return q.scale == 1 ? 1.0f / 40 : 1.0f / 54; },
-         eng::kDrawSteps[4]},
+         eng::kDrawSteps[5]},
     };
     for (const auto& c : cases) {
         eng::FramePacer p;
@@ -87,6 +94,7 @@ TEST(FramePacer, AMachineThatKeepsUpBeforeTheLastStepKeepsItsShadows) {
             if (!q.shadows) ++shadowless;
         }
         EXPECT_EQ(shadowless, 0) << c.name;
+        EXPECT_EQ(q.antialias, c.lands.antialias) << c.name;
         EXPECT_EQ(q.soft_shadows, c.lands.soft_shadows) << c.name;
         EXPECT_FLOAT_EQ(q.scale, c.lands.scale) << c.name;
         EXPECT_EQ(q.smooth, c.lands.smooth) << c.name;
@@ -137,11 +145,11 @@ TEST(FramePacer, AClimbThatHoldsStartsTheWaitsAfresh) {
         shadows = p.frame(shadows ? 1.0f / 40 : 1.0f / 80).shadows;
     }
     run(p, 1.0f / 200, 60 * 60 * 6);  // then quick, for longer than the longest wait
-    ASSERT_TRUE(p.quality().soft_shadows);
+    ASSERT_TRUE(p.quality().antialias);
     run(p, 1.0f / 40, 30);  // one slow spell
-    ASSERT_FALSE(p.quality().soft_shadows);
+    ASSERT_FALSE(p.quality().antialias);
     const eng::DrawQuality back = run(p, 1.0f / 200, 600 + 60);
-    EXPECT_TRUE(back.soft_shadows);
+    EXPECT_TRUE(back.antialias);
 }
 
 // Shaders are compiled the first time they draw: a new level starts with a
@@ -173,24 +181,24 @@ TEST(FramePacer, UnderVsyncFramesThatKeepUpWithTheDisplayKeepOrWinBackEverything
         eng::FramePacer p;
         p.set_vsync_period(period);
         EXPECT_EQ(run(p, period, 600).scale, 1) << hz << " Hz, on time";
-        EXPECT_TRUE(p.quality().soft_shadows) << hz << " Hz, on time";
+        EXPECT_TRUE(p.quality().antialias) << hz << " Hz, on time";
 
         const eng::DrawQuality missed = run(p, 2 * period, 30);  // each misses a refresh
-        EXPECT_FALSE(missed.soft_shadows) << hz << " Hz, missing refreshes";
+        EXPECT_FALSE(missed.antialias) << hz << " Hz, missing refreshes";
         const eng::DrawQuality back = run(p, period, 60 * 60);
-        EXPECT_TRUE(back.soft_shadows) << hz << " Hz, on time again";
+        EXPECT_TRUE(back.antialias) << hz << " Hz, on time again";
         EXPECT_FLOAT_EQ(back.scale, 1) << hz << " Hz, on time again";
     }
 }
 
 // Without vsync the display's period says nothing: frames a little slower
 // than a 60 Hz display's still give something up.
-TEST(FramePacer, WithoutVsyncFramesJustUnder60FpsGiveUpTheSoftEdges) {
+TEST(FramePacer, WithoutVsyncFramesJustUnder60FpsGiveUpTheSmoothedEdges) {
     eng::FramePacer unsynced;
-    EXPECT_FALSE(run(unsynced, 1.0f / 57, 30).soft_shadows);
+    EXPECT_FALSE(run(unsynced, 1.0f / 57, 30).antialias);
     eng::FramePacer synced;
     synced.set_vsync_period(1.0f / 50);
-    EXPECT_TRUE(run(synced, 1.0f / 52, 30).soft_shadows);
+    EXPECT_TRUE(run(synced, 1.0f / 52, 30).antialias);
 }
 
 }  // namespace

@@ -80,4 +80,12 @@ TEST_F(LevelHud, AnObjectiveRowShowsItsLabelAsThePlayerReadsIt) {
     EXPECT_FALSE(at("Objective2/Tick")->active_self());
 }
 
+TEST_F(LevelHud, TheCoinPillShowsTheBalanceAsItIsNow) {
+    eng::Text* amount = at("CoinBadge/Amount")->get<eng::Text>();
+    EXPECT_EQ(amount->text, "0");
+    e->settings->set_int("XP", 1250);  // a completed level's pay, say
+    run_frames(*e, 1);
+    EXPECT_EQ(amount->text, "1250");
+}
+
 }  // namespace

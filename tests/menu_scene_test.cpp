@@ -346,7 +346,9 @@ double luminance(eng::Vec4 c) {
 
 }  // namespace
 
-TEST_F(MenuSceneTest, TheDailyRewardsNumbersReadDarkOnTheirLightCardsOverItsPanel) {
+// Each card's labels read on it, whatever its state (light ones dark on it,
+// a locked card's light on its dark), and the cards lie on the panel.
+TEST_F(MenuSceneTest, TheDailyRewardsNumbersReadOnTheirCardsOverItsPanel) {
     open_fresh();
     ASSERT_TRUE(shown("DailyRewardPanel"));
     const eng::Box panel = eng::ui_box(*object("DailyRewardBox"));
@@ -355,7 +357,9 @@ TEST_F(MenuSceneTest, TheDailyRewardsNumbersReadDarkOnTheirLightCardsOverItsPane
         const eng::Vec4 card = object(d)->get<eng::Image>()->color;
         for (const std::string& label : {d + "Title", d + "Coins"}) {
             const double text = luminance(object(label)->get<eng::Text>()->color);
-            EXPECT_GE((luminance(card) + 0.05) / (text + 0.05), 4.5) << label;
+            const double lighter = std::max(luminance(card), text);
+            const double darker = std::min(luminance(card), text);
+            EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << label;
         }
         const eng::Box b = eng::ui_box(*object(d));
         EXPECT_TRUE(b.min[0] >= panel.min[0] && b.max[0] <= panel.max[0] &&

@@ -1,11 +1,16 @@
 // Replays end to end: the bot's run of every level is recorded and played
 // back headless to the same result; a changed result is caught; damaged
 // recordings are refused; the player's save and logs stay as they were.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 
 #include "app/replay_file.h"
@@ -98,13 +103,33 @@ TEST(Replay, VerifyNamesTheFirstDifference) {
     EXPECT_THAT(out, HasSubstr("score: recorded " + std::to_string(scored.result.score)));
 
     Replay still = *r;  // the dog never moves
-    for (ReplayFrame& f : still.frames)
-        for (eng::Vec2& s : f.sticks) s = {0, 0};
+    for (InputRun& run : still.inputs)
+        for (eng::Vec2& s : run.what.sticks) s = {0, 0};
     write_file(dir / "still.replay", encode_replay(still));
     out = run_pawmont("--replay " + (dir / "still.replay").string() + " --headless --verify", dir,
                       &status);
     EXPECT_EQ(status, 1);
     EXPECT_THAT(out, HasSubstr("replay differs"));
+}
+
+// A level played after a restart in the same process starts from the same
+// state as one built first in its process, so both recordings verify.
+TEST(Replay, ALevelPlayedAfterARestartVerifies) {
+    const fs::path dir = fresh_test_dir("replay");
+    write_file(dir / "restart.txt",
+               "wait 3\npress Gameplay_Handler.pause\npress Gameplay_Handler.RestartJump\n"
+               "wait-scene 2\nautoplay 300\n");
+    int status = -1;
+    run_pawmont("--headless --scene 2 --seed 7 --script " + (dir / "restart.txt").string(), dir,
+                &status);
+    ASSERT_EQ(status, 0);
+    const auto all = recordings(dir);
+    ASSERT_EQ(all.size(), 2u);
+    for (const fs::path& file : all) {
+        const std::string out =
+            run_pawmont("--replay " + file.string() + " --headless --verify", dir, &status);
+        EXPECT_EQ(status, 0) << file << ": " << out;
+    }
 }
 
 TEST(Replay, LeavesTheSaveAndTheLogsAlone) {
@@ -135,7 +160,7 @@ TEST(Replay, KeepsTheLastTwentyRuns) {
 
 struct Damage {
     const char* name;
-    std::string (*make)(const std::string& good);
+    std::function<std::string(const std::string& good)> make;
     const char* message;
 };
 
@@ -147,6 +172,34 @@ std::string packed(const std::string& json_body) {
     compress(reinterpret_cast<Bytef*>(z.data()), &size,
              reinterpret_cast<const Bytef*>(json_body.data()), json_body.size());
     return good.substr(0, good.find('\n') + 1) + z.substr(0, size);
+}
+
+std::string unpacked(const std::string& file) {
+    const std::string z = file.substr(file.find('\n') + 1);
+    std::string out(64u << 20, '\0');
+    uLongf size = out.size();
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+               reinterpret_cast<const Bytef*>(z.data()), z.size());
+    out.resize(size);
+    return out;
+}
+
+// The JSON body with its first `from` replaced by `to`, packed again.
+std::string packed_body(std::string body, const std::string& from, const std::string& to) {
+    body.replace(body.find(from), from.size(), to);
+    const std::string p = packed(body);
+    return p.substr(p.find('\n') + 1);
+}
+
+// The good recording, changed by `edit` and encoded again.
+template <class Edit>
+auto edited(Edit) {
+    return [](const std::string& g) {
+        std::string error;
+        auto r = decode_replay(g, error);
+        Edit{}(*r);
+        return encode_replay(*r);
+    };
 }
 
 const Damage kDamage[] = {
@@ -179,14 +232,55 @@ const Damage kDamage[] = {
          return encode_replay(*r);
      },
      "the scene is not a level scene"},
-    {"frames and result disagree",
-     [](const std::string& g) {
-         std::string error;
-         auto r = decode_replay(g, error);
-         r->frames.pop_back();
-         return encode_replay(*r);
-     },
+    {"frames and result disagree", edited([](Replay& r) { --r.result.frames; }),
      "another number of frames"},
+    {"frames and times disagree", edited([](Replay& r) { ++r.times.back().frames; }),
+     "frame times are for another number of frames"},
+    {"version not UTF-8",
+     [](const std::string& g) { return "pawmont-replay 2 \xff" + g.substr(g.find('\n')); },
+     "recorded by version \"\\xff\""},
+    {"other format",
+     [](const std::string& g) { return "pawmont-replay 9 0.1" + g.substr(g.find('\n')); },
+     "a replay in format 9"},
+    {"archive bomb", [](const std::string&) { return packed(std::string(65u << 20, ' ')); },
+     "unpacks to more than 64 MB"},
+    {"parser quotes the bytes", [](const std::string&) { return packed("{\"start\":\xff\xfe}"); },
+     "\\xff"},
+    {"nested deep", [](const std::string&) { return packed(std::string(1u << 20, '[')); },
+     "nested too deep"},
+    {"millions of lists",
+     [](const std::string&) {
+         std::string body = "{\"start\":[";
+         for (int i = 0; i < 4'000'000; ++i) body += "{},";
+         return packed(body + "{}]}");
+     },
+     "too many lists"},
+    {"too many keys", edited([](Replay& r) {
+         for (int k = 0; k < 65; ++k) r.inputs[0].what.input.held.insert("k" + std::to_string(k));
+     }),
+     "too many keys in a frame"},
+    {"too many clicks", edited([](Replay& r) { r.inputs[0].clicks.assign(17, "Canvas/Pause#0"); }),
+     "too many clicks"},
+    {"too many sticks", edited([](Replay& r) {
+         r.inputs[0].what.sticks.assign(17, {0, 0});
+     }),
+     "too many joysticks"},
+    {"more than four hours", edited([](Replay& r) {
+         r.inputs.back().frames += kMaxReplayFrames;
+         r.times.back().frames += kMaxReplayFrames;
+         r.result.frames += kMaxReplayFrames;
+     }),
+     "at most four hours"},
+    {"clock far ahead", edited([](Replay& r) { r.start.clock_ms = 9200000000000000000LL; }),
+     "wall clock is out of range"},
+    {"clock far back", edited([](Replay& r) { r.start.clock_ms = -9200000000000000000LL; }),
+     "wall clock is out of range"},
+    {"run of a fraction of a frame",
+     [](const std::string& g) {
+         return g.substr(0, g.find('\n') + 1) +
+                packed_body(unpacked(g), "\"frames\":[", "\"frames\":[{\"n\":1e30},");
+     },
+     "not a whole number"},
 };
 
 class ReplayDamaged : public ::testing::TestWithParam<Damage> {};
@@ -236,6 +330,137 @@ INSTANTIATE_TEST_SUITE_P(Endings, ReplayRewardedVideo,
                          ::testing::Values("ad close", "ad complete",
                                            "wait 0.1\nclick AdVideoClose"),
                          [](const auto& tp) { return test_name(tp.param); });
+
+// What is not a regular file of a sane size is refused before it is read:
+// a device would be read for ever, a pipe with no writer would wait for ever.
+TEST(Replay, OnlyARegularFileOfASaneSizeIsRead) {
+    const fs::path dir = fresh_test_dir("replay");
+    fs::create_directories(dir / "a-directory.replay");
+    fs::create_symlink("/dev/zero", dir / "zero.replay");
+    ASSERT_EQ(mkfifo((dir / "pipe.replay").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.replay").close();
+    fs::resize_file(dir / "huge.replay", kMaxReplayBytes + 1);  // sparse: no disk taken
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {{"none.replay", "cannot be read (No such file or directory)"},
+                 {"a-directory.replay", "is a directory"},
+                 {"zero.replay", "is not a regular file"},
+                 {"pipe.replay", "is not a regular file"},
+                 {"huge.replay", "larger than 64 MB"}};
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.file).string();
+        std::string error;
+        EXPECT_FALSE(read_replay_file(path, error)) << c.file;
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.file;
+        auto played = std::async(std::launch::async, [&] {
+            int status = -1;
+            run_pawmont("--replay " + path + " --headless --verify", dir.string(), &status);
+            return status;
+        });
+        if (played.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << c.file << ": still waiting after a minute";
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a reader of the pipe go
+        }
+        EXPECT_EQ(played.get(), 2) << c.file;
+    }
+}
+
+// A recording made before the frame times got runs of their own still plays
+// back to its result: a live run in the window, one of the replay fuzzer's
+// seeds.
+TEST(Replay, ARecordingOfTheFirstFormatStillVerifies) {
+    const fs::path file = fs::path(PAWMONT_TESTS_DIR).parent_path() / "fuzz" / "corpus" / "replay" /
+                          "format1_window.replay";
+    std::string error;
+    const auto r = decode_replay(read_file(file), error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_GT(r->times.size(), 100u);  // the window's own frame times
+    int status = -1;
+    const std::string out = run_pawmont("--replay " + file.string() + " --headless --verify",
+                                        fresh_test_dir("replay").string(), &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_THAT(out, HasSubstr("replay matches the recording"));
+}
+
+// Runs of equal frames stay runs once read: four hours of a frame with
+// every key held are one run, not a million copies of it.
+TEST(Replay, ARunOfFramesIsReadAsOneRun) {
+    Replay r;
+    r.start.scene = 2;
+    ReplayInput held;
+    for (size_t k = 0; k < kMaxReplayKeys; ++k) held.input.held.insert("key" + std::to_string(k));
+    r.inputs = {{held, {}, kMaxReplayFrames}};
+    r.times = {{1.0f / 60.0f, kMaxReplayFrames}};
+    r.result.frames = kMaxReplayFrames;
+    std::string error;
+    const auto back = decode_replay(encode_replay(r), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->inputs.size(), 1u);
+    EXPECT_EQ(back->inputs[0].what, held);
+    EXPECT_EQ(back->frames(), kMaxReplayFrames);
+}
+
+// A frame time goes onto the steps and comes back from the file exactly; the
+// steps keep pace with the real clock; a steady rate is a run of one value
+// or a few, so a minute of it costs next to nothing.
+TEST(Replay, FrameTimesAreExactAndASteadyRateIsCheap) {
+    FrameTimeSteps headless;
+    EXPECT_EQ(headless.take(1.0f / 60.0f), 1.0f / 60.0f);  // the bot's frames are kept as they are
+    const float rates[] = {60.0f, 59.94f, 144.0f, 30.0f};
+    for (float hz : rates) {
+        FrameTimeSteps steps;
+        Replay r;
+        double real = 0, played = 0;
+        for (int i = 0; i < 60 * 60; ++i) {
+            const float dt = steps.take(1.0f / hz);
+            real += 1.0f / hz;
+            played += dt;
+            r.add_frame(dt, {}, {});
+        }
+        EXPECT_NEAR(played, real, kFrameTimeStep) << hz;
+        r.result.frames = r.frames();
+        r.start.scene = 2;
+        const std::string file = encode_replay(r);
+        EXPECT_LT(file.size() - encode_replay(Replay{}).size(), 1000u) << hz << " Hz";
+        std::string error;
+        const auto back = decode_replay(file, error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->times.size(), r.times.size()) << hz;
+        for (size_t i = 0; i < r.times.size(); ++i) {
+            EXPECT_EQ(back->times[i].dt, r.times[i].dt);
+            EXPECT_EQ(back->times[i].frames, r.times[i].frames);
+        }
+    }
+}
+
+// A run with no level chosen plays level 1, and is named and labelled so.
+TEST(Replay, IsNamedByTheLevelPlayed) {
+    const fs::path dir = fresh_test_dir("replay");
+    run_pawmont("--headless --autoplay --seconds 3 --seed 7 --scene 2", dir);
+    const auto all = recordings(dir);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_THAT(all[0].filename().string(), ::testing::EndsWith("-house-1.replay"));
+    const std::string out = run_pawmont("--replay " + all[0].string() + " --headless", dir);
+    EXPECT_THAT(out, HasSubstr("replay house level 1, dog 0"));
+}
+
+// The difference is named in a line a person can read, however long the
+// values that differ.
+TEST(Replay, AReplayThatDiffersIsQuotedShort) {
+    const fs::path dir = fresh_test_dir("replay");
+    std::string error;
+    auto r = decode_replay(read_file(record_level(dir, 0, 1)), error);
+    ASSERT_TRUE(r) << error;
+    r->result.events[0] = std::string(100000, 'x') + "\xff";
+    write_file(dir / "long.replay", encode_replay(*r));
+    int status = -1;
+    const std::string out = run_pawmont(
+        "--replay " + (dir / "long.replay").string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(out, HasSubstr("replay differs: analytics event 1"));
+    EXPECT_LT(out.size(), 1000u);
+}
 
 TEST(Replay, AMissingFileIsStatusTwo) {
     const fs::path dir = fresh_test_dir("replay");

@@ -186,3 +186,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                              return std::to_string(int(i.param.x)) + "x" +
                                     std::to_string(int(i.param.y));
                          });
+
+// A dog under a moved, turned and scaled parent: its local position is its
+// own, its world position the one the camera and the renderer see.
+TEST_F(SceneDumpTest, ObjectsGiveTheirWorldPositionBesideTheirLocalOne) {
+    eng::Object* rig = scene().create("Rig");
+    rig->set_position({10, 0, -2});
+    rig->set_rotation(eng::euler({0, 90, 0}));
+    rig->set_local_scale(eng::Vec3(2));
+    eng::Object* dog = scene().create("Dog", rig);
+    dog->set_local_position({0, 1, 3});
+    const ordered_json l = line("Rig/Dog");
+    ASSERT_EQ(l["world_position"].size(), 3u);
+    const eng::Vec3 world = dog->position();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(l["world_position"][k].get<float>(), world[k], 1e-4f);
+        EXPECT_NEAR(l["position"][k].get<float>(), dog->local_position()[k], 1e-4f);
+    }
+    EXPECT_NEAR(world.x, 16, 1e-4f);  // three metres along the turned z, twice over
+    EXPECT_NEAR(world.y, 2, 1e-4f);
+    const ordered_json root = line("Rig")["world_position"];
+    EXPECT_NEAR(root[0].get<float>(), 10, 1e-4f);
+}

@@ -316,6 +316,21 @@ TEST_F(ScriptTest, JumpReboundToKJumpsOnKAfterARestartAndSpaceNoLonger) {
     EXPECT_LT(float(dumped(c, "Beagle")["position"][1]), ground + 0.1f) << "space no longer does";
 }
 
+// What a script sees right after wait-scene is the level's first frame as a
+// player sees it: the timer counting and the objective rows filled in, not
+// the labels the HUD was built with.
+TEST_F(ScriptTest, AfterWaitSceneTheLevelIsReadyToPlay) {
+    std::ifstream shipped(fs::path(PAWMONT_TESTS_DIR) / "scripts" / "menu_to_house_level2.txt");
+    std::stringstream to_level;
+    to_level << shipped.rdbuf();
+    const fs::path a = dir / "a.jsonl";
+    const Outcome r =
+        run_text(to_level.str() + "expect-text Timer 10:00\ndump " + a.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* row : {"Objective1", "Objective2", "Objective3"})
+        EXPECT_NE(dumped(a, row).value("text", ""), "") << row;
+}
+
 TEST_F(ScriptTest, AClashSwapsTheTwoBindingsAndResetRestoresThem) {
     past_first_start();
     const Outcome r = run_text(
@@ -354,7 +369,9 @@ TEST_F(ScriptTest, KeyNamesOfSeveralWordsNeedNoQuotes) {
         r.err, HasSubstr("line 13: key \"left alt\" now\n  failed: unexpected \"now\" at the end"));
 }
 
-TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
+// The menu behind needs the whole window, so the page may not grow; it must
+// stay whole.
+TEST_F(ScriptTest, UiScaleAt150PercentKeepsTheControlsPageInsideTheWindow) {
     past_first_start();
     const fs::path before = dir / "before.json", after = dir / "after.json";
     const Outcome r =
@@ -363,11 +380,16 @@ TEST_F(ScriptTest, UiScaleAt150PercentGrowsTheDumpedRectsByHalf) {
                  "expect-setting UiScale 150\ndump " +
                  after.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* name : {"SettingsBox", "ControlsPage/Box", "JumpKey"}) {
+    // The headless window is 1280 by 720.
+    for (const char* name : {"SettingsBox", "ControlsPage/Box", "JumpKey", "ControlsClose"}) {
         const auto was = dumped(before, name)["rect"], now = dumped(after, name)["rect"];
         ASSERT_TRUE(was.is_array() && now.is_array()) << name;
-        EXPECT_NEAR(float(now[2]), 1.5f * float(was[2]), 0.01f) << name;
-        EXPECT_NEAR(float(now[3]), 1.5f * float(was[3]), 0.01f) << name;
+        EXPECT_GE(float(now[2]), float(was[2]) - 0.01f) << name;
+        EXPECT_NEAR(float(now[2]) / float(was[2]), float(now[3]) / float(was[3]), 0.01f) << name;
+        EXPECT_GE(float(now[0]), 0) << name;
+        EXPECT_GE(float(now[1]), 0) << name;
+        EXPECT_LE(float(now[0]) + float(now[2]), 1280.5f) << name;
+        EXPECT_LE(float(now[1]) + float(now[3]), 720.5f) << name;
     }
 }
 

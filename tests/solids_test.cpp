@@ -124,3 +124,36 @@ TEST(Simplified, CornersWithoutAColourAreWhite) {
 }
 
 }  // namespace
+
+// A far stand-in: the plain solid in the main colour, and a box for each part
+// that marks the thing out, one of every colour before a second of any.
+TEST(Marked, KeepsTheColoursThatTellAThingApart) {
+    const eng::Vec4 red{0.8f, 0.1f, 0.1f, 1}, gold{0.9f, 0.8f, 0.2f, 1}, blue{0, 0, 1, 1};
+    auto part = [](eng::Vec3 size, eng::Vec3 at, eng::Vec4 tint) {
+        return eng::MeshPart{eng::box_mesh(size), at, eng::kIdentity, {1, 1, 1}, tint};
+    };
+    const std::vector<eng::MeshPart> parts = {
+        part({1, 1, 1}, {0, 0.5f, 0}, red),              // the paper: left to the solid
+        part({1.02f, 1.02f, 0.1f}, {0, 0.5f, 0}, gold),  // the ribbon, round it
+        part({0.1f, 1.02f, 1.02f}, {0, 0.5f, 0}, gold),
+        part({0.05f, 0.05f, 0.05f}, {0, 1.05f, 0}, blue),  // a small tag
+    };
+    const eng::MeshPtr plain = eng::box_mesh({1, 1, 1});
+    const eng::MeshPtr all = eng::marked(plain, red, parts);
+    ASSERT_EQ(all->colors.size(), all->positions.size());
+    size_t gold_corners = 0, blue_corners = 0, red_corners = 0;
+    for (const eng::Vec4& c : all->colors) {
+        gold_corners += c == gold, blue_corners += c == blue, red_corners += c == red;
+    }
+    EXPECT_EQ(red_corners, plain->positions.size()) << "only the solid is red";
+    EXPECT_EQ(gold_corners, 2 * plain->positions.size());
+    EXPECT_EQ(blue_corners, plain->positions.size());
+    // With room for two marks, the tag's colour comes before a second ribbon.
+    const eng::MeshPtr two = eng::marked(plain, red, parts, 2);
+    size_t blue_kept = 0;
+    for (const eng::Vec4& c : two->colors) blue_kept += c == blue;
+    EXPECT_EQ(blue_kept, plain->positions.size());
+    EXPECT_EQ(two->indices.size(), 3 * plain->indices.size());
+    // The ribbon stands out of the paper, where it is seen.
+    EXPECT_NEAR(all->bounds_max.x, 0.51f, 1e-4f);
+}

@@ -39,18 +39,28 @@ TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {
     EXPECT_TRUE(std::isfinite(closed.to_canvas({10, 10}).x));
 }
 
-TEST(Popup, SwellsAndSettlesOnlyWhilePlayingItsState) {
-    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 0), 1);
-    EXPECT_GT(eng::popup_scale("ComboScoreAnim", 0.3f), 1.3f);
-    EXPECT_LT(eng::popup_scale("ComboScoreAnim", 0.99f), 1.05f);
-    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 1), 1);  // finished
-    EXPECT_EQ(eng::popup_scale("Idle", 0.3f), 1);
-    // No jump anywhere along the way.
-    float last = 1;
-    for (float t = 0; t < 1; t += 0.01f) {
-        const float s = eng::popup_scale("ComboScoreAnim", t);
-        EXPECT_LT(std::abs(s - last), 0.05f) << t;
-        last = s;
+TEST(Popup, SwellsFloatsUpAndFadesOnlyWhilePlayingItsState) {
+    const eng::PopupLook start = eng::popup_look("ComboScoreAnim", 0);
+    EXPECT_EQ(start.scale, 1);
+    EXPECT_EQ(start.alpha, 1);
+    EXPECT_EQ(start.rise, 0);
+    EXPECT_GT(eng::popup_look("ComboScoreAnim", 0.2f).scale, 1.3f);
+    EXPECT_EQ(eng::popup_look("ComboScoreAnim", 0.4f).alpha, 1) << "readable for a while";
+    EXPECT_LT(eng::popup_look("ComboScoreAnim", 0.95f).alpha, 0.05f);
+    EXPECT_GT(eng::popup_look("ComboScoreAnim", 0.95f).rise, 100);
+    EXPECT_EQ(eng::popup_look("ComboScoreAnim", 1).alpha, 0) << "a finished line is gone";
+    const eng::PopupLook other = eng::popup_look("Idle", 0.3f);
+    EXPECT_EQ(other.scale, 1);
+    EXPECT_EQ(other.alpha, 1);
+    EXPECT_EQ(other.rise, 0);
+    // No jump anywhere along the way: it only ever rises and fades further.
+    eng::PopupLook last = start;
+    for (float t = 0.01f; t < 1; t += 0.01f) {
+        const eng::PopupLook l = eng::popup_look("ComboScoreAnim", t);
+        EXPECT_LT(std::abs(l.scale - last.scale), 0.05f) << t;
+        EXPECT_LE(l.alpha, last.alpha) << t;
+        EXPECT_GE(l.rise, last.rise) << t;
+        last = l;
     }
 }
 

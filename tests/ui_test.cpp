@@ -96,6 +96,25 @@ TEST_F(UiTest, NoControlReactsWhileTheEventSystemIsInactive) {
     EXPECT_THAT(ran, ElementsAre("b", "b", "b"));
 }
 
+TEST_F(UiTest, ATapOnASlidersTrackPutsTheKnobThere) {
+    auto* s = element("s", canvas, {100, 300}, {200, 20})->add<eng::Slider>();
+    s->min_value = 0;
+    s->max_value = 2;
+    std::vector<float> seen;
+    s->add_action("x", [&](float v) { seen.push_back(v); });
+    EXPECT_TRUE(eng::EventSystem::tap(scene(), {250, 310}));
+    EXPECT_FLOAT_EQ(s->value(), 1.5f);
+    EXPECT_TRUE(eng::EventSystem::tap(scene(), {100, 305}));
+    EXPECT_FLOAT_EQ(s->value(), 0);
+    // Dragged past its ends the knob stays at them.
+    EXPECT_TRUE(s->drag_to(900));
+    EXPECT_FLOAT_EQ(s->value(), 2);
+    EXPECT_THAT(seen, ElementsAre(1.5f, 0.0f, 2.0f));
+    s->interactable = false;
+    EXPECT_FALSE(eng::EventSystem::tap(scene(), {150, 310}));
+    EXPECT_FLOAT_EQ(s->value(), 2);
+}
+
 TEST_F(UiTest, SliderClampsAndRunsItsBindingOnlyWhenTheValueChanges) {
     auto* s = element("s", canvas, {0, 0}, {200, 20})->add<eng::Slider>();
     std::vector<float> seen;

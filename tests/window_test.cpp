@@ -331,16 +331,18 @@ TEST_F(WindowTest, LinkedShadersAreKeptAndTheNextRunDrawsTheSameWithThem) {
 // The renderer in a window of its own: drawn in two halves with the window's
 // last frame swapped out between them, a frame is the one a single call
 // draws; drawn at half size and stretched, smoothly or in blocks, it shows
-// the same scene. It draws in a child process, as the game's runs do: the
+// the same scene; with its edges smoothed it shows the same scene with
+// blends along the edges. It draws in a child process, as the game's runs do: the
 // system's GL driver keeps allocations until exit, and those are not ours.
 TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
     const struct {
         const char* name;
         float scale;
-        bool smooth, halves;
-    } shots[] = {{"full", 1, true, false},       {"full_halves", 1, true, true},
-                 {"smooth", 0.5f, true, false},  {"smooth_halves", 0.5f, true, true},
-                 {"blocks", 0.5f, false, false}, {"blocks_halves", 0.5f, false, true}};
+        bool smooth, halves, edges = false;
+    } shots[] = {{"full", 1, true, false},        {"full_halves", 1, true, true},
+                 {"smooth", 0.5f, true, false},   {"smooth_halves", 0.5f, true, true},
+                 {"blocks", 0.5f, false, false},  {"blocks_halves", 0.5f, false, true},
+                 {"edges", 1, true, false, true}, {"edges_halves", 1, true, true, true}};
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -373,6 +375,7 @@ TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
             r.draw(nothing, ws.pixel_width, ws.pixel_height, 0, nullptr);  // no old frame shows
             r.set_scale(shot.scale);
             r.set_smooth(shot.smooth);
+            r.set_antialias(shot.edges);
             if (shot.halves) {
                 r.draw_aside(s, ws.pixel_width, ws.pixel_height, 0, nullptr);
                 window->swap();
@@ -407,7 +410,7 @@ TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
     };
     const Picture& full = got["full"];
     ASSERT_GT(red(full), 0.015) << "the box is not in the picture";
-    for (const char* name : {"full", "smooth", "blocks"}) {
+    for (const char* name : {"full", "smooth", "blocks", "edges"}) {
         const Picture& one = got[name];
         EXPECT_EQ(got[std::string(name) + "_halves"].rgba, one.rgba) << name;
         EXPECT_NEAR(red(one), red(full), red(full) * 0.15) << name;
@@ -415,6 +418,9 @@ TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
         for (size_t i = 0; i < one.rgba.size(); ++i) off += std::abs(one.rgba[i] - full.rgba[i]);
         EXPECT_LT(off / double(one.rgba.size()), 8) << name;
     }
+    // Smoothed edges are blends the hard ones do not have.
+    EXPECT_NE(got["edges"].rgba, full.rgba);
+    EXPECT_GT(got["edges"].colours(), full.colours());
 }
 
 // What an older version kept is forgotten a month after it was written;

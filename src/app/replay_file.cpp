@@ -1,8 +1,17 @@
 #include "app/replay_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "progress/stars.h"
 
@@ -12,11 +21,37 @@ namespace {
 
 using nlohmann::json;
 
-// The first line of every recording, up to the version.
-constexpr const char* kMagic = "pawmont-replay 1 ";
-// Beyond this a recording is not one of ours: an hour of frames is a few MB.
-constexpr size_t kMaxBody = 64u << 20;
-constexpr long long kMaxFrames = 60LL * 60 * 60 * 4;
+// The first line of every recording: the name, the format, the game's version.
+constexpr const char* kName = "pawmont-replay ";
+// Format 1 kept each run's frame time in its run of inputs; 2 keeps the
+// times in runs of their own, in steps. Both are read; 2 is written.
+constexpr int kFormat = 2;
+constexpr int kMaxFrameSteps = 960;
+static_assert(kMaxFrameSteps * kFrameTimeStep <= kMaxFrameTime);
+
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void check(bool ok, const char* what) {
+    if (!ok) throw Damaged(what);
+}
+
+// A whole number of type T; never a conversion out of range.
+template <class T>
+T whole(const json& j) {
+    check(j.is_number_integer(), "a count is not a whole number");
+    using L = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        check(u <= uint64_t(L::max()), "a count is out of range");
+        return T(u);
+    }
+    const int64_t v = j.get<int64_t>();
+    check(v >= int64_t(L::min()) && (v < 0 || uint64_t(v) <= uint64_t(L::max())),
+          "a count is out of range");
+    return T(v);
+}
 
 json value_json(const eng::SettingValue& v) {
     switch (v.type) {
@@ -31,7 +66,7 @@ json value_json(const eng::SettingValue& v) {
 }
 
 eng::SettingValue value_of(const json& j) {
-    if (j.contains("i")) return {eng::SettingValue::Type::Int, j.at("i").get<int32_t>(), 0, {}};
+    if (j.contains("i")) return {eng::SettingValue::Type::Int, whole<int32_t>(j.at("i")), 0, {}};
     if (j.contains("f")) return {eng::SettingValue::Type::Float, 0, j.at("f").get<float>(), {}};
     return {eng::SettingValue::Type::Text, 0, 0, j.at("s").get<std::string>()};
 }
@@ -57,70 +92,147 @@ json vec_json(eng::Vec2 v) { return {v.x, v.y}; }
 
 float finite(const json& j) {
     const float f = j.get<float>();
-    if (!std::isfinite(f)) throw std::runtime_error("a number is not finite");
+    check(std::isfinite(f), "a number is not finite");
     return f;
 }
 
-// Frames as runs: each entry holds what changed since the frame before and
-// how many frames in a row have it. Clicks belong to the first of them.
-json frames_json(const std::vector<ReplayFrame>& frames) {
+float frame_time(const json& j) {
+    if (j.is_number_integer()) {
+        const long long steps = whole<long long>(j);
+        check(steps >= 0 && steps <= kMaxFrameSteps, "a frame time is out of range");
+        return float(steps) * kFrameTimeStep;
+    }
+    const float dt = finite(j);
+    check(dt >= 0 && dt <= kMaxFrameTime, "a frame time is out of range");
+    return dt;
+}
+
+// A frame time on the steps as its number of steps, any other in seconds.
+json frame_time_json(float dt) {
+    const long long steps = std::lround(dt / kFrameTimeStep);
+    if (float(steps) * kFrameTimeStep == dt) return steps;
+    return dt;
+}
+
+template <class Names>
+Names names_of(const json& j, size_t most, const char* what) {
+    check(j.is_array() && j.size() <= most, what);
+    return j.get<Names>();
+}
+
+// Each entry holds what changed since the run before it, its clicks and how
+// many frames the run lasts when more than one.
+json inputs_json(const std::vector<InputRun>& runs) {
     json out = json::array();
-    ReplayFrame prev;
-    for (const ReplayFrame& f : frames) {
-        if (!out.empty() && f.clicks.empty() &&
-            f == ReplayFrame{prev.dt, prev.input, prev.sticks, {}}) {
-            out.back()["n"] = out.back().value("n", 1) + 1;
-            continue;
-        }
+    ReplayInput prev;
+    for (const InputRun& r : runs) {
+        const eng::Input::State& s = r.what.input;
         json e = json::object();
-        if (f.dt != prev.dt) e["dt"] = f.dt;
-        if (f.input.held != prev.input.held) e["held"] = f.input.held;
-        if (f.input.down != prev.input.down) e["down"] = f.input.down;
-        if (f.input.taps != prev.input.taps) e["taps"] = f.input.taps;
-        if (f.input.axes != prev.input.axes) e["axes"] = f.input.axes;
-        if (f.input.mouse != prev.input.mouse) e["mouse"] = f.input.mouse;
-        if (f.sticks != prev.sticks) {
+        if (s.held != prev.input.held) e["held"] = s.held;
+        if (s.down != prev.input.down) e["down"] = s.down;
+        if (s.taps != prev.input.taps) e["taps"] = s.taps;
+        if (s.axes != prev.input.axes) e["axes"] = s.axes;
+        if (s.mouse != prev.input.mouse) e["mouse"] = s.mouse;
+        if (r.what.sticks != prev.sticks) {
             e["sticks"] = json::array();
-            for (eng::Vec2 s : f.sticks) e["sticks"].push_back(vec_json(s));
+            for (eng::Vec2 v : r.what.sticks) e["sticks"].push_back(vec_json(v));
         }
-        if (!f.clicks.empty()) e["clicks"] = f.clicks;
+        if (!r.clicks.empty()) e["clicks"] = r.clicks;
+        if (r.frames != 1) e["n"] = r.frames;
         out.push_back(std::move(e));
-        prev = f;
-        prev.clicks.clear();
+        prev = r.what;
     }
     return out;
 }
 
-std::vector<ReplayFrame> frames_of(const json& j) {
-    std::vector<ReplayFrame> out;
-    ReplayFrame cur;
+// Counts frames against the bound as runs are read.
+struct FrameCount {
+    long long total = 0;
+    long long add(const json& n) {
+        const long long k = whole<long long>(n);
+        check(k >= 1 && k <= kMaxReplayFrames - total,
+              "its frames are out of range (at most four hours)");
+        total += k;
+        return k;
+    }
+};
+
+void add_time(std::vector<TimeRun>& times, float dt, long long frames) {
+    if (!times.empty() && times.back().dt == dt)
+        times.back().frames += frames;
+    else
+        times.push_back({dt, frames});
+}
+
+// Format 1 also carries each run's frame time, as "dt" in seconds.
+std::vector<InputRun> inputs_of(const json& j, int format, std::vector<TimeRun>& times) {
+    check(j.is_array(), "its frames are not a list");
+    std::vector<InputRun> out;
+    ReplayInput cur;
+    float dt = 1.0f / 60.0f;
+    FrameCount count;
     for (const json& e : j) {
-        if (e.contains("dt")) {
-            cur.dt = finite(e["dt"]);
-            if (cur.dt < 0 || cur.dt > 0.25f)
-                throw std::runtime_error("a frame time is out of range");
-        }
-        if (e.contains("held")) cur.input.held = e["held"].get<eng::Input::Names>();
-        if (e.contains("down")) cur.input.down = e["down"].get<eng::Input::Names>();
-        if (e.contains("taps")) cur.input.taps = e["taps"].get<eng::Input::Names>();
+        eng::Input::State& s = cur.input;
+        if (e.contains("held"))
+            s.held =
+                names_of<eng::Input::Names>(e["held"], kMaxReplayKeys, "too many keys in a frame");
+        if (e.contains("down"))
+            s.down =
+                names_of<eng::Input::Names>(e["down"], kMaxReplayKeys, "too many keys in a frame");
+        if (e.contains("taps"))
+            s.taps =
+                names_of<eng::Input::Names>(e["taps"], kMaxReplayKeys, "too many keys in a frame");
         if (e.contains("axes")) {
-            cur.input.axes.clear();
-            for (auto& [k, v] : e["axes"].items()) cur.input.axes[k] = finite(v);
+            check(e["axes"].is_object() && e["axes"].size() <= kMaxReplaySticks,
+                  "too many axes in a frame");
+            s.axes.clear();
+            for (auto& [k, v] : e["axes"].items()) s.axes[k] = finite(v);
         }
-        if (e.contains("mouse")) cur.input.mouse = e["mouse"].get<std::set<int>>();
+        if (e.contains("mouse")) {
+            const json& mouse = e["mouse"];
+            check(mouse.is_array() && mouse.size() <= kMaxReplaySticks,
+                  "too many mouse buttons in a frame");
+            s.mouse.clear();
+            for (const json& b : mouse) s.mouse.insert(whole<int>(b));
+        }
         if (e.contains("sticks")) {
+            const json& sticks = e["sticks"];
+            check(sticks.is_array() && sticks.size() <= kMaxReplaySticks,
+                  "too many joysticks in a frame");
             cur.sticks.clear();
-            for (const json& s : e["sticks"])
-                cur.sticks.push_back({finite(s.at(0)), finite(s.at(1))});
+            for (const json& v : sticks) cur.sticks.push_back({finite(v.at(0)), finite(v.at(1))});
         }
-        cur.clicks = e.value("clicks", std::vector<std::string>{});
-        const long long n = e.value("n", 1LL);
-        if (n < 1 || n > kMaxFrames - static_cast<long long>(out.size()))
-            throw std::runtime_error("a run of frames is out of range");
-        for (long long i = 0; i < n; ++i) {
-            out.push_back(cur);
-            cur.clicks.clear();
+        InputRun run{cur, {}, count.add(e.value("n", json(1)))};
+        if (e.contains("clicks"))
+            run.clicks = names_of<std::vector<std::string>>(e["clicks"], kMaxReplayClicks,
+                                                            "too many clicks before a frame");
+        if (format == 1) {
+            if (e.contains("dt")) dt = frame_time(e["dt"]);
+            add_time(times, dt, run.frames);
         }
+        out.push_back(std::move(run));
+    }
+    return out;
+}
+
+// Each entry is one frame's time, or [time, frames] for a run.
+json times_json(const std::vector<TimeRun>& times) {
+    json out = json::array();
+    for (const TimeRun& t : times)
+        out.push_back(t.frames == 1 ? frame_time_json(t.dt)
+                                    : json{frame_time_json(t.dt), t.frames});
+    return out;
+}
+
+std::vector<TimeRun> times_of(const json& j) {
+    check(j.is_array(), "its frame times are not a list");
+    std::vector<TimeRun> out;
+    FrameCount count;
+    for (const json& e : j) {
+        if (e.is_array())
+            add_time(out, frame_time(e.at(0)), count.add(e.at(1)));
+        else
+            add_time(out, frame_time(e), count.add(json(1)));
     }
     return out;
 }
@@ -137,12 +249,12 @@ json result_json(const ReplayResult& r) {
 ReplayResult result_of(const json& j) {
     ReplayResult r;
     r.events = j.at("events").get<std::vector<std::string>>();
-    r.score = j.at("score").get<int>();
-    r.coins = j.at("coins").get<int>();
+    r.score = whole<int>(j.at("score"));
+    r.coins = whole<int>(j.at("coins"));
     r.store = store_of(j.at("store"));
     const json& d = j.at("dog");
     r.dog = {finite(d.at(0)), finite(d.at(1)), finite(d.at(2))};
-    r.frames = j.at("frames").get<long long>();
+    r.frames = whole<long long>(j.at("frames"));
     return r;
 }
 
@@ -159,46 +271,62 @@ json start_json(const ReplayStart& s) {
             {"fixed_accumulator", s.fixed_accumulator},
             {"clock_ms", s.clock_ms},
             {"store", store_json(s.store)},
-            {"combo", {s.combo_name, s.combo_count}},
-            {"boosted", s.boosted},
-            {"tongue", s.tongue},
-            {"timer", s.timer}};
+            {"combo", {s.run.combo_name, s.run.combo_count}},
+            {"boosted", s.run.boosted},
+            {"tongue", s.run.tongue},
+            {"timer", s.run.timer}};
 }
+
+double finite_double(const json& j) {
+    const double d = j.get<double>();
+    check(std::isfinite(d), "a number is not finite");
+    return d;
+}
+
+// The wall clock's range: from 1970 to 2200, well inside what it can hold.
+constexpr long long kLastClockMs = 7258118400000LL;
 
 ReplayStart start_of(const json& j) {
     ReplayStart s;
-    s.seed = j.at("seed").get<unsigned long long>();
-    s.scene = j.at("scene").get<int>();
-    if (s.scene != 2 && s.scene != 3) throw std::runtime_error("the scene is not a level scene");
-    s.chapter = j.at("chapter").get<int>();
-    s.level = j.at("level").get<int>();
-    s.dog = j.at("dog").get<int>();
+    s.seed = whole<unsigned long long>(j.at("seed"));
+    s.scene = whole<int>(j.at("scene"));
+    check(s.scene == 2 || s.scene == 3, "the scene is not a level scene");
+    s.chapter = whole<int>(j.at("chapter"));
+    s.level = whole<int>(j.at("level"));
+    s.dog = whole<int>(j.at("dog"));
     s.random = j.at("random").get<std::string>();
     const json& t = j.at("time");
-    s.time = {t.at(0).get<float>(),   t.at(1).get<float>(),  t.at(2).get<float>(),
-              t.at(3).get<float>(),   t.at(4).get<double>(), t.at(5).get<double>(),
-              t.at(6).get<uint64_t>()};
-    if (!(s.time.fixed_delta > 0)) throw std::runtime_error("the fixed step is not positive");
-    s.fixed_accumulator = j.at("fixed_accumulator").get<double>();
-    s.clock_ms = j.at("clock_ms").get<long long>();
+    s.time = {finite(t.at(0)),         finite(t.at(1)),        finite(t.at(2)),
+              finite(t.at(3)),         finite_double(t.at(4)), finite_double(t.at(5)),
+              whole<uint64_t>(t.at(6))};
+    check(s.time.fixed_delta > 0 && s.time.fixed_delta <= kMaxFrameTime,
+          "the fixed step is out of range");
+    s.fixed_accumulator = finite_double(j.at("fixed_accumulator"));
+    s.clock_ms = whole<long long>(j.at("clock_ms"));
+    check(s.clock_ms >= 0 && s.clock_ms <= kLastClockMs,
+          "its wall clock is out of range (1970 to 2200)");
     s.store = store_of(j.at("store"));
-    s.combo_name = j.at("combo").at(0).get<std::string>();
-    s.combo_count = j.at("combo").at(1).get<int>();
-    s.boosted = j.at("boosted").get<bool>();
-    s.tongue = j.at("tongue").get<bool>();
-    s.timer = j.at("timer").get<float>();
+    s.run.combo_name = j.at("combo").at(0).get<std::string>();
+    s.run.combo_count = whole<int>(j.at("combo").at(1));
+    s.run.boosted = j.at("boosted").get<bool>();
+    s.run.tongue = j.at("tongue").get<bool>();
+    s.run.timer = finite(j.at("timer"));
     return s;
 }
 
-std::optional<std::string> inflate_all(const std::string& in) {
+// Empty with `error` set when the data is cut short, damaged or too large.
+std::optional<std::string> inflate_all(const std::string& in, std::string& error) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    if (inflateInit(&z) != Z_OK) {
+        error = "the recording could not be unpacked (out of memory)";
+        return std::nullopt;
+    }
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = uInt(in.size());
     std::string out;
     char buf[1 << 16];
     int rc = Z_OK;
-    while (rc == Z_OK && out.size() <= kMaxBody) {
+    while (rc == Z_OK && out.size() <= kMaxReplayBytes) {
         z.next_out = reinterpret_cast<Bytef*>(buf);
         z.avail_out = sizeof buf;
         rc = inflate(&z, Z_NO_FLUSH);
@@ -207,15 +335,134 @@ std::optional<std::string> inflate_all(const std::string& in) {
     }
     const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
     inflateEnd(&z);
-    if (!whole) return std::nullopt;
+    if (out.size() > kMaxReplayBytes) {
+        error = "its data unpacks to more than 64 MB, far more than any recording";
+        return std::nullopt;
+    }
+    if (!whole) {
+        error = "the recording is damaged: its data does not unpack";
+        return std::nullopt;
+    }
     return out;
+}
+
+// Bounds on the JSON itself, checked as it is read: a few kB that unpack to
+// millions of empty or nested lists would take gigabytes as a document. Four
+// hours of the bot's frames hold about 3.5 million lists.
+constexpr int kMaxDepth = 10;
+constexpr long long kMaxLists = 4'000'000, kMaxValues = 16'000'000;
+
+// The library's own reader into a document, counting as it goes.
+struct BoundedReader : nlohmann::detail::json_sax_dom_parser<json> {
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+    using Dom::Dom;
+    int depth = 0;
+    long long lists = 0, values = 0;
+
+    bool open() {
+        check(++depth <= kMaxDepth, "its data is nested too deep");
+        check(++lists <= kMaxLists, "its data holds too many lists");
+        return true;
+    }
+    bool value() {
+        check(++values <= kMaxValues, "its data holds too many values");
+        return true;
+    }
+    bool null() { return value() && Dom::null(); }
+    bool boolean(bool v) { return value() && Dom::boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && Dom::number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && Dom::number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) {
+        return value() && Dom::number_float(v, s);
+    }
+    bool string(std::string& v) { return value() && Dom::string(v); }
+    bool binary(json::binary_t& v) { return value() && Dom::binary(v); }
+    bool key(std::string& v) { return value() && Dom::key(v); }
+    bool start_object(size_t n) { return open() && Dom::start_object(n); }
+    bool start_array(size_t n) { return open() && Dom::start_array(n); }
+    bool end_object() { return --depth, Dom::end_object(); }
+    bool end_array() { return --depth, Dom::end_array(); }
+};
+
+json parse_bounded(const std::string& body) {
+    json j;
+    BoundedReader reader(j, true);
+    json::sax_parse(body, &reader);
+    return j;
+}
+
+// "pawmont-replay FORMAT VERSION": the format, or 0 with `error` set.
+int format_of(const std::string& first, std::string& error) {
+    error = "not a Pawmont Simulator replay";
+    if (first.rfind(kName, 0) != 0) return 0;
+    const size_t at = std::strlen(kName), space = first.find(' ', at);
+    const std::string format = first.substr(at, space == std::string::npos ? 0 : space - at);
+    if (format.empty() || format.size() > 9 ||
+        !std::all_of(format.begin(), format.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const int n = std::stoi(format);
+    if (n < 1 || n > kFormat) {
+        error = "a replay in format " + format + "; this version of the game reads formats up to " +
+                std::to_string(kFormat);
+        return 0;
+    }
+    if (const std::string v = first.substr(space + 1); v != kReplayVersion) {
+        error = "recorded by version \"" + printable(v, 40) + "\" of the game; this is version " +
+                kReplayVersion + " and plays only its own";
+        return 0;
+    }
+    return n;
+}
+
+std::string shown(const json& j) {
+    return printable(j.dump(-1, ' ', false, json::error_handler_t::replace), 300);
 }
 
 }  // namespace
 
+float FrameTimeSteps::take(float dt) {
+    const double want = carry_ + double(dt);
+    const long long steps = std::clamp(std::llround(want / kFrameTimeStep), 0LL,
+                                       static_cast<long long>(kMaxFrameSteps));
+    const float t = float(steps) * kFrameTimeStep;
+    carry_ = std::clamp(want - t, -double(kFrameTimeStep), double(kFrameTimeStep));
+    return t;
+}
+
+void Replay::add_frame(float dt, ReplayInput what, std::vector<std::string> clicks) {
+    add_time(times, dt, 1);
+    if (!inputs.empty() && clicks.empty() && inputs.back().what == what)
+        ++inputs.back().frames;
+    else
+        inputs.push_back({std::move(what), std::move(clicks), 1});
+}
+
+long long Replay::frames() const {
+    long long n = 0;
+    for (const InputRun& r : inputs) n += r.frames;
+    return n;
+}
+
+std::string printable(std::string_view text, size_t max) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < max; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    if (text.size() > max) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
+
 std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
-    auto differ = [](const std::string& what, const auto& x, const auto& y) {
-        return what + ": recorded " + json(x).dump() + ", replayed " + json(y).dump();
+    auto differ = [](const std::string& what, const json& x, const json& y) {
+        return what + ": recorded " + shown(x) + ", replayed " + shown(y);
     };
     for (size_t i = 0; i < std::max(a.events.size(), b.events.size()); ++i) {
         const std::string x = i < a.events.size() ? a.events[i] : "(none)";
@@ -226,13 +473,13 @@ std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
     if (a.coins != b.coins) return differ("coins", a.coins, b.coins);
     for (auto& [k, v] : a.store)
         if (auto it = b.store.find(k); it == b.store.end() || !same(v, it->second))
-            return differ("stored \"" + k + "\"", value_json(v),
+            return differ("stored \"" + printable(k, 60) + "\"", value_json(v),
                           it == b.store.end() ? json("(absent)") : value_json(it->second));
     // A recording made before levels kept their best scores and stars has
     // none of those keys; a run since writes them in the same frames.
     for (auto& [k, v] : b.store)
         if (!a.store.count(k) && !progress::is_level_record_key(k))
-            return differ("stored \"" + k + "\"", "(absent)", value_json(v));
+            return differ("stored \"" + printable(k, 60) + "\"", "(absent)", value_json(v));
     if (glm::length(a.dog - b.dog) > 0.001f)
         return differ("dog position", json{a.dog.x, a.dog.y, a.dog.z},
                       json{b.dog.x, b.dog.y, b.dog.z});
@@ -243,7 +490,8 @@ std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
 std::string encode_replay(const Replay& r) {
     const std::string body = json{
         {"start", start_json(r.start)},
-        {"frames", frames_json(r.frames)},
+        {"frames", inputs_json(r.inputs)},
+        {"times", times_json(r.times)},
         {"result",
          result_json(r.result)}}.dump(-1, ' ', false, json::error_handler_t::replace);
     uLongf size = compressBound(body.size());
@@ -251,34 +499,67 @@ std::string encode_replay(const Replay& r) {
     compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
               reinterpret_cast<const Bytef*>(body.data()), body.size(), Z_BEST_COMPRESSION);
     packed.resize(size);
-    return std::string(kMagic) + kReplayVersion + "\n" + packed;
+    return kName + std::to_string(kFormat) + " " + kReplayVersion + "\n" + packed;
 }
 
 std::optional<Replay> decode_replay(const std::string& bytes, std::string& error) {
     const size_t eol = bytes.find('\n');
-    const std::string first = bytes.substr(0, std::min(eol, size_t(80)));
-    if (eol == std::string::npos || first.rfind(kMagic, 0) != 0) {
+    if (eol == std::string::npos || eol > 80) {
         error = "not a Pawmont Simulator replay";
         return std::nullopt;
     }
-    if (const std::string v = first.substr(std::string(kMagic).size()); v != kReplayVersion) {
-        error = "recorded by version " + json(v).dump() + " of the game; this is version " +
-                kReplayVersion + " and plays only its own";
-        return std::nullopt;
-    }
-    const auto body = inflate_all(bytes.substr(eol + 1));
-    if (!body) {
-        error = "the recording is damaged: its data does not unpack";
-        return std::nullopt;
-    }
+    const int format = format_of(bytes.substr(0, eol), error);
+    if (!format) return std::nullopt;
+    const auto body = inflate_all(bytes.substr(eol + 1), error);
+    if (!body) return std::nullopt;
     try {
-        const json j = json::parse(*body);
-        Replay r{start_of(j.at("start")), frames_of(j.at("frames")), result_of(j.at("result"))};
-        if (r.result.frames != static_cast<long long>(r.frames.size()))
-            throw std::runtime_error("its result names another number of frames");
+        const json j = parse_bounded(*body);
+        Replay r;
+        r.start = start_of(j.at("start"));
+        r.inputs = inputs_of(j.at("frames"), format, r.times);
+        if (format >= 2) r.times = times_of(j.at("times"));
+        r.result = result_of(j.at("result"));
+        long long timed = 0;
+        for (const TimeRun& t : r.times) timed += t.frames;
+        check(timed == r.frames(), "its frame times are for another number of frames");
+        check(r.result.frames == r.frames(), "its result names another number of frames");
         return r;
     } catch (const std::exception& e) {
-        error = std::string("the recording is damaged: ") + e.what();
+        // The parser's messages quote the bytes it stopped at.
+        error = "the recording is damaged: " + printable(e.what(), 300);
         return std::nullopt;
     }
+}
+
+std::optional<std::string> read_replay_file(const std::string& path, std::string& error) {
+    // Not blocking: a pipe with no writer would wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) != 0)
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (S_ISDIR(st.st_mode))
+        error = "is a directory, not a replay";
+    else if (!S_ISREG(st.st_mode))
+        error = "is not a regular file, so not a replay";
+    else if (st.st_size > off_t(kMaxReplayBytes))
+        error = "is larger than 64 MB, far more than any recording";
+    else {
+        bytes.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        if (got != bytes.size()) error = "cannot be read whole";
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return bytes;
 }

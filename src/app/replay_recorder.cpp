@@ -24,6 +24,7 @@ ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned lo
         end();
         if (next == 2 || next == 3) begin(next);
     });
+    loaded_ = e_.scenes.loaded.connect([this](int) { label(); });
     // Clicks inside a frame come from the game itself (a key shortcut):
     // replaying the frame's inputs makes them again.
     clicked_ = eng::Button::clicked.connect([this](eng::Button& b) {
@@ -34,14 +35,22 @@ ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned lo
 ReplayRecorder::~ReplayRecorder() {
     end();
     e_.scenes.leaving.disconnect(leaving_);
+    e_.scenes.loaded.disconnect(loaded_);
     eng::Button::clicked.disconnect(clicked_);
     if (g_active == this) g_active = nullptr;
 }
 
 void ReplayRecorder::begin(int scene) {
-    run_ = Replay{capture_start(e_, scene, seed_), {}, {}};
+    run_ = Replay{capture_start(e_, scene, seed_), {}, {}, {}};
     events_before_ = events_logged(e_);
     clicks_.clear();
+    steps_ = {};
+}
+
+// Named and labelled by what the level plays, which is not always what the
+// save names (no level chosen plays level 1).
+void ReplayRecorder::label() {
+    if (run_) played_level(run_->start);
 }
 
 void ReplayRecorder::frame(eng::Engine& e, float dt) {
@@ -50,15 +59,17 @@ void ReplayRecorder::frame(eng::Engine& e, float dt) {
         e.frame(dt);
         return;
     }
-    ReplayFrame f{dt, e.input.state(), {}, std::move(r->clicks_)};
-    r->clicks_.clear();
+    // The frame plays the time it is recorded with.
+    dt = r->steps_.take(dt);
+    ReplayInput what{e.input.state(), {}};
     if (!r->sticks_known_ || r->sticks_version_ != e.scene.class_version<eng::Joystick>()) {
         r->sticks_ = scene_sticks(e);
         r->sticks_version_ = e.scene.class_version<eng::Joystick>();
         r->sticks_known_ = true;
     }
-    for (eng::Joystick* s : r->sticks_) f.sticks.push_back(s->axis());
-    r->run_->frames.push_back(std::move(f));
+    for (eng::Joystick* s : r->sticks_) what.sticks.push_back(s->axis());
+    r->run_->add_frame(dt, std::move(what), std::move(r->clicks_));
+    r->clicks_.clear();
     r->in_frame_ = true;
     e.frame(dt);
     r->in_frame_ = false;
@@ -68,7 +79,11 @@ void ReplayRecorder::end() {
     if (!run_) return;
     Replay run = std::move(*run_);
     run_.reset();
-    run.result = capture_result(e_, events_before_, static_cast<long long>(run.frames.size()));
+    run.result = capture_result(e_, events_before_, run.frames());
+    if (run.result.frames > kMaxReplayFrames) {
+        eng::log("replay: a run of more than four hours is not kept");
+        return;
+    }
     std::error_code ec;
     fs::create_directories(dir_, ec);
     // Named by the time it ended, so the names sort oldest first.
@@ -76,9 +91,8 @@ void ReplayRecorder::end() {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    const std::string base = dir_ + "/" + stamp + "-" +
-                             (run.start.chapter == 1 ? "joyland" : "house") + "-" +
-                             std::to_string(run.start.level);
+    const std::string base =
+        dir_ + "/" + stamp + "-" + chapter_name(run.start) + "-" + std::to_string(run.start.level);
     std::string file = base + ".replay";
     for (int n = 2; fs::exists(file, ec); ++n) file = base + "-" + std::to_string(n) + ".replay";
     std::ofstream out(file, std::ios::binary);

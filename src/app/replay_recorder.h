@@ -29,11 +29,13 @@ class ReplayRecorder {
 
   private:
     void begin(int scene);
+    void label();
     void end();
     eng::Engine& e_;
     std::string dir_;
     unsigned long long seed_;
     std::optional<Replay> run_;
+    FrameTimeSteps steps_;
     size_t events_before_ = 0;
     std::vector<std::string> clicks_;
     // The scene's joysticks, found again only when its components change: a
@@ -42,5 +44,5 @@ class ReplayRecorder {
     unsigned sticks_version_ = 0;
     bool sticks_known_ = false;
     bool in_frame_ = false;
-    int leaving_ = 0, clicked_ = 0;
+    int leaving_ = 0, loaded_ = 0, clicked_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "app/replay_run.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/driver.h"
 #include "app/game.h"
@@ -23,54 +21,62 @@ class ReplayDriver : public Driver {
 
     void before_frame(eng::Engine& e) override {
         if (window_ && e.input.key_down("escape")) left_ = true;
-        if (left_ || next_ >= r_.frames.size()) {
+        if (left_ || input_.run >= r_.inputs.size()) {
             done_ = true;
             return;
         }
-        const ReplayFrame& f = r_.frames[next_++];
-        for (const std::string& id : f.clicks) {
-            eng::Button* b = find_button(e, id);
-            if (!b || !b->click()) eng::log("replay: the button " + id + " could not be clicked");
-        }
+        const InputRun& run = r_.inputs[input_.run];
+        if (input_.into == 0)
+            for (const std::string& id : run.clicks) {
+                eng::Button* b = find_button(e, id);
+                if (!b || !b->click())
+                    eng::log("replay: the button " + printable(id) + " could not be clicked");
+            }
         const std::vector<eng::Joystick*> sticks = scene_sticks(e);
-        for (size_t i = 0; i < sticks.size() && i < f.sticks.size(); ++i)
-            sticks[i]->set_axis(f.sticks[i]);
-        e.input.set_state(f.input);
+        for (size_t i = 0; i < sticks.size() && i < run.what.sticks.size(); ++i)
+            sticks[i]->set_axis(run.what.sticks[i]);
+        e.input.set_state(run.what.input);
+        dt_ = r_.times[time_.run].dt;
+        input_.next(run.frames);
+        time_.next(r_.times[time_.run].frames);
+        ++played_;
     }
     bool finished() const override { return done_; }
-    std::optional<float> frame_time() const override {
-        return next_ ? r_.frames[next_ - 1].dt : 1.0f / 60.0f;
-    }
-    long long played() const { return static_cast<long long>(next_); }
+    std::optional<float> frame_time() const override { return dt_; }
+    long long played() const { return played_; }
     bool left() const { return left_; }
 
   private:
+    // Where in a list of runs the next frame is.
+    struct Cursor {
+        size_t run = 0;
+        long long into = 0;
+        void next(long long frames) {
+            if (++into == frames) ++run, into = 0;
+        }
+    };
     const Replay& r_;
     bool window_;
-    size_t next_ = 0;
+    Cursor input_, time_;
+    float dt_ = 1.0f / 60.0f;
+    long long played_ = 0;
     bool done_ = false, left_ = false;
 };
 
 std::string describe(const ReplayStart& s, const ReplayResult& r) {
-    return std::string(s.chapter == 1 ? "joyland" : "house") + " level " + std::to_string(s.level) +
-           ", dog " + std::to_string(s.dog) + ": score " + std::to_string(r.score) + ", coins " +
+    return std::string(chapter_name(s)) + " level " + std::to_string(s.level) + ", dog " +
+           std::to_string(s.dog) + ": score " + std::to_string(r.score) + ", coins " +
            std::to_string(r.coins) + ", " + std::to_string(r.frames) + " frames";
 }
 
 }  // namespace
 
 int run_replay(const Options& o) {
-    std::ifstream in(o.replay, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        std::cerr << "pawmont: cannot read the replay " << o.replay << "\n";
-        return 2;
-    }
     std::string error;
-    const std::optional<Replay> r = decode_replay(bytes.str(), error);
+    const auto bytes = read_replay_file(o.replay, error);
+    const std::optional<Replay> r = bytes ? decode_replay(*bytes, error) : std::nullopt;
     if (!r) {
-        std::cerr << "pawmont: " << o.replay << ": " << error << "\n";
+        std::cerr << "pawmont: " << printable(o.replay) << ": " << error << "\n";
         return 2;
     }
     if (!o.headless && !display_available()) return report_no_display();

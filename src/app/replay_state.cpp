@@ -3,11 +3,7 @@
 #include "engine/animal/joystick.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
-#include "level/booster.h"
-#include "level/broken_counters.h"
 #include "level/gameplay_handler.h"
-#include "level/pickup_handler.h"
-#include "level/timer.h"
 #include "progress/keys.h"
 
 namespace {
@@ -32,12 +28,16 @@ ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed) {
         std::chrono::duration_cast<std::chrono::milliseconds>(e.clock.now().time_since_epoch())
             .count();
     s.store = e.settings->all();
-    s.combo_name = BrokenCounters::PreviousNameofBreakingObject;
-    s.combo_count = BrokenCounters::sameObjectBreakingCount;
-    s.boosted = booster::booster_check;
-    s.tongue = pickup_handler::tongue;
-    s.timer = Timer::time;
+    s.run = run_state::capture();
     return s;
+}
+
+void played_level(ReplayStart& s) {
+    Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
+    if (!gh) return;
+    s.level = gh->playing().level;
+    for (size_t i = 0; i < gh->Dog.size(); ++i)
+        if (gh->Dog[i] && gh->Dog[i]->active_self()) s.dog = int(i);
 }
 
 void restore_start(eng::Engine& e, const ReplayStart& s) {
@@ -45,11 +45,7 @@ void restore_start(eng::Engine& e, const ReplayStart& s) {
     e.time = s.time;
     e.set_fixed_accumulator(s.fixed_accumulator);
     e.clock.set(eng::WallClock::TimePoint(std::chrono::milliseconds(s.clock_ms)));
-    BrokenCounters::PreviousNameofBreakingObject = s.combo_name;
-    BrokenCounters::sameObjectBreakingCount = s.combo_count;
-    booster::booster_check = s.boosted;
-    pickup_handler::tongue = s.tongue;
-    Timer::time = s.timer;
+    run_state::restore(s.run);
 }
 
 size_t events_logged(eng::Engine& e) {

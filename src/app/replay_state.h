@@ -12,6 +12,8 @@ class Joystick;
 
 // Taken just before the level scene `scene` is built.
 ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed);
+// Sets the level and dog that the built level scene plays.
+void played_level(ReplayStart& s);
 // Puts an engine back where `s` was taken, ready to build the scene.
 void restore_start(eng::Engine& e, const ReplayStart& s);
 

@@ -15,9 +15,11 @@ void dump_object(const eng::Object& o, std::vector<nlohmann::ordered_json>& out)
     line["tag"] = o.tag;
     line["layer"] = o.layer;
     line["active"] = o.active_self();
-    // Local placement, so that a pose can be checked from outside.
+    // Local placement, so that a pose can be checked from outside, and where
+    // it stands in the world, so that the camera and the dog can be.
     const auto triple = [](eng::Vec3 v) { return nlohmann::ordered_json{v.x, v.y, v.z}; };
     line["position"] = triple(o.local_position());
+    line["world_position"] = triple(o.position());
     line["rotation"] = triple(eng::to_euler(o.local_rotation()));
     line["scale"] = triple(o.local_scale());
     nlohmann::ordered_json comps = nlohmann::ordered_json::array();

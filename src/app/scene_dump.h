@@ -1,5 +1,7 @@
 // The scene tree as JSON lines, one per object:
-// {"path", "tag", "layer", "active", "components"} plus, where they apply,
+// {"path", "tag", "layer", "active", "position", "world_position",
+// "rotation", "scale", "components"} (the placement local, beside the
+// position in the world) plus, where they apply,
 // "actions" (the bound operations of a button), "text" for labels, "fill"
 // (0 to 1) for images, so a loading bar can be read, and "value" and
 // "on_change" (its change bindings) for sliders.

@@ -21,8 +21,8 @@
 //
 // `wait S` runs S seconds of the game's unscaled clock, so a paused game does
 // not hold the script. `wait-scene N` runs frames until scene N is the current
-// one: background loads take real time, however fast headless frames run; it
-// fails after 30 seconds on the wall clock.
+// one, and then its first frame: background loads take real time, however
+// fast headless frames run; it fails after 30 seconds on the wall clock.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -252,7 +252,10 @@ class ScriptDriver : public Driver {
                 finish(1);
                 return;
             }
+            // The scene has come: its first frame runs before the next
+            // command, so that a script sees first what a player sees first.
             wait_scene_ = -1;
+            return;
         }
         while (next_ < lines_.size()) {
             const size_t number = ++next_;

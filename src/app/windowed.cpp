@@ -172,6 +172,7 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         renderer.set_soft_shadows(q.soft_shadows);
         renderer.set_scale(q.scale);
         renderer.set_smooth(q.smooth);
+        renderer.set_antialias(q.antialias);
         if (fixed_frames) dt = 1.0f / 60.0f;
         if (driver) dt = driver->frame_time().value_or(dt);
         dt = std::clamp(dt, 0.0f, 0.25f);

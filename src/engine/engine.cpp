@@ -9,6 +9,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/log.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/screen.h"
 
 extern char** environ;
 
@@ -94,6 +96,7 @@ void Engine::frame(float dt) {
     scene.run_routines();
     tweens.update(time.delta);
     sample_poses(scene);
+    set_ui_room(ui_room(scene));  // before anything measures or draws the UI
     if (render) render();
     scene.flush_destroys();
     scenes.apply_pending(scene);

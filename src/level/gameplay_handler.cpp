@@ -116,7 +116,12 @@ void Gameplay_Handler::on_create() {
 
 void Gameplay_Handler::on_enable() { BrokenCounters::clear_all(); }
 
-void Gameplay_Handler::on_start() { start_routine(customupdate()); }
+void Gameplay_Handler::on_start() {
+    // The objective rows are filled before the first frame is drawn, not
+    // once the routine's first wait is over.
+    show_objectives(*this);
+    start_routine(customupdate());
+}
 
 eng::Routine Gameplay_Handler::customupdate() {
     for (;;) {

@@ -47,24 +47,31 @@ const ObjectiveKind* objectives_of(int chapter, int level) {
     return kTable[chapter][level - 1];
 }
 
-void objective_step(Gameplay_Handler& gh) {
+bool show_objectives(Gameplay_Handler& gh) {
     const auto [chapter, level] = gh.playing();
     const ObjectiveKind* row = objectives_of(chapter, level);
-    if (!row) return;
-    L& lm = *Level_Manger::instance;
+    if (!row || !Level_Manger::instance) return false;
+    const L& lm = *Level_Manger::instance;
     eng::Text* labels[3] = {gh.obj1text.get(), gh.obj2text.get(), gh.obj3text.get()};
     // Once complete the rows keep the counts that completed it, and under an
     // end panel what they showed: the counters are cleared underneath.
-    const bool draw = !gh.completecheck && !gh.panel_shown();
+    const bool draw = !gh.completed() && !gh.panel_shown();
     bool all_met = true;
     for (int i = 0; i < 3; ++i) {
         const int count = *row[i].counter;
         const int target = lm.*row[i].target;
-        if (draw)
+        if (draw && labels[i])
             labels[i]->text = row[i].prefix + std::to_string(count) + "/" + std::to_string(target);
         all_met = all_met && count == target;
     }
+    return all_met;
+}
+
+void objective_step(Gameplay_Handler& gh) {
+    const bool all_met = show_objectives(gh);
     if (all_met && !gh.completecheck) {
+        const auto [chapter, level] = gh.playing();
+        const ObjectiveKind* row = objectives_of(chapter, level);
         for (int i = 0; i < 3; ++i) *row[i].counter = 0;
         if (chapter == 1 && level == 3) B::deer = 0;
         gh.completecheck = true;

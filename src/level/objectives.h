@@ -19,4 +19,7 @@ struct ObjectiveKind {
 // pair has no row.
 const ObjectiveKind* objectives_of(int chapter, int level);
 
+// Writes the three objective labels ("Plant 0/3"); true when all three
+// targets are met. The level shows them from its first frame on.
+bool show_objectives(Gameplay_Handler& gh);
 void objective_step(Gameplay_Handler& gh);

@@ -1,6 +1,7 @@
 // The level's popup lines (combo, praise, remaining, "Hit Hard", ...): each
 // label's animator has the state "ComboScoreAnim", restarted whenever the
-// line gets a new text.
+// line gets a new text. While it plays the line swells in, floats up and
+// fades out (ui_space.h), so each one is gone within kPopupSeconds.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/text.h"
+
+inline constexpr float kPopupSeconds = 1.4f;
 
 void show_popup(eng::Text& label, const std::string& text);
 

@@ -50,16 +50,18 @@ struct Dress {
     Dress& box(Vec3 size, Vec3 at, Vec4 tint, eng::Quat rot = eng::kIdentity) {
         return add(eng::box_mesh(size), tint, eng::Surface::Plain, at, rot);
     }
-    // Not near, the look in fewer triangles; far away only the plain solid in
-    // its main colour. Looks of a thousand triangles cover a few thousand
-    // pixels, and a software renderer pays more for each small triangle than
-    // for its pixels.
+    // Not near, the look in fewer triangles; far away the plain solid in its
+    // main colour with boxes for the parts that mark it out (a gift's ribbon).
+    // Looks of a thousand triangles cover a few thousand pixels, and a
+    // software renderer pays more for each small triangle than for its pixels.
     MeshPtr over(const MeshPtr& plain, Vec4 color) const {
         const MeshPtr look = eng::merge_meshes(parts);
-        const MeshPtr far = eng::merge_meshes({{plain, Vec3(0), eng::kIdentity, Vec3(1), color}});
-        return eng::with_coarse(
-            look, eng::with_coarse(eng::simplified(*look, kLightShare, kLightError), far),
-            kLightBelowPixels);
+        const MeshPtr light = eng::simplified(*look, kLightShare, kLightError);
+        const MeshPtr far = eng::marked(plain, color, parts);
+        // A far copy no lighter than the middle one saves nothing: that one serves.
+        const bool saves = far->indices.size() < light->indices.size();
+        return eng::with_coarse(look, saves ? eng::with_coarse(light, far) : light,
+                                kLightBelowPixels);
     }
 };
 

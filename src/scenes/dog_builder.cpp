@@ -8,6 +8,7 @@
 #include "level/attack_trigger.h"
 #include "level/dog_animation.h"
 #include "level/gameplay_handler.h"
+#include "level/model_clearance.h"
 #include "scenes/models.h"
 
 using eng::Vec3;
@@ -67,7 +68,9 @@ eng::Object* build_dog(eng::Scene& s, eng::Object* parent, const std::string& na
     add_effect(s, eat_fx, "Crumbs", eat_effect())->set_local_position({0, 0.5f, 0.5f});
     eat_fx->set_active(false);
 
-    build_dog_model(s, s.create("Model", dog), breed);
+    eng::Object* model = s.create("Model", dog);
+    build_dog_model(s, model, breed);
+    dog->add<ModelClearance>()->model = model;
 
     eng::Object* attack = s.create("AttackTrigger", dog);
     auto* volume = attack->add<eng::BoxCollider>();

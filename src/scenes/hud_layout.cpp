@@ -30,6 +30,8 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
         if (rect[2] < 0 || rect[3] < 0) r.fail("rect", "must not have a negative size");
     }
     const eng::Vec2 anchor = pair(r, e, "anchor", {0, 0}), pivot = pair(r, e, "pivot", {0, 0});
+    const bool has_room = e.contains("room");
+    const eng::Vec2 room = pair(r, e, "room", {0, 0});
     const bool fill = r.get_bool(e, "fill", false);
     const std::string sprite = r.get_text(e, "image", "");
     const bool has_colour = e.contains("color");
@@ -51,6 +53,8 @@ void apply(eng::Object& o, const DataReader& r, const nlohmann::json& e) {
         ur->pivot = pivot;
         ur->fill = fill;
     }
+    if (has_room)
+        if (eng::UiRect* ur = o.get<eng::UiRect>()) ur->room = room;
     if (eng::Image* im = o.get<eng::Image>()) {
         if (!sprite.empty()) im->sprite = sprite;
         if (has_colour) im->color = tint;

@@ -2,7 +2,8 @@
 // named element a UiRect, a sprite and a font size, from a data file under
 // assets/ ({"canvas": {"size", "sort_order"}, "elements": {"Path/Below/Root":
 // {"rect": [x, y, w, h], "image": SPRITE, "color": "#rrggbbaa", "raycast": BOOL,
-// "font_size": N}}}). "color" tints the element's image, or colours its
+// "font_size": N, "room": [w, h]}}}). "room" is what the element needs kept
+// on screen at any UI scale (rect.h). "color" tints the element's image, or colours its
 // text when it has no image.
 // Only how things look and where they sit changes. A path that names nothing,
 // or a malformed entry, is logged and skipped.

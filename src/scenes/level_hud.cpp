@@ -10,6 +10,7 @@
 #include "level/booster.h"
 #include "level/gameplay_handler.h"
 #include "level/pickup_handler.h"
+#include "level/popup.h"
 #include "level/timer.h"
 #include "progress/keys.h"
 #include "scenes/common.h"
@@ -17,13 +18,14 @@
 #include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
+#include "scenes/reward_looks.h"
 
 namespace {
 
 // The popup lines replay their little pop each time they get a text.
 eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
     eng::Text* t = make_label(s, parent, name, "");
-    t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", 1.0f, false);
+    t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", kPopupSeconds, false);
     return t;
 }
 
@@ -60,6 +62,20 @@ class ObjectiveRow : public eng::ComponentOf<ObjectiveRow> {
 
   private:
     std::string shown_;
+};
+
+// The coin pill shows the stored balance as it is now, so a completed
+// level's pay shows there as its coins fly in.
+class CoinBalance : public eng::ComponentOf<CoinBalance> {
+  public:
+    eng::Ref<eng::Text> amount;
+    void on_update() override {
+        const int coins = progress::read(keys::XP);
+        if (amount && coins != shown_) amount->text = std::to_string(shown_ = coins);
+    }
+
+  private:
+    int shown_ = -1;
 };
 
 // While one of the panels shows, the HUD's controls and popup lines are put
@@ -130,7 +146,8 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     eng::Object* coins = s.create("CoinBadge", hud);
     coins->add<eng::Image>();
     s.create("Icon", coins)->add<eng::Image>();
-    make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
+    coins->add<CoinBalance>()->amount =
+        make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
     eng::Object* bar = s.create("HealthBar", hud);
     eng::Image* fill = bar->add<eng::Image>();
     fill->color = {0.2f, 0.85f, 0.3f, 1};
@@ -196,7 +213,9 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
             eng::log("boost video: this level has no booster to boost");
         });
 
+    // The clock sits on a plate of its own, so it reads over a light roof.
     eng::Text* clock = make_label(s, hud, "Timer", "20:00");
+    clock->object()->add<eng::Image>()->raycast_target = false;
     clock->object()->add<Timer>()->timerText = clock;
 
     button(s, hud, "PauseButton", icon::pause)
@@ -256,8 +275,16 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         s.create("CoinIcon", p)->add<eng::Image>();
         make_label(s, p, "CoinsCaption", "Coins");
         e.coins = make_label(s, p, "Coins", "");
-        if (e.reward)
-            make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
+        if (e.reward) {
+            eng::Text* paid =
+                make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
+            // Its coins fly from there to the coin pill as the panel shows.
+            auto* moment = p->add<MomentOnShow>();
+            moment->moment = build_reward_moment(s)->get<RewardMoment>();
+            moment->from = paid->object();
+            moment->to = coins->find("Icon");
+            moment->amount = Gameplay_Handler::kLevelReward;
+        }
         make_label(s, p, "ScoreCaption", "Score");
         e.score = make_label(s, p, "Score", "");
         home(p);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
@@ -407,6 +408,10 @@ std::shared_ptr<LevelSceneData> load_level_scene_data(int chapter) {
 }
 
 void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
+    // Every level starts on a fresh physics world. Bullet keeps the order of
+    // the pairs it has seen, so a level played after another in the same
+    // process would not move exactly as its replay, which starts fresh.
+    eng::Engine::current().physics = std::make_unique<eng::PhysicsWorld>();
     build_sound_manager(s, data.chapter == 0 ? "house" : "joyland");
 
     // Each dog is the root of its own hierarchy: the level's components find

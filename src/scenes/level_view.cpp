@@ -21,7 +21,7 @@ eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::O
     follow->candidates = dogs;
     follow->distance = 5.5f;
     follow->height = 1.0f;
-    follow->pitch = 22;
+    follow->pitch = 26;
     // Mouse zoom, turning and the middle-button reset; the follow keeps its
     // turns, so its own mouse turn is off (both would turn the view at once).
     // The right stick still turns and tips the view through the follow.

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "menu/button_click.h"
 #include "menu/main_menu_ftue.h"
 #include "menu/shop_screen.h"
@@ -20,6 +21,7 @@
 #include "scenes/assets.h"
 #include "scenes/controls_page.h"
 #include "scenes/models.h"
+#include "scenes/reward_looks.h"
 #include "scenes/shapes.h"
 #include "scenes/ui_layout.h"
 
@@ -43,6 +45,8 @@ struct Parts {
     eng::Ref<settingMenuHandler> settings;
     eng::Ref<ButtonClick> showcase;
     eng::Ref<CoinsManagerScript> wallet;
+    eng::Ref<RewardMoment> moment;
+    eng::Ref<eng::Object> pill;  // the main menu's coin, where claimed coins fly
 };
 
 // An element that a piece needs; logs it when missing.
@@ -67,6 +71,9 @@ eng::Ref<DailyRewardNew> build_daily_reward(eng::Scene& s, const UiLayout& ui) {
             return {};
         }
     }
+    // The cards show what was claimed, today's and what is still locked.
+    auto* cards = panel->add<RewardCards>();
+    for (size_t d = 0; d < 7; ++d) cards->cards[d] = ui.find("Day" + std::to_string(d + 1));
     return r;
 }
 
@@ -201,6 +208,19 @@ void build_tour(eng::Scene& s, const UiLayout& ui, const UiLayout& menu, const j
     light->frame = ui.find("TutorialFrame");
 }
 
+// A claim's moment, before the claim pays: "RewardMoment.claim(N)" on day
+// N's button celebrates that day's coins flying from it to the coin pill.
+Call claim_moment(const Parts& p, const std::string& arg, eng::Object* at) {
+    const int day = arg.size() == 1 ? arg[0] - '0' : 0;
+    if (!p.moment || !p.pill || day < 1 || day > 7) return {};
+    eng::Ref<RewardMoment> moment = p.moment;
+    eng::Ref<eng::Object> from = at, to = p.pill;
+    const int coins = kDailyCoins[size_t(day - 1)];
+    return [moment, from, to, coins] {
+        if (moment) moment->play(coins, from, to);
+    };
+}
+
 void bind(UiLayout& ui, const Parts& p) {
     using B = ButtonClick;
     const std::map<std::string, Call> clicks = {
@@ -224,7 +244,8 @@ void bind(UiLayout& ui, const Parts& p) {
         {"settingMenuHandler.ChangeMusic", &settingMenuHandler::ChangeMusic},
     };
     ui.bind(
-        [&](const std::string& op, const std::string& arg, eng::Object*) -> Call {
+        [&](const std::string& op, const std::string& arg, eng::Object* at) -> Call {
+            if (op == "RewardMoment.claim") return claim_moment(p, arg, at);
             auto it = clicks.find(op);
             return it == clicks.end() || !arg.empty() ? Call{} : it->second;
         },
@@ -263,6 +284,8 @@ void build_menu_extras(eng::Scene& s, const UiLayout& menu) {
         eng::Object* camera = build_camera(s, show, data);
         if (on_menu) p.showcase = build_showcase(s, on_menu, show, data);
         p.reward = build_daily_reward(s, ui);
+        p.moment = build_reward_moment(s)->get<RewardMoment>();
+        p.pill = menu.find("CoinIcon");
         p.settings = build_settings(s, ui, j, data);
         auto wallets = s.find_all<CoinsManagerScript>(true);
         if (!wallets.empty()) p.wallet = wallets.front();

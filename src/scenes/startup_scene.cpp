@@ -28,7 +28,9 @@ void build_startup_scene(eng::Scene& s) {
 
     eng::Object* canvas = s.create("StartupCanvas");
     canvas->add<eng::Canvas>();
-    eng::Object* panel = element(s, canvas, "ConsentPanel", {460, 240}, {1000, 600});
+    // Centred, so that it stays whole at any window shape and UI scale.
+    eng::Object* panel = element(s, canvas, "ConsentPanel", {0, 0}, {1000, 600});
+    panel->get<eng::UiRect>()->anchor = panel->get<eng::UiRect>()->pivot = {0.5f, 0.5f};
     panel->add<eng::Image>()->sprite = "dialog";
     panel->set_active(false);
     eng::Text* question =
@@ -44,11 +46,8 @@ void build_startup_scene(eng::Scene& s) {
     for (const Choice c :
          {Choice{"ConsentYes", "Yes", true, 120}, Choice{"ConsentNo", "No", false, 560}}) {
         eng::Object* b = element(s, panel, c.name, {c.x, 420}, {320, 120});
-        // Both answers are buttons of the menus' look; the refusal is the
-        // quieter grey one, not a warning red.
-        eng::Image* look = b->add<eng::Image>();
-        look->sprite = "button";
-        if (!c.consent) look->color = {0.85f, 0.85f, 0.9f, 1};
+        // A fair question: both answers look the same, neither one pushed.
+        b->add<eng::Image>()->sprite = "button";
         eng::Ref<AdsStartup> target = startup;
         const bool consent = c.consent;
         b->add<eng::Button>()->add_action(

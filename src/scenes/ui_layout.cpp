@@ -68,6 +68,7 @@ struct LayoutReader {
         if (e.contains("rect")) numbers(r, e["rect"], "rect", 4, "four numbers [x, y, w, h]");
         vec2(r, e, "anchor", {});
         vec2(r, e, "pivot", {});
+        vec2(r, e, "room", {});
         r.get_bool(e, "active", true);
         r.get_bool(e, "fill", false);
         r.get_text(e, "text", "");
@@ -116,6 +117,7 @@ struct LayoutReader {
             rect->anchor = vec2(er, e, "anchor", {0, 0});
             rect->pivot = vec2(er, e, "pivot", {0, 0});
             rect->fill = er.get_bool(e, "fill", false);
+            rect->room = vec2(er, e, "room", {0, 0});
         }
         if (e.contains("image")) {
             auto* im = o->add<eng::Image>();

@@ -7,7 +7,8 @@
 //                  "deactivate(MainMenu)", "activate(ModePanel)"],
 //                  "active": true, "children": [...]}]}
 //
-// Optional element fields: "anchor" and "pivot" ([x, y], 0 to 1), "image"
+// Optional element fields: "anchor" and "pivot" ([x, y], 0 to 1), "room"
+// ([w, h], what the element needs kept on screen at any UI scale), "image"
 // (a sprite name, or {"sprite", "color", "fill", "raycast"}), "text",
 // "font_size", "text_color" ([r, g, b, a]), "actions", "interactable", and "slider" ({"min", "max",
 // "value", "actions"}). Controls name their actions as the scene dump prints

@@ -17,6 +17,14 @@ std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored) {
     return std::make_unique<eng::Engine>(std::move(o));
 }
 
+eng::Object* find_named(const eng::Scene& s, const std::string& name) {
+    for (auto& r : s.roots())
+        if (r->name == name) return r.get();
+    for (auto& r : s.roots())
+        if (eng::Object* o = r->find(name)) return o;
+    return nullptr;
+}
+
 std::unique_ptr<eng::Engine> make_game_test_engine(eng::SettingValues stored) {
     eng::set_log_quiet(true);
     return make_game_engine("", true, 1, eng::memory_settings(std::move(stored)));

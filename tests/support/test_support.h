@@ -16,6 +16,10 @@
 
 std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored = {});
 
+// The first object of that name in the scene, on or off, roots first; null
+// when there is none.
+eng::Object* find_named(const eng::Scene& s, const std::string& name);
+
 // Runs frames of 1/60 s.
 void run_frames(eng::Engine& e, int n);
 void run_seconds(eng::Engine& e, double seconds);

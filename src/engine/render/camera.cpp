@@ -101,6 +101,7 @@ void FollowCamera::snap() {
     followed_ = t;
     if (t) yaw = to_euler(t->rotation()).y;
     if (t) last_target_ = t->position();
+    moving_for_ = turn_speed_ = 0;
     place(1, 0);
 }
 
@@ -124,15 +125,24 @@ void FollowCamera::on_update() {
     pitch += look_y * stick_speed * dt;
     pitch = std::clamp(pitch, 5.0f, 70.0f);
 
-    // Without look input, swing slowly round behind a target that is moving.
+    // Without look input, swing slowly round behind a dog that keeps moving:
+    // only once it has moved for `turn_delay`, never faster than `turn_rate`,
+    // and not while it walks towards the camera, so that walking back or
+    // sideways goes where the player steers. The turn eases in and out.
     const Object* t = followed_.get();
-    if (t && !mouse_look && look_x == 0 && look_y == 0) {
+    float want = 0;
+    if (t && !mouse_look && look_x == 0 && look_y == 0 && dt > 0) {
         const Vec3 moved = t->position() - last_target_;
-        if (dt > 0 && glm::length(Vec3(moved.x, 0, moved.z)) / dt > 0.5f) {
-            const float diff = std::fmod(to_euler(t->rotation()).y - yaw + 540.0f, 360.0f) - 180.0f;
-            yaw += diff * std::min(1.0f, 1.5f * dt);
-        }
+        const bool moving = glm::length(Vec3(moved.x, 0, moved.z)) / dt > 0.5f;
+        moving_for_ = moving ? moving_for_ + dt : 0;
+        const float diff = std::fmod(to_euler(t->rotation()).y - yaw + 540.0f, 360.0f) - 180.0f;
+        if (moving_for_ > turn_delay && std::abs(diff) < 135)
+            want = std::clamp(diff * 1.5f, -turn_rate, turn_rate);
+    } else {
+        moving_for_ = turn_speed_ = 0;
     }
+    turn_speed_ = glm::mix(turn_speed_, want, 1.0f - std::exp(-6.0f * dt));
+    yaw += turn_speed_ * dt;
     place(1.0f - std::exp(-follow_rate * dt), dt);
 }
 
@@ -149,10 +159,12 @@ void FollowCamera::place(float blend, float dt) {
         const Vec3 back = euler({std::min(pitch + lift, 80.0f), yaw, 0}) * Vec3(0, 0, -1);
         return sphere_reach(solids_, rig->position(), back, distance, clearance);
     };
-    // A dog backed up to a wall is better seen from above than from close by:
-    // tip down until the arm is long enough, or as far as it gets longest.
+    // A dog backed up to a wall is better seen from a little higher: tip
+    // down until the arm is long enough, or as far as it gets longest, but
+    // no further than `max_lift`, which keeps the room seen at a slant.
     float lift_goal = 0, longest = reach(0);
-    for (float lift = 12; lift <= 48 && longest < distance * 0.8f; lift += 12)
+    for (float lift = max_lift / 3; lift <= max_lift + 0.01f && longest < distance * 0.8f;
+         lift += max_lift / 3)
         if (const float r = reach(lift); r > longest + 0.05f) {
             longest = r;
             lift_goal = lift;
@@ -162,9 +174,12 @@ void FollowCamera::place(float blend, float dt) {
     rig->set_rotation(euler({std::min(pitch + lift_, 80.0f), yaw, 0}));
     placed_yaw_ = to_euler(rig->rotation()).y;
     // In fast, so the view spends no more than a few frames behind a wall;
-    // out slowly, so it does not bob as the dog passes things. Never nearer
-    // than half a metre.
-    const float want = std::max(std::min(distance, 0.5f), reach(lift_));
+    // out slowly, so it does not bob as the dog passes things. Tipped down
+    // over a wall, the arm stays as short as it is level: held out over the
+    // wall it would show what lies outside the room. Never nearer than
+    // `min_distance`: what stands closer between the camera and the dog is
+    // left out of the picture by the renderer, and the dog stays its size.
+    const float want = std::max(std::min(distance, min_distance), std::min(reach(0), reach(lift_)));
     arm_ =
         at_once ? want : glm::mix(arm_, want, 1.0f - std::exp(-(want < arm_ ? 25.0f : 2.5f) * dt));
     for (size_t i = 0; i < rig->child_count(); ++i) {

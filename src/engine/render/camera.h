@@ -61,9 +61,10 @@ Vec2 stick_to_screen(const Scene& s, Vec2 stick);
 // Sits on a rig object whose child carries the Camera. The rig follows the
 // target's position; yaw turns with the look input, pitch stays in a band.
 // It moves only the rig and its camera, never anything the game reads.
-// When a wall or other fixed solid stands behind the target, the view first
-// tips down to look over it, and then the arm pulls in quickly so that the
-// camera stays in front of it; both ease back once it is clear. The
+// Without look input it turns slowly round behind a target that keeps
+// moving. When a wall or other fixed solid stands behind the target, the
+// view tips down a little to look over it, and the arm pulls in quickly, but
+// never nearer than `min_distance`; both ease back once it is clear. The
 // renderer leaves out whatever still stands between.
 class FollowCamera : public ComponentOf<FollowCamera> {
   public:
@@ -72,13 +73,17 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     // level's dogs, of which the game shows one).
     std::vector<Ref<Object>> candidates;
     float distance = 6;
-    float height = 1.2f;      // the point looked at, above the target's origin
-    float pitch = 20;         // degrees down
-    float yaw = 0;            // degrees about the vertical axis
-    float follow_rate = 8;    // how quickly the rig catches up, per second
-    float mouse_speed = 3;    // degrees per unit of "Mouse X"
-    float stick_speed = 120;  // degrees per second at full stick
-    float clearance = 0.3f;   // metres the camera keeps from fixed solids
+    float height = 1.2f;        // the point looked at, above the target's origin
+    float pitch = 20;           // degrees down
+    float yaw = 0;              // degrees about the vertical axis
+    float follow_rate = 8;      // how quickly the rig catches up, per second
+    float mouse_speed = 3;      // degrees per unit of "Mouse X"
+    float stick_speed = 120;    // degrees per second at full stick
+    float clearance = 0.3f;     // metres the camera keeps from fixed solids
+    float min_distance = 4.5f;  // the arm's shortest, for a wall behind the target
+    float max_lift = 15;        // degrees it tips down at most to see over a wall
+    float turn_delay = 0.5f;    // seconds of moving before it turns behind the target
+    float turn_rate = 75;       // degrees per second it turns behind the target at most
 
     void on_start() override;
     void on_update() override;
@@ -100,6 +105,8 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     std::vector<Bounds> solids_;  // kept to reuse its memory
 
     Vec3 last_target_{0};
+    float moving_for_ = 0;  // seconds the target has kept moving
+    float turn_speed_ = 0;  // degrees per second of the turn behind it
 };
 
 }  // namespace eng

@@ -14,6 +14,11 @@ void world_bounds(const Mat4& world, Vec3 local_min, Vec3 local_max, Vec3& min, 
 // The last `margin` metres before the focus do not count, so the floor
 // under the dog and what it stands beside stay in the picture.
 bool blocks_view(Vec3 eye, Vec3 focus, Vec3 min, Vec3 max, float margin = 0.6f);
+// The margin for the line to the point a follow camera looks at, above the
+// dog: it spares only what lies right at that point, as a wall the dog backs
+// up to stands nearer than the usual margin, and a camera held back behind
+// such a wall would otherwise see the wall instead of the dog.
+constexpr float kNearFocus = 0.15f;
 
 // True when the box, over a metre tall but lower than the eye, stands
 // between the eye and the focus as seen from above, and not under the

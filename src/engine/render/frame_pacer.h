@@ -1,5 +1,6 @@
 // Keeps the frame rate up on slow (software) renderers by drawing less. When
-// frames take longer than a 60 fps frame it first draws the shadows' edges
+// frames take longer than a 60 fps frame it first stops smoothing the
+// picture's edges (anti-aliasing), then draws the shadows' edges
 // hard, in the shadow map's texels (one look-up a pixel instead of four),
 // then draws the 3D picture at half size with soft shadows again (a quarter
 // of the pixels, and of the shadow map: on a software renderer the sizes
@@ -24,6 +25,7 @@
 namespace eng {
 
 struct DrawQuality {
+    bool antialias = true;  // the edges of the full-size picture smoothed
     bool shadows = true;
     bool soft_shadows = true;  // their edges blended, not in the shadow map's texels
     float scale = 1;           // of the 3D picture's size
@@ -32,9 +34,11 @@ struct DrawQuality {
 
 // The steps, from everything down to the least.
 inline constexpr DrawQuality kDrawSteps[] = {
-    {true, true, 1, true},     {true, false, 1, true},     {true, true, 0.5f, true},
-    {true, true, 0.5f, false}, {true, false, 0.5f, false}, {false, true, 0.5f, false}};
-inline constexpr int kLowestDrawStep = 5;
+    {true, true, true, 1, true},      {false, true, true, 1, true},
+    {false, true, false, 1, true},    {false, true, true, 0.5f, true},
+    {false, true, true, 0.5f, false}, {false, true, false, 0.5f, false},
+    {false, false, true, 0.5f, false}};
+inline constexpr int kLowestDrawStep = 6;
 
 class FramePacer {
   public:

@@ -189,6 +189,42 @@ out vec4 o_color;
 void main() { o_color = texture(u_picture, v_uv); }
 )";
 
+// The same with the stair-steps of edges smoothed (fast approximate
+// anti-aliasing): where the four diagonal neighbours' brightness says a pixel
+// lies on an edge, it is blended along that edge from two to four samples in
+// between texels. Flat areas cost the five look-ups of the test alone.
+const char* kSmoothEdgesFs = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(u_picture, 0));
+    vec3 m = texture(u_picture, v_uv).rgb;
+    float nw = luma(textureOffset(u_picture, v_uv, ivec2(-1, -1)).rgb);
+    float ne = luma(textureOffset(u_picture, v_uv, ivec2(1, -1)).rgb);
+    float sw = luma(textureOffset(u_picture, v_uv, ivec2(-1, 1)).rgb);
+    float se = luma(textureOffset(u_picture, v_uv, ivec2(1, 1)).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        o_color = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * texel;
+    vec3 a = 0.5 * (texture(u_picture, v_uv - dir / 6.0).rgb +
+                    texture(u_picture, v_uv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_picture, v_uv - dir * 0.5).rgb +
+                               texture(u_picture, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    o_color = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 const char* kParticleVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_color;
@@ -257,7 +293,7 @@ struct EmitterState {
 
 struct Renderer::Impl {
     GLuint mesh_prog = 0, unshadowed_prog = 0, depth_prog = 0, sky_prog = 0, particle_prog = 0,
-           line_prog = 0, stretch_prog = 0;
+           line_prog = 0, stretch_prog = 0, smooth_edges_prog = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0, surface_tex = 0;
     GLuint empty_vao = 0, particle_vao = 0, particle_vbo = 0;
     GLuint scene_vao = 0, scene_vbo = 0, scene_ibo = 0;
@@ -276,6 +312,7 @@ struct Renderer::Impl {
     std::mt19937 rng{7};
     float scale = 1;
     bool smooth = true;
+    bool antialias = false;
     bool shadows = true;
     bool soft_shadows = true;
     bool soft_filter = true;  // as the shadow map's texture is set
@@ -362,6 +399,7 @@ struct Renderer::Impl {
         depth_prog = gl_program(kDepthVs, kDepthFs, "shadow");
         sky_prog = gl_program(kSkyVs, kSkyFs, "sky");
         stretch_prog = gl_program(kStretchVs, kStretchFs, "stretch");
+        smooth_edges_prog = gl_program(kStretchVs, kSmoothEdgesFs, "smooth edges");
         particle_prog = gl_program(kParticleVs, kParticleFs, "particle");
         line_prog = gl_program(kLineVs, kLineFs, "line");
         glGenVertexArrays(1, &empty_vao);
@@ -444,8 +482,8 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
-        GLuint progs[] = {mesh_prog,     unshadowed_prog, depth_prog,  sky_prog,
-                          particle_prog, line_prog,       stretch_prog};
+        GLuint progs[] = {mesh_prog,     unshadowed_prog, depth_prog,   sky_prog,
+                          particle_prog, line_prog,       stretch_prog, smooth_edges_prog};
         for (GLuint p : progs) glDeleteProgram(p);
         glDeleteBuffers(1, &scene_vbo);
         glDeleteBuffers(1, &scene_ibo);
@@ -526,8 +564,8 @@ struct Renderer::Impl {
             it.mesh = &mr->mesh->for_size(glm::length(hi - lo) * pixels_per_metre / away);
             bool in_view = !view.excludes(lo, hi);
             if (in_view && focus &&
-                (blocks_view(eye, focus[0], lo, hi) || blocks_view(eye, focus[1], lo, hi) ||
-                 under_view(eye, focus[1], lo, hi)))
+                (blocks_view(eye, focus[0], lo, hi, kNearFocus) ||
+                 blocks_view(eye, focus[1], lo, hi) || under_view(eye, focus[1], lo, hi)))
                 in_view = false;
             if (mr->color.a < 0.99f) {
                 if (in_view) clear.push_back(it);
@@ -943,16 +981,20 @@ void Renderer::draw_window() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(r.stretch_prog);
+    // Edges are smoothed only at full size: the pacer drops that first.
+    const bool edges = r.antialias && !fr.scaled && r.smooth_edges_prog;
+    const GLuint prog = edges ? r.smooth_edges_prog : r.stretch_prog;
+    glUseProgram(prog);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.picture_color);
-    const GLint filter = fr.scaled && r.smooth ? GL_LINEAR : GL_NEAREST;
+    // Smoothing samples between texels.
+    const GLint filter = (fr.scaled && r.smooth) || edges ? GL_LINEAR : GL_NEAREST;
     if (r.picture_filter != filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         r.picture_filter = filter;
     }
-    glUniform1i(glGetUniformLocation(r.stretch_prog, "u_picture"), 0);
+    glUniform1i(glGetUniformLocation(prog, "u_picture"), 0);
     glBindVertexArray(r.empty_vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
@@ -963,6 +1005,8 @@ void Renderer::set_scale(float s) { impl_->scale = std::clamp(s, 0.25f, 1.0f); }
 float Renderer::scale() const { return impl_->scale; }
 void Renderer::set_smooth(bool on) { impl_->smooth = on; }
 bool Renderer::smooth() const { return impl_->smooth; }
+void Renderer::set_antialias(bool on) { impl_->antialias = on; }
+bool Renderer::antialias() const { return impl_->antialias; }
 void Renderer::set_shadows(bool on) { impl_->shadows = on; }
 bool Renderer::shadows() const { return impl_->shadows; }
 void Renderer::set_soft_shadows(bool on) { impl_->soft_shadows = on; }

@@ -51,6 +51,11 @@ class Renderer {
     // off, the smaller picture is stretched in blocks.
     void set_smooth(bool on);
     bool smooth() const;
+    // Smoothed edges (fast approximate anti-aliasing, in the pass that copies
+    // the full-size picture into the window) cost a software renderer a few
+    // look-ups a pixel; off by default.
+    void set_antialias(bool on);
+    bool antialias() const;
     // The shadow map costs most on a software renderer; without it things
     // keep their contact shading.
     void set_shadows(bool on);

@@ -186,6 +186,50 @@ MeshPtr simplified(const Mesh& src, float share, float error) {
     return m;
 }
 
+MeshPtr marked(const MeshPtr& plain, Vec4 colour, const std::vector<MeshPart>& parts, size_t most) {
+    struct Mark {
+        Vec3 min, max;
+        Vec4 colour;
+        float area;
+    };
+    std::vector<Mark> marks;
+    for (const MeshPart& part : parts) {
+        if (!part.mesh || part.mesh->positions.empty()) continue;
+        const Mesh& pm = *part.mesh;
+        // A part's colour is its tint over its corners' own, on the whole.
+        Vec4 own(0);
+        for (const Vec4& c : pm.colors) own += c;
+        const Vec4 c = part.tint * (pm.colors.empty() ? Vec4(1) : own / float(pm.colors.size()));
+        if (glm::all(glm::lessThan(glm::abs(c - colour), Vec4(0.02f)))) continue;
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const Vec3& p : pm.positions) {
+            const Vec3 at = part.position + part.rotation * (part.scale * p);
+            lo = glm::min(lo, at), hi = glm::max(hi, at);
+        }
+        const Vec3 d = hi - lo;
+        marks.push_back({lo, hi, c, d.x * d.y + d.y * d.z + d.z * d.x});
+    }
+    // The largest first, and one of each colour before a second of any.
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const Mark& a, const Mark& b) { return a.area > b.area; });
+    std::vector<Mark> kept;
+    for (int round = 0; round < 2; ++round)
+        for (const Mark& m : marks) {
+            if (kept.size() >= most) break;
+            const bool seen = std::any_of(kept.begin(), kept.end(),
+                                          [&](const Mark& k) { return k.colour == m.colour; });
+            const bool same = std::any_of(kept.begin(), kept.end(), [&](const Mark& k) {
+                return k.min == m.min && k.max == m.max;
+            });
+            if (!same && seen == (round == 1)) kept.push_back(m);
+        }
+    std::vector<MeshPart> out{{plain, Vec3(0), kIdentity, Vec3(1), colour}};
+    for (const Mark& m : kept)
+        out.push_back({box_mesh(glm::max(m.max - m.min, Vec3(1e-3f))), (m.min + m.max) * 0.5f,
+                       kIdentity, Vec3(1), m.colour});
+    return merge_meshes(out);
+}
+
 MeshPtr centred(const MeshPtr& src, Vec3& centre) {
     auto m = std::make_shared<Mesh>(*src);
     m->compute_bounds();

@@ -33,6 +33,13 @@ MeshPtr merge_meshes(const std::vector<MeshPart>& parts);
 // light stand-in of a detailed look. Only smooth-shaded parts lose
 // triangles; a flat-shaded one keeps its faces.
 MeshPtr simplified(const Mesh& m, float share, float error);
+// The far stand-in of a look made of `parts`: the plain solid in `colour`,
+// with a box around each part of another colour that marks the thing out (a
+// ribbon, a band, a sticker), the largest of each colour first and at most
+// `most` of them, so that it keeps its identifying colours in a few
+// triangles. Parts of the main colour are left to the solid.
+MeshPtr marked(const MeshPtr& plain, Vec4 colour, const std::vector<MeshPart>& parts,
+               size_t most = 8);
 // The mesh moved so that its bounds are centred on the origin; `centre`
 // gets where that centre was.
 MeshPtr centred(const MeshPtr& m, Vec3& centre);

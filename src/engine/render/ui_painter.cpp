@@ -41,14 +41,13 @@ ImU32 rgba(Vec4 c, float alpha = 1) {
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
-float pop_of(const Object& o) {
+PopupLook pop_of(const Object& o) {
     const Animator* a = o.get<Animator>();
-    if (!a) return 1;
-    for (size_t l = 0; l < a->layers.size(); ++l) {
-        const float s = popup_scale(a->state(int(l)), a->normalized_time(int(l)));
-        if (s != 1) return s;
-    }
-    return 1;
+    if (!a) return {};
+    for (size_t l = 0; l < a->layers.size(); ++l)
+        if (a->state(int(l)) == "ComboScoreAnim")
+            return popup_look(a->state(int(l)), a->normalized_time(int(l)));
+    return {};
 }
 
 // The canvases to draw, lowest sort order first; a root with UI elements but
@@ -97,7 +96,7 @@ struct UiPainter::Impl {
     // that it reads over any scene.
     void text(ImDrawList* dl, const ScreenFit& fit, const Box& box, const std::string& s,
               Vec4 color, float font_size, float pop) {
-        if (s.empty()) return;
+        if (s.empty() || color.a <= 0) return;
         const float size = font_size * fit.scale * pop;
         const float wrap = (box.max.x - box.min.x) * fit.scale * pop;
         const ImVec2 ext = f()->CalcTextSizeA(size, FLT_MAX, wrap > 0 ? wrap : 0, s.c_str());
@@ -226,8 +225,12 @@ struct UiPainter::Impl {
             dl->AddCircleFilled(ImVec2(a.x + (b.x - a.x) * t, mid), (b.y - a.y) * 0.45f,
                                 rgba(tinted({1, 1, 1, 1})));
         }
-        if (tx && tx->active_and_enabled())
-            text(dl, fit, box, tx->text, tx->color, tx->font_size, pop_of(o));
+        if (tx && tx->active_and_enabled()) {
+            const PopupLook pop = pop_of(o);
+            const Box at{box.min - Vec2(0, pop.rise), box.max - Vec2(0, pop.rise)};
+            text(dl, fit, at, tx->text, tx->color * Vec4(1, 1, 1, pop.alpha), tx->font_size,
+                 pop.scale);
+        }
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
     }
@@ -252,7 +255,8 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
     Impl& m = *impl_;
     // Taps are measured on the top canvas (all of the game's share one size).
     const std::vector<Layer> layers = layers_of(s);
-    const ScreenFit fit(layers.empty() ? kScreen : layers.back().reference, m.window, ui_scale());
+    const Vec2 ref = layers.empty() ? kScreen : layers.back().reference;
+    const ScreenFit fit(ref, m.window, ui_zoom(ref));
     const Vec2 at = fit.to_canvas(p.pos);
     Object* over = EventSystem::control_at(s, at);
     m.hovered = over;
@@ -276,14 +280,10 @@ void UiPainter::pointer(Scene& s, const Pointer& p) {
             m.stick = nullptr;
         }
     }
-    if (Object* held = m.pressed.get(); held && p.held) {
-        if (Slider* sl = held->get<Slider>()) {
-            const Box b = ui_box(*held);
-            const float w = b.max.x - b.min.x;
-            const float t = w > 0 ? std::clamp((at.x - b.min.x) / w, 0.0f, 1.0f) : 0;
-            sl->drag(sl->min_value + t * (sl->max_value - sl->min_value));
-        }
-    }
+    // A press on a slider's track puts the knob there, even a click whose
+    // press and release fall in one frame; holding drags it.
+    if (Object* held = m.pressed.get(); held && (p.held || p.pressed))
+        if (Slider* sl = held->get<Slider>()) sl->drag_to(at.x);
     if (p.released) {
         // A click is a press and a release on the same button.
         if (over && m.pressed.get() == over && over->get<Button>()) EventSystem::tap(s, at);
@@ -304,7 +304,7 @@ void UiPainter::paint(const Scene& s, int w, int h, int pw, int ph) {
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     for (const Layer& l : layers_of(s))
-        m.element(dl, ScreenFit(l.reference, m.window, ui_scale()), *l.root);
+        m.element(dl, ScreenFit(l.reference, m.window, ui_zoom(l.reference)), *l.root);
     ImGui::Render();
     m.gl->draw(*ImGui::GetDrawData());
 }

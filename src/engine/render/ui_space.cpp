@@ -10,12 +10,22 @@ ScreenFit::ScreenFit(Vec2 ref, Vec2 win, float zoom) {
     scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y) * zoom);
 }
 
-float popup_scale(const std::string& state, float t) {
-    if (state != "ComboScoreAnim" || t < 0 || t >= 1) return 1;
-    // Up to 1.4 in the first third, then back down with a small overshoot.
-    if (t < 0.3f) return 1 + 0.4f * std::sin(t / 0.3f * 1.5707963f);
-    const float u = (t - 0.3f) / 0.7f;
-    return 1 + 0.4f * std::cos(u * 1.5707963f) * (1 - u) - 0.05f * std::sin(u * 3.14159265f);
+PopupLook popup_look(const std::string& state, float t) {
+    if (state != "ComboScoreAnim" || t < 0) return {};
+    if (t >= 1) return {1, 0, 0};
+    PopupLook l;
+    // Up to 1.4 in the first fifth, then settling back to its size.
+    if (t < 0.2f)
+        l.scale = 1 + 0.4f * std::sin(t / 0.2f * 1.5707963f);
+    else
+        l.scale =
+            1 + 0.4f * std::pow(std::cos((t - 0.2f) / 0.35f * 1.5707963f), 2.0f) * float(t < 0.55f);
+    // Read at full strength for half its life, then gone smoothly by its end.
+    const float u = std::clamp((t - 0.5f) / 0.5f, 0.0f, 1.0f);
+    l.alpha = 1 - u * u * (3 - 2 * u);
+    // Drifting up, away from the dog, quickly at first.
+    l.rise = 150 * (1 - (1 - t) * (1 - t));
+    return l;
 }
 
 }  // namespace eng

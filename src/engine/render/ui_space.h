@@ -16,8 +16,14 @@ struct ScreenFit {
     Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };
 
-// How much bigger a popup label is drawn while it plays "ComboScoreAnim"
-// (1 when it does not): a quick swell and settle.
-float popup_scale(const std::string& state, float normalized_time);
+// How a popup label is drawn while it plays "ComboScoreAnim": it swells in,
+// floats up by `rise` canvas units and fades out, and is gone once the state
+// has finished. A label playing anything else is drawn as it is.
+struct PopupLook {
+    float scale = 1;
+    float alpha = 1;
+    float rise = 0;
+};
+PopupLook popup_look(const std::string& state, float normalized_time);
 
 }  // namespace eng

@@ -66,6 +66,7 @@ bool EventSystem::reachable(const Object& control, Object** cover) {
 
 bool EventSystem::tap(Scene& s, Vec2 point) {
     Object* o = control_at(s, point);
+    if (Slider* sl = o ? o->get<Slider>() : nullptr) return sl->drag_to(point.x);
     Button* b = o ? o->get<Button>() : nullptr;
     return b && b->click();
 }

@@ -33,7 +33,8 @@ class EventSystem : public ComponentOf<EventSystem> {
     // box (no UiRect) cannot be covered. Otherwise `cover` is set to what the
     // tap hits instead (null when it hits nothing).
     static bool reachable(const Object& control, Object** cover = nullptr);
-    // Taps at `point`: clicks the button it reaches. False when nothing reacted.
+    // Taps at `point`: clicks the button it reaches, or moves the slider's
+    // knob to it. False when nothing reacted.
     static bool tap(Scene& s, Vec2 point);
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 
 namespace eng {
 
@@ -42,6 +43,16 @@ Box window_box(const Object& o) {
     const float scale = canvas_to_window(ref);
     const Box b = ui_box(o);
     return {b.min * scale, b.max * scale};
+}
+
+Vec2 ui_room(const Scene& s) {
+    Vec2 room{0, 0};
+    s.each_created<UiRect>([&](const UiRect* r) {
+        if (r->room == Vec2(0, 0) || !r->enabled()) return;
+        const Object& o = *r->object();
+        if (o.active_in_hierarchy() && ui_shown(o)) room = glm::max(room, r->room);
+    });
+    return room;
 }
 
 std::vector<Object*> ui_roots(const Scene& s) {

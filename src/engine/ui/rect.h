@@ -31,6 +31,9 @@ class UiRect : public ComponentOf<UiRect> {
     Vec2 anchor{0, 0};
     Vec2 pivot{0, 0};
     bool fill = false;  // covers the parent's whole box, whatever its shape
+    // While it shows, the canvas keeps at least this much room (reference
+    // units) for it: the UI scale gives way rather than push it off screen.
+    Vec2 room{0, 0};
 };
 
 // The element's box on its canvas. Parents without a UiRect pass their
@@ -40,6 +43,10 @@ class UiRect : public ComponentOf<UiRect> {
 Box ui_box(const Object& o);
 // The same box in window pixels.
 Box window_box(const Object& o);
+
+// The room the shown elements need: the largest `room` of each side among
+// them (screen.h's set_ui_room takes it).
+Vec2 ui_room(const Scene& s);
 
 // The roots whose trees hold UI elements (texts, images, buttons, sliders),
 // in the scene's order, on or off: only these need a walk to draw the UI or

@@ -18,6 +18,14 @@ Vec2 screen_size();
 void set_ui_scale(float scale);
 float ui_scale();
 
+// The room, in reference units, that what shows now needs (rect.h's
+// ui_room): the UI scale gives way where the window is too small for it, so
+// that a large panel stays whole at any scale. Zero sets no limit.
+void set_ui_room(Vec2 room);
+// How much larger than its fit a canvas of that reference size is drawn:
+// the UI scale, or less where the room would not fit.
+float ui_zoom(Vec2 reference);
+
 // A canvas's box, in its own units, on the current screen.
 Vec2 canvas_extent(Vec2 reference);
 // Window pixels per canvas unit for a canvas of that reference size.

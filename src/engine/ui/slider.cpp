@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect.h"
 
 namespace eng {
 
@@ -25,6 +26,13 @@ bool Slider::drag(float v) {
         return false;
     set_value(v);
     return true;
+}
+
+bool Slider::drag_to(float x) {
+    const Box b = ui_box(*object());
+    const float w = b.max.x - b.min.x;
+    const float t = w > 0 ? std::clamp((x - b.min.x) / w, 0.0f, 1.0f) : 0;
+    return drag(min_value + t * (max_value - min_value));
 }
 
 std::vector<std::string> Slider::action_names() const {

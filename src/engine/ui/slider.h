@@ -32,6 +32,10 @@ class Slider final : public ComponentOf<Slider> {
     // The player drags the handle: only while the slider can be used (active,
     // interactable, under an active event system). False when it cannot.
     bool drag(float v);
+    // The player presses or drags at `x` (canvas units) along the slider's
+    // box, its track: the knob goes there, from the minimum at the left end
+    // to the maximum at the right. The same conditions as drag().
+    bool drag_to(float x);
 
     void add_action(std::string name, std::function<void(float)> run) {
         on_value_changed->push_back({std::move(name), std::move(run)});
