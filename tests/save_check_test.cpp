@@ -37,7 +37,11 @@ TEST(SaveCheckTest, WhatTheGameStoresIsNeverReported) {
                         {"MainMenuFTUCompleted", int_value(1)},
                         {"AdsConsent", int_value(2)},
                         {"unLockDog4", int_value(1)},
-                        {"unLockCar1", int_value(0)}}),
+                        {"unLockCar1", int_value(0)},
+                        {"housebest1", int_value(0)},
+                        {"joybest5", int_value(99999)},
+                        {"housestars3", int_value(3)},
+                        {"joystars1", int_value(0)}}),
               0);
 }
 
@@ -54,8 +58,10 @@ TEST(SaveCheckTest, EachBadValueGetsOneLineNamingItsKey) {
     EXPECT_EQ(reported({{"Day", int_value(9)},
                         {"PBGameSoundStore", float_value(-0.5f)},
                         {"unLockCar12", int_value(2)},
-                        {"XP", text_value("1500")}}),
-              4);
+                        {"XP", text_value("1500")},
+                        {"housestars2", int_value(4)},
+                        {"joybest3", int_value(-10)}}),
+              6);
     const auto& lines = eng::log_lines();
     auto has = [&](const std::string& part) {
         for (auto& l : lines)
@@ -66,6 +72,8 @@ TEST(SaveCheckTest, EachBadValueGetsOneLineNamingItsKey) {
     EXPECT_TRUE(has("\"PBGameSoundStore\" holds -0.5 where the game keeps 0 to 1"));
     EXPECT_TRUE(has("\"unLockCar12\" holds 2 where the game keeps 0 to 1"));
     EXPECT_TRUE(has("\"XP\" holds a text (\"1500\") where the game keeps a whole number"));
+    EXPECT_TRUE(has("\"housestars2\" holds 4 where the game keeps 0 to 3"));
+    EXPECT_TRUE(has("\"joybest3\" holds -10 where the game keeps 0 or more"));
 }
 
 }  // namespace
