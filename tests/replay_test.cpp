@@ -462,6 +462,25 @@ TEST(Replay, AReplayThatDiffersIsQuotedShort) {
     EXPECT_LT(out.size(), 1000u);
 }
 
+// A recording made before levels kept their best scores and stars lacks
+// those keys, and the run replayed now writes them: it still matches. Any
+// other key a replay adds, or one of those keys that differs from what a
+// recording holds, is a difference.
+TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
+    ReplayResult before;
+    before.store = {{"XP", int_value(500)}, {"housecompleted", int_value(1)}};
+    ReplayResult now = before;
+    now.store.insert({{"housebest1", int_value(240)}, {"housestars1", int_value(1)}});
+    EXPECT_EQ(first_difference(before, now), "");
+    EXPECT_THAT(first_difference(now, before),
+                HasSubstr("stored \"housebest1\": recorded {\"i\":240}, replayed \"(absent)\""));
+    ReplayResult more_stars = now;
+    more_stars.store["housestars1"] = int_value(2);
+    EXPECT_THAT(first_difference(more_stars, now), HasSubstr("stored \"housestars1\""));
+    now.store["levelonweropen"] = int_value(3);
+    EXPECT_THAT(first_difference(before, now), HasSubstr("stored \"levelonweropen\""));
+}
+
 TEST(Replay, AMissingFileIsStatusTwo) {
     const fs::path dir = fresh_test_dir("replay");
     int status = -1;

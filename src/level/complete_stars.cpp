@@ -6,6 +6,7 @@
 
 #include "audio/sound_manager.h"
 #include "engine/time.h"
+#include "engine/ui/rect.h"
 
 void CompleteStars::on_enable() {
     LevelStars* level = LevelStars::playing();
@@ -25,6 +26,13 @@ void CompleteStars::on_enable() {
         new_best->object()->set_active(false);
     }
     if (count && score) {
+        // The count stands in the score label's box, kept a little inside
+        // it: the caption beside it reaches just into that box.
+        const auto* from = score->object()->get<eng::UiRect>();
+        if (auto* to = count->object()->get<eng::UiRect>(); to && from) {
+            to->position = {kInset, 0};
+            to->size = from->size - eng::Vec2(2 * kInset, 0);
+        }
         count->font_size = score->font_size;
         count->color = score->color;
         count->text = "0";

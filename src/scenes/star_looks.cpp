@@ -77,7 +77,7 @@ void build_complete_stars(eng::Scene& s, Gameplay_Handler& gh) {
     auto* c = s.create("StarRow", panel)->add<CompleteStars>();
     c->score = score;
     c->count = make_label(s, score->object(), "ScoreCountUp", "");
-    c->count->object()->add<eng::UiRect>()->fill = true;
+    c->count->object()->add<eng::UiRect>();  // placed as the panel shows
     c->count->set_enabled(false);
     c->new_best = make_label(s, panel, "NewBest", "New best!");
     c->new_best->color = kEarned.colour;
