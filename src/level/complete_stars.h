@@ -18,7 +18,7 @@ class CompleteStars : public eng::ComponentOf<CompleteStars> {
     static constexpr float kCountSeconds = 1.0f;  // the count-up, in real time
     static constexpr float kStarGap = 0.4f;       // from the count's end to each star
     static constexpr float kPopSeconds = 0.25f;   // a star or "New best!" shrinks into place
-    static constexpr float kPop = 0.6f;           // it starts this much larger
+    static constexpr float kPop = 0.4f;           // it starts this much larger
     static constexpr float kInset = 12;           // the count's box inside the score's
 
     eng::Ref<eng::Text> score;  // the panel's own score label
