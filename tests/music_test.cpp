@@ -109,11 +109,12 @@ TEST(Music, ATuneIsMadeOnlyWhenPlayed) {
     const eng::Clip c = music_clip("joyland");
     ASSERT_TRUE(c && c->stream);
     const size_t frames = c->frames();
+    EXPECT_EQ(c->channels, 2);
     EXPECT_GE(c->length(), 60.0f);
     EXPECT_EQ(c->stream->ready(), 0u);
     const std::vector<int16_t>& v = c->stream->wait();
-    EXPECT_EQ(v.size(), frames);
-    EXPECT_EQ(c->stream->ready(), frames);
+    EXPECT_EQ(v.size(), 2 * frames);
+    EXPECT_EQ(c->stream->ready(), 2 * frames);
     EXPECT_EQ(c->frames(), frames);
 }
 

@@ -19,7 +19,7 @@ int run_sounds(const Options& o) {
         const eng::Clip c = game_clip(name);
         const auto& samples = c->stream ? c->stream->wait() : c->samples;
         const std::string path = o.sounds_dir + "/" + name + ".wav";
-        if (!eng::write_wav(path, samples, c->rate)) {
+        if (!eng::write_wav(path, samples, c->rate, c->channels)) {
             std::cerr << "pawmont: could not write " << path << "\n";
             status = 1;
         }

@@ -179,15 +179,16 @@ eng::Clip music_clip(const std::string& name) {
     auto c = std::make_shared<eng::AudioClip>();
     c->name = clip_name;
     c->rate = kRate;
+    c->channels = 2;
     const size_t frames = size_t(std::llround(tune.length * kRate));
-    c->stream = std::make_shared<eng::ClipStream>(frames, [tune](eng::ClipStream& out) {
+    c->stream = std::make_shared<eng::ClipStream>(2 * frames, [tune](eng::ClipStream& out) {
         std::vector<int16_t> block;
         eng::render_midi(soundfont_path(), tune.events, tune.length, kRate, kSynthGain,
                          [&](const float* v, size_t n) {
-                             block.resize(n);
-                             for (size_t i = 0; i < n; ++i)
+                             block.resize(2 * n);
+                             for (size_t i = 0; i < 2 * n; ++i)
                                  block[i] = int16_t(std::lround(limit(v[i]) * 32767.0f));
-                             return out.put(block.data(), n);
+                             return out.put(block.data(), 2 * n);
                          });
     });
     return c;

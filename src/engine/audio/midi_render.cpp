@@ -75,7 +75,7 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
     const double from = events.empty() ? 0.0 : std::min(0.0, events.front().time);
     const long long first = std::llround(from * rate), last = std::llround(length * rate);
     constexpr int kBlock = 512;
-    float left[kBlock], right[kBlock], mono[kBlock];
+    float left[kBlock], right[kBlock], both[2 * kBlock];
     size_t next = 0;
     bool crowded = false;
     for (long long at = first; at < last;) {
@@ -94,8 +94,11 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
         // Only what falls from time 0 on is kept.
         const long long keep_from = std::max<long long>(0, -at);
         if (keep_from < n) {
-            for (int i = 0; i < n; ++i) mono[i] = 0.5f * (left[i] + right[i]);
-            if (!sink(mono + keep_from, size_t(n - keep_from))) return true;
+            for (int i = 0; i < n; ++i) {
+                both[2 * i] = left[i];
+                both[2 * i + 1] = right[i];
+            }
+            if (!sink(both + 2 * keep_from, size_t(n - keep_from))) return true;
         }
         at += n;
     }

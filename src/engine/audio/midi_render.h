@@ -1,5 +1,5 @@
 // Plays note events through a General MIDI soundfont with FluidSynth and
-// hands on the sound, mono, block by block.
+// hands on the sound, in stereo with its pans and reverb, block by block.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,8 @@ struct MidiEvent {
     int b = 0;  // velocity or controller value
 };
 
-// Hands `length` seconds from time 0 on to `sink`; the sink returns false to
+// Hands `length` seconds from time 0 on to `sink` as frames of left and
+// right interleaved (the count is of frames); the sink returns false to
 // stop early. False, with a log line, when the soundfont cannot be loaded.
 bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, double length,
                  int rate, float gain, const std::function<bool(const float*, size_t)>& sink);

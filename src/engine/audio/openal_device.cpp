@@ -139,12 +139,17 @@ class OpenAlDevice : public AudioDevice {
         std::array<ALuint, kStreamBuffers> all{};
     };
 
+    // A stereo clip plays its own left and right, unpanned: the music.
+    static ALenum format(const AudioClip& c) {
+        return c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    }
+
     ALuint buffer(const Clip& clip) {
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) return it->second;
         ALuint buf = 0;
         alGenBuffers(1, &buf);
-        alBufferData(buf, AL_FORMAT_MONO16, clip->samples.data(),
+        alBufferData(buf, format(*clip), clip->samples.data(),
                      static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->rate);
         held_.push_back(clip);  // keep the samples alive as long as the buffer
         buffers_[clip.get()] = buf;
@@ -167,10 +172,12 @@ class OpenAlDevice : public AudioDevice {
                 if (!s.loop) break;
                 s.pos = 0;
             }
-            const size_t n = std::min(kStreamChunk, data.ready() - s.pos);
+            // Whole frames only: a stereo buffer's left and right go together.
+            const size_t step = size_t(std::max(1, s.clip->channels));
+            const size_t n = std::min(kStreamChunk, data.ready() - s.pos) / step * step;
             if (n == 0) break;
             const ALuint b = s.free[size_t(--s.free_count)];
-            alBufferData(b, AL_FORMAT_MONO16, data.data() + s.pos,
+            alBufferData(b, format(*s.clip), data.data() + s.pos,
                          static_cast<ALsizei>(n * sizeof(int16_t)), s.clip->rate);
             alSourceQueueBuffers(src, 1, &b);
             s.pos += n;
@@ -187,7 +194,8 @@ class OpenAlDevice : public AudioDevice {
         auto s = streams_.find(id);
         if (s == streams_.end()) return state == AL_STOPPED;
         // A stream is done once it has queued its last sample and played it.
-        return !s->second.loop && s->second.pos >= s->second.clip->frames() && state == AL_STOPPED;
+        return !s->second.loop && s->second.pos >= s->second.clip->stream->size() &&
+               state == AL_STOPPED;
     }
 
     void drop(int id, ALuint src) {
