@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/audio/clip_stream.h"
+#include "engine/audio/loudness.h"
 #include "engine/log.h"
+#include "scenes/synth.h"
 #include "support/frequencies.h"
 #include "support/test_support.h"
 
@@ -75,6 +77,17 @@ TEST(ClipLibrary, ATuneGoesWhenLetGoAndIsMadeAgainTheSame) {
     EXPECT_EQ(again->stream->wait(), heard);
 }
 
+// Loudness as the ear hears it: every effect's loudest 400 ms within 2 LU
+// of the one target, none held down by its peak.
+TEST(ClipLibrary, EveryEffectIsAsLoudAsTheOthers) {
+    for (const std::string& name : effect_clip_names()) {
+        const eng::Clip c = game_clip(name);
+        const eng::Loudness l = eng::measure_loudness(c->samples, 1, c->rate);
+        EXPECT_NEAR(l.loudest, Synth::kLoudness, 2.0) << name;
+        EXPECT_LE(l.peak, Synth::kPeak + 1e-3) << name;
+    }
+}
+
 TEST(ClipLibrary, BreakSoundsAreThreeDifferentSounds) {
     const eng::Clip a = game_clip("break_1"), b = game_clip("break_2"), c = game_clip("break_3");
     EXPECT_NE(a->samples, b->samples);
@@ -138,6 +151,41 @@ TEST(ClipLibrary, CreatureCallsCanBeToldApart) {
                         std::abs(seen[i].centroid - seen[j].centroid) >
                             0.2 * std::max(seen[i].centroid, seen[j].centroid))
                 << calls[i].name << " and " << calls[j].name << " sound alike";
+}
+
+// The level of windows of `n` samples (10 ms) of a clip, in order.
+std::vector<double> envelope(const eng::AudioClip& c, size_t n = 441) {
+    std::vector<double> env;
+    for (size_t i = 0; i + n <= c.samples.size(); i += n) {
+        double e = 0;
+        for (size_t k = i; k < i + n; ++k) e += double(c.samples[k]) * c.samples[k];
+        env.push_back(std::sqrt(e / double(n)));
+    }
+    return env;
+}
+
+// No sound is cut off: each ends a hundred times quieter than its loudest.
+TEST(ClipLibrary, EveryTailFadesOut) {
+    for (const std::string& name : game_clip_names()) {
+        if (name.rfind("music-", 0) == 0) continue;
+        const std::vector<double> env = envelope(*game_clip(name));
+        ASSERT_GE(env.size(), 3u) << name;
+        const double top = *std::max_element(env.begin(), env.end());
+        EXPECT_LT(env.back(), 0.01 * top) << name;
+    }
+}
+
+// Glass: most of its energy between 2 and 10 kHz, in a shower of many
+// short tinkles (5 ms windows that jump well above the one before).
+TEST(ClipLibrary, GlassIsAShowerOfHighTinkles) {
+    const eng::Clip glass = game_clip("break_1");
+    EXPECT_GT(band_share(glass->samples, glass->rate, 2000, 10000), 0.6);
+    const std::vector<double> env = envelope(*glass, 220);
+    const double top = *std::max_element(env.begin(), env.end());
+    int onsets = 0;
+    for (size_t i = 1; i < env.size(); ++i)
+        if (env[i] > 1.3 * env[i - 1] && env[i] > 0.05 * top) ++onsets;
+    EXPECT_GE(onsets, 15);
 }
 
 TEST(ClipLibrary, UnknownNameIsLoggedAndSilent) {

@@ -96,68 +96,86 @@ void bark(Synth& s, float at, float pitch, float len, float gain = 1) {
               .attack = 0.004f});
 }
 
-// Something breaking, by what it is made of: a first crack (noise through
-// a band), a thud of the body, and pieces that ring at their own partials
-// as they fall. Twins in all but the numbers in the table below.
+// Something smashing: one core that any object of a chapter could make (a
+// crack of noise, a thump of its body, and a rattle of pieces that thins out
+// and dies away), with an accent by what it is made of: many short pings of
+// the pieces, each ringing briefly at a pitch of its own. Every piece comes
+// later and softer than the one before on the whole, so the tail fades out.
 struct Material {
-    float crack_band, crack_q, thud_hz, ring_hz;
-    std::array<float, 3> partials;  // ratios to ring_hz, inharmonic for hard things
-    float ring_decay, ring_gain, bits_band;
-    int bits;
+    float crack_band, thud_hz;  // Hz
+    float bits_band;            // the rattle's noise band, Hz
+    int bits;                   // pieces in the rattle
+    float ping_low, ping_high;  // the accent's pitches, Hz
+    int pings;
+    float ping_decay;  // per second: short for glass, shorter for wood
     float length;
     unsigned seed;
 };
 void breaking(Synth& s, const Material& m) {
+    unsigned seed = m.seed;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xffff) / 65536.0f;
+    };
     s.add({.wave = W::Noise,
            .filter = F::Band,
-           .length = 0.15f,
-           .attack = 0.001f,
-           .release = 0.12f,
-           .decay = 22,
+           .length = 0.12f,
+           .gain = 0.6f,
+           .attack = 0.0005f,
+           .release = 0.1f,
+           .decay = 25,
            .cutoff = m.crack_band,
-           .resonance = m.crack_q});
+           .resonance = 1.2f});
     s.add({.wave = W::Sine,
-           .length = 0.18f,
+           .length = 0.2f,
            .freq = m.thud_hz,
            .freq_end = m.thud_hz * 0.5f,
-           .gain = 0.8f,
+           .gain = 0.4f,
            .attack = 0.001f,
            .release = 0.12f,
-           .decay = 18});
-    unsigned seed = m.seed;
+           .decay = 16});
+    // Pieces land thickly at first, then ever more sparsely: the time to the
+    // next grows as the shower goes on.
+    const float span = m.length - 0.1f;
+    auto when = [&](int i, int n) {
+        const float u = (float(i) + random()) / float(n);
+        return 0.01f + span * u * u;
+    };
     for (int i = 0; i < m.bits; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const float r = float((seed >> 16) % 1000) / 1000.0f;
-        const float at = 0.03f + r * (m.length - 0.2f) * (float(i) + 1) / float(m.bits);
-        const float fade = 1 - at / m.length;
+        const float at = when(i, m.bits), fade = 1 - at / m.length;
         s.add({.wave = W::Noise,
                .filter = F::Band,
                .start = at,
-               .length = 0.05f,
-               .gain = 0.5f * fade,
-               .attack = 0.001f,
-               .release = 0.04f,
-               .decay = 50,
-               .cutoff = m.bits_band * (0.7f + 0.6f * r),
-               .resonance = 3});
-        for (float ratio : m.partials)
-            s.add({.wave = W::Sine,
-                   .start = at,
-                   .length = 4 / m.ring_decay,
-                   .freq = m.ring_hz * ratio * (0.85f + 0.3f * r),
-                   .gain = m.ring_gain * fade / ratio,
-                   .attack = 0.001f,
-                   .release = 0.05f,
-                   .decay = m.ring_decay});
+               .length = 0.02f + 0.03f * random(),
+               .gain = 0.6f * fade,
+               .attack = 0.0005f,
+               .release = 0.015f,
+               .decay = 60,
+               .cutoff = m.bits_band * (0.6f + 0.8f * random()),
+               .resonance = 2.5f});
+    }
+    for (int i = 0; i < m.pings; ++i) {
+        const float at = when(i, m.pings), fade = 1 - at / m.length;
+        const float f = m.ping_low * std::pow(m.ping_high / m.ping_low, random());
+        const float len = std::min(5 / m.ping_decay, m.length - at);
+        s.add({.wave = W::Sine,
+               .start = at,
+               .length = len,
+               .freq = f,
+               .gain = 0.4f * fade * fade,
+               .attack = 0.0005f,
+               .release = len * 0.5f,
+               .decay = m.ping_decay});
     }
 }
 
 // clang-format off
-constexpr Material kGlass    {5000, 1.5f, 160, 3100, {1, 2.32f, 4.25f}, 9,  0.5f,  6000, 12, 0.75f, 11};
-constexpr Material kWood     {900,  1.2f, 110, 420,  {1, 2.9f, 5.1f},  40, 0.35f, 1100, 6,  0.5f,  23};
-constexpr Material kCeramic  {2600, 2.0f, 140, 1900, {1, 2.61f, 4.9f}, 16, 0.45f, 3200, 9,  0.65f, 37};
-constexpr Material kPlastic  {1500, 3.0f, 180, 900,  {1, 1.5f, 2.2f},  45, 0.3f,  1800, 5,  0.45f, 41};
-constexpr Material kFruit    {500,  0.8f, 90,  180,  {1, 1.4f, 1.9f},  30, 0.15f, 700,  7,  0.5f,  53};
+//                         crack  thud  bits  n   ping range     n   decay len    seed
+constexpr Material kGlass  {5000, 150,  6000, 20, 2000, 10000, 60, 90, 0.9f,  11};
+constexpr Material kWood   {1200, 110,  1400, 70, 250,  700,   14, 60, 0.6f,  23};
+constexpr Material kCeramic{2600, 140,  3200, 22, 1400, 5000,  40, 35, 0.75f, 37};
+constexpr Material kPlastic{1800, 170,  2200, 60, 700,  2200,  16, 70, 0.55f, 41};
+constexpr Material kRubble {900,  80,   1800, 90, 300,  1200,  10, 60, 0.7f,  53};
 // clang-format on
 
 // A fanfare: brassy notes (saws through a filter that opens as each is
@@ -291,7 +309,7 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                         .release = 0.015f,
                         .cutoff = 6000,
                         .resonance = 2});
-             return s.clip("rat", 0.6f);
+             return s.clip("rat");
          }},
         {"people",
          [] {
@@ -327,13 +345,13 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .decay = 30,
                     .cutoff = 600});
              voice(s, kYelp);
-             return s.clip("hit", 0.9f);
+             return s.clip("hit");
          }},
         {"break_1", [] { return material_clip("break_1", kGlass); }},
         {"break_2", [] { return material_clip("break_2", kWood); }},
         {"break_3", [] { return material_clip("break_3", kCeramic); }},
         {"break_4", [] { return material_clip("break_4", kPlastic); }},
-        {"break_5", [] { return material_clip("break_5", kFruit); }},
+        {"break_5", [] { return material_clip("break_5", kRubble); }},
         {"coin", coin},
         {"bone",
          [] {
@@ -358,7 +376,7 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                         .attack = 0.002f,
                         .release = 0.15f,
                         .decay = 8});
-             return s.clip("bone", 0.7f);
+             return s.clip("bone");
          }},
         {"click",
          [] {
@@ -415,6 +433,13 @@ eng::Clip game_clip(const std::string& name) {
         return clips[name] = eng::silent_clip(name, 0.2f);
     }
     return clips[name] = recipe->second();
+}
+
+std::vector<std::string> effect_clip_names() {
+    std::vector<std::string> out;
+    for (auto& [name, recipe] : recipes())
+        if (name != "click" && name != "complete") out.push_back(name);
+    return out;
 }
 
 std::vector<std::string> game_clip_names() {

@@ -12,3 +12,6 @@
 eng::Clip game_clip(const std::string& name);
 // Every name that has a sound of its own.
 std::vector<std::string> game_clip_names();
+// The effects heard in play (not the click, the jingle or the music): one
+// loudness, so that none stands out of the mix or is lost in it.
+std::vector<std::string> effect_clip_names();

@@ -1,9 +1,11 @@
 #include "scenes/music.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/audio/clip_stream.h"
@@ -16,7 +18,7 @@ constexpr int kRate = 44100;
 // How much of the loop's end is played again before its start.
 constexpr double kPreroll = 10;
 // FluidSynth's output gain; the tunes' loudest chords reach about -6 dBFS.
-constexpr float kSynthGain = 0.9f;
+constexpr float kSynthGain = 0.68f;
 // Above the knee, peaks are bent smoothly towards the ceiling (-1 dBFS),
 // never past it.
 constexpr float kKnee = 0.6f, kCeiling = 0.89f;
@@ -154,6 +156,7 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
         at += beats * beat;
     }
     tune.length = at;
+    tune.bar = per_bar * beat;
     for (const auto& [end, on] : notes)
         for (double shift : {0.0, -tune.length}) {
             if (shift < 0 && on.time < tune.length - kPreroll) continue;
@@ -165,6 +168,29 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
             tune.events.push_back(e);
         }
     return tune;
+}
+
+double unique_seconds(const Tune& t) {
+    if (!(t.bar > 0)) return 0;
+    using K = eng::MidiEvent::Kind;
+    std::map<int, int> program;
+    // Each bar's notes as (place in ms, channel, instrument, key, velocity).
+    std::vector<std::set<std::array<int, 5>>> bars(size_t(std::ceil(t.length / t.bar - 1e-9)));
+    std::vector<eng::MidiEvent> events = t.events;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (const eng::MidiEvent& e : events) {
+        if (e.kind == K::Program) program[e.channel] = e.a;
+        if (e.kind != K::NoteOn || e.time < 0 || e.time >= t.length) continue;
+        const size_t bar = std::min(bars.size() - 1, size_t(e.time / t.bar));
+        const int ms = int(std::lround((e.time - double(bar) * t.bar) * 1000));
+        bars[bar].insert({ms, e.channel, program[e.channel], e.a, e.b});
+    }
+    std::set<std::set<std::array<int, 5>>> heard;
+    double unique = 0;
+    for (const auto& b : bars)
+        if (heard.insert(b).second) unique += t.bar;
+    return std::min(unique, t.length);
 }
 
 eng::Clip music_clip(const std::string& name) {

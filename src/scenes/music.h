@@ -23,8 +23,13 @@ eng::Clip music_clip(const std::string& name);
 // rings on over the wrap is there at the start too.
 struct Tune {
     double length = 0;
+    double bar = 0;  // seconds
     std::vector<eng::MidiEvent> events;
 };
+// Seconds of the loop whose bars sound as no bar before them: a bar repeats
+// only when every note in it, its instrument and velocity come again at the
+// same places.
+double unique_seconds(const Tune& t);
 // Throws DataError (naming the file and the part) for a damaged tune.
 Tune read_tune(const std::string& relative);
 Tune parse_tune(const nlohmann::json& j, const std::string& file);

@@ -25,7 +25,7 @@ namespace {
 
 // Room for a few sounds at once before the limiter has to act: every voice
 // is mixed 6 dB down, and OpenAL Soft's own limiter guards full scale.
-constexpr float kHeadroom = 0.5f;
+constexpr float kHeadroom = 0.75f;
 // A one-shot varies a little from play to play, so that a run of breaks does
 // not sound like a machine; its own random numbers leave the game's alone.
 constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
