@@ -33,10 +33,19 @@ struct Voice {
     float at, length, from, to;  // seconds; Hz
     Vowel open, close;
     float gain = 1, breath = 0.3f, vibrato = 0, attack = 0.008f;
+    float arch = 0;  // the pitch rises by this fraction to the middle and falls back
     // The same call, made at another time.
     constexpr Voice at_time(float t) const {
         Voice v = *this;
         v.at = t;
+        return v;
+    }
+    // The same call from a slightly other throat: pitch and length scaled.
+    constexpr Voice take(float pitch, float stretch) const {
+        Voice v = *this;
+        v.from *= pitch;
+        v.to *= pitch;
+        v.length *= stretch;
         return v;
     }
 };
@@ -56,6 +65,7 @@ void voice(Synth& s, const Voice& v) {
                .release = v.length * 0.45f,
                .vibrato_hz = 6,
                .vibrato = v.vibrato,
+               .arch = v.arch,
                .cutoff = f[i][0],
                .cutoff_end = f[i][1],
                .resonance = 4});
@@ -72,10 +82,14 @@ void voice(Synth& s, const Voice& v) {
                .resonance = 2});
 }
 
+// A bark's mouth: wide open and high ("ruff"), then closing.
+constexpr Vowel kRuff{1500, 2400, 3400}, kShut{1200, 2000, 3100};
+
 // The calls that are one voice each, in the order of Voice's fields.
 // clang-format off
-constexpr Voice kHowl{0.28f, 0.95f, 330, 420, kOo, kAh, 0.8f, 0.15f, 0.02f,  0.12f};
-constexpr Voice kMeow{0,     0.7f,  620, 420, kEe, kOo, 1,    0.1f,  0.015f, 0.05f};
+//                  at     length from to   open  close gain  breath vibrato attack  arch
+constexpr Voice kHowl{0.2f, 2.2f,  340, 230, kOo, kAh,  0.8f, 0.12f, 0.025f, 0.15f, 0.55f};
+constexpr Voice kMeow{0,    0.75f, 440, 340, kEe, kOo,  1,    0.1f,  0.015f, 0.04f, 0.65f};
 constexpr Voice kHey {0.05f, 0.4f,  180, 140, kEe, kAh, 1,    0.1f,  0.01f,  0.02f};
 constexpr Voice kCluck {0,     0.07f, 520, 380, kAh, kOo, 0.8f, 0.3f,  0,      0.003f};
 constexpr Voice kBagawk{0.4f,  0.35f, 480, 760, kOo, kEe, 1,    0.2f,  0.01f,  0.01f};
@@ -83,17 +97,44 @@ constexpr Voice kHonk  {0,     0.3f,  300, 270, kWah, kOo, 1,   0.15f, 0.015f, 0
 constexpr Voice kYelp  {0.03f, 0.2f,  900, 600, kEe, kWah, 0.7f, 0.3f, 0,      0.004f};
 // clang-format on
 
-// A bark: a sharp onset, the pitch falling as the mouth opens and shuts.
+// A bark: struck hard, a burst of breath at 1 to 4 kHz on its onset, the
+// voice high in an open mouth, the pitch falling as it shuts.
 void bark(Synth& s, float at, float pitch, float len, float gain = 1) {
+    s.add({.wave = W::Noise,
+           .filter = F::Band,
+           .start = at,
+           .length = 0.05f,
+           .gain = 0.9f * gain,
+           .attack = 0.001f,
+           .release = 0.035f,
+           .decay = 30,
+           .cutoff = 2200,
+           .resonance = 0.9f});
     voice(s, {.at = at,
               .length = len,
-              .from = pitch * 1.5f,
-              .to = pitch * 0.8f,
-              .open = kWah,
-              .close = kWoo,
+              .from = pitch * 1.3f,
+              .to = pitch * 0.75f,
+              .open = kRuff,
+              .close = kShut,
               .gain = gain,
-              .breath = 0.45f,
-              .attack = 0.004f});
+              .breath = 0.5f,
+              .attack = 0.002f});
+}
+
+// A call made as a few takes, each a little higher or lower, quicker or
+// slower: the clip is the first take and plays as any of them (audio.h).
+constexpr float kTakePitch[] = {1.0f, 1.09f, 0.92f}, kTakeStretch[] = {1.0f, 0.9f, 1.12f};
+eng::Clip takes(const std::string& name, int count, float seconds,
+                const std::function<void(Synth&, float pitch, float stretch)>& make) {
+    std::vector<eng::Clip> all;
+    for (int i = 0; i < count; ++i) {
+        Synth s(seconds * kTakeStretch[i]);
+        make(s, kTakePitch[i], kTakeStretch[i]);
+        all.push_back(s.clip(name));
+    }
+    auto first = std::make_shared<eng::AudioClip>(*all.front());
+    first->variants = all;
+    return first;
 }
 
 // Something smashing: one core that any object of a chapter could make (a
@@ -231,98 +272,101 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
     static const std::map<std::string, std::function<eng::Clip()>> r = {
         {"bark",
          [] {
-             Synth s(0.35f);
-             bark(s, 0, 260, 0.22f);
-             return s.clip("bark");
+             return takes("bark", 3, 0.3f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 420 * pitch, 0.18f * stretch);
+             });
          }},
         {"bark_shoot",
          [] {
-             // A bark, then a short howl: the pitch rises and sinks with
-             // a wavering "ooo" that opens to "ah".
-             Synth s(1.3f);
-             bark(s, 0, 220, 0.2f);
-             voice(s, kHowl);
-             return s.clip("bark_shoot");
+             // A bark, then a howl: a wavering "ooo" that opens to "ah", the
+             // pitch rising to its middle and sinking again.
+             return takes("bark_shoot", 2, 2.5f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 380 * pitch, 0.16f);
+                 voice(s, kHowl.take(pitch, stretch));
+             });
          }},
         {"dog",
          [] {
-             Synth s(0.5f);
-             bark(s, 0, 420, 0.12f);
-             bark(s, 0.17f, 460, 0.14f);
-             return s.clip("dog");
+             // Another dog, smaller: two quick yaps.
+             return takes("dog", 2, 0.5f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 560 * pitch, 0.12f * stretch);
+                 bark(s, 0.17f * stretch, 600 * pitch, 0.14f * stretch);
+             });
          }},
         {"cat",
          [] {
-             // "Mee-ow": a high thin vowel opening wide as the pitch sinks.
-             Synth s(0.75f);
-             voice(s, kMeow);
-             return s.clip("cat");
+             // "Mee-ow": a high thin vowel whose pitch climbs, then opens wide
+             // as it sinks.
+             return takes("cat", 3, 0.8f, [](Synth& s, float pitch, float stretch) {
+                 voice(s, kMeow.take(pitch, stretch));
+             });
          }},
         {"hen",
          [] {
              // "Buk-buk-buk-bagAWK": clucks that snap shut, then a call
              // that opens and rises.
-             Synth s(0.9f);
-             for (int i = 0; i < 3; ++i) voice(s, kCluck.at_time(float(i) * 0.12f));
-             voice(s, kBagawk);
-             return s.clip("hen");
+             return takes("hen", 2, 0.9f, [](Synth& s, float pitch, float stretch) {
+                 for (int i = 0; i < 3; ++i)
+                     voice(s, kCluck.take(pitch, 1).at_time(float(i) * 0.12f * stretch));
+                 voice(s, kBagawk.take(pitch, 1).at_time(0.4f * stretch));
+             });
          }},
         {"swan",
          [] {
              // A hiss of warning, then two nasal honks through a long neck.
-             Synth s(1.1f);
-             s.add({.wave = W::Noise,
-                    .filter = F::High,
-                    .length = 0.35f,
-                    .gain = 0.35f,
-                    .attack = 0.05f,
-                    .release = 0.15f,
-                    .cutoff = 3500});
-             voice(s, kHonk.at_time(0.35f));
-             voice(s, kHonk.at_time(0.72f));
-             return s.clip("swan");
+             return takes("swan", 2, 1.1f, [](Synth& s, float pitch, float stretch) {
+                 s.add({.wave = W::Noise,
+                        .filter = F::High,
+                        .length = 0.35f * stretch,
+                        .gain = 0.35f,
+                        .attack = 0.05f,
+                        .release = 0.15f,
+                        .cutoff = 3500});
+                 voice(s, kHonk.take(pitch, 1).at_time(0.35f * stretch));
+                 voice(s, kHonk.take(pitch, 1).at_time(0.72f * stretch));
+             });
          }},
         {"rat",
          [] {
              // Squeaks: thin whistles that flick up and back, with a
              // scratch of claws under them.
-             Synth s(0.55f);
-             const float squeaks[3][2] = {{0, 3200}, {0.14f, 3800}, {0.24f, 3500}};
-             for (const auto& [at, f] : squeaks)
-                 s.add({.wave = W::Triangle,
-                        .start = at,
-                        .length = 0.07f,
-                        .freq = f,
-                        .freq_end = f * 1.3f,
-                        .gain = 0.7f,
-                        .attack = 0.004f,
-                        .release = 0.03f,
-                        .vibrato_hz = 40,
-                        .vibrato = 0.03f});
-             for (int i = 0; i < 5; ++i)
-                 s.add({.wave = W::Noise,
-                        .filter = F::Band,
-                        .start = 0.02f + float(i) * 0.09f,
-                        .length = 0.025f,
-                        .gain = 0.25f,
-                        .attack = 0.001f,
-                        .release = 0.015f,
-                        .cutoff = 6000,
-                        .resonance = 2});
-             return s.clip("rat");
+             return takes("rat", 2, 0.55f, [](Synth& s, float pitch, float stretch) {
+                 const float squeaks[3][2] = {{0, 3200}, {0.14f, 3800}, {0.24f, 3500}};
+                 for (const auto& [at, f] : squeaks)
+                     s.add({.wave = W::Triangle,
+                            .start = at * stretch,
+                            .length = 0.07f,
+                            .freq = f * pitch,
+                            .freq_end = f * pitch * 1.3f,
+                            .gain = 0.7f,
+                            .attack = 0.004f,
+                            .release = 0.03f,
+                            .vibrato_hz = 40,
+                            .vibrato = 0.03f});
+                 for (int i = 0; i < 5; ++i)
+                     s.add({.wave = W::Noise,
+                            .filter = F::Band,
+                            .start = (0.02f + float(i) * 0.09f) * stretch,
+                            .length = 0.025f,
+                            .gain = 0.25f,
+                            .attack = 0.001f,
+                            .release = 0.015f,
+                            .cutoff = 6000,
+                            .resonance = 2});
+             });
          }},
         {"people",
          [] {
              // "Hey!": a man's voice, an h of breath, then e opening to a.
-             Synth s(0.5f);
-             s.add({.wave = W::Noise,
-                    .filter = F::High,
-                    .length = 0.07f,
-                    .gain = 0.3f,
-                    .release = 0.04f,
-                    .cutoff = 2500});
-             voice(s, kHey);
-             return s.clip("people");
+             return takes("people", 2, 0.5f, [](Synth& s, float pitch, float stretch) {
+                 s.add({.wave = W::Noise,
+                        .filter = F::High,
+                        .length = 0.07f,
+                        .gain = 0.3f,
+                        .release = 0.04f,
+                        .cutoff = 2500});
+                 voice(s, kHey.take(pitch, stretch));
+             });
          }},
         {"hit",
          [] {

@@ -82,6 +82,7 @@ void Synth::add(const Note& n) {
         // sample at the inner rate is dear.
         float f = glide_to == n.freq ? n.freq : n.freq * std::pow(glide_to / n.freq, u);
         if (n.vibrato > 0) f *= 1 + n.vibrato * std::sin(kTau * n.vibrato_hz * t);
+        if (n.arch != 0) f *= 1 + n.arch * std::sin(0.5f * kTau * u);
         const float dt = std::min(f / rate, 0.5f);
         phase += dt;
         phase -= std::floor(phase);

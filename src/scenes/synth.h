@@ -19,6 +19,7 @@ struct Note {
     float attack = 0.004f, release = 0.03f;  // seconds of linear fade in and out
     float decay = 0;                         // exponential fall, per second
     float vibrato_hz = 0, vibrato = 0;       // vibrato rate and depth (fraction of the pitch)
+    float arch = 0;  // the pitch rises by this fraction to the middle, and falls back by the end
     float cutoff = 1000, cutoff_end = -1, resonance = 0.7f;  // filter, Hz
 };
 

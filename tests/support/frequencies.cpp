@@ -74,7 +74,7 @@ std::vector<double> pitch_track(const std::vector<int16_t>& s, int rate, double 
     const double top = energy.empty() ? 0 : *std::max_element(energy.begin(), energy.end());
     for (size_t k = 0; k < energy.size(); ++k) {
         const size_t at = k * hop;
-        if (energy[k] < 0.1 * top) {
+        if (energy[k] < top / 30) {
             out.push_back(0);
             continue;
         }

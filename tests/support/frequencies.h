@@ -16,7 +16,7 @@ std::vector<double> peak_frequencies(const std::vector<int16_t>& signal, size_t 
 double band_share(const std::vector<int16_t>& signal, int rate, double low, double high);
 
 // The pitch every 20 ms, from the peak of the autocorrelation of 40 ms
-// frames between `low` and `high` Hz; 0 where a frame is quiet (below a
-// tenth of the loudest frame) or has no clear pitch.
+// frames between `low` and `high` Hz; 0 where a frame is quiet (15 dB
+// under the loudest frame) or has no clear pitch.
 std::vector<double> pitch_track(const std::vector<int16_t>& signal, int rate, double low,
                                 double high);

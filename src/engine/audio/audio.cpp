@@ -38,6 +38,22 @@ void Audio::listener_enabled(int delta) {
     apply();
 }
 
+Clip Audio::take(const Clip& clip) {
+    if (!clip || clip->variants.empty()) return clip;
+    const size_t n = clip->variants.size();
+    const auto last = last_take_.find(clip.get());
+    size_t i = 0;
+    if (last == last_take_.end() || n == 1) {
+        i = std::uniform_int_distribution<size_t>(0, n - 1)(takes_random_);
+    } else {
+        // One of the others, each as likely.
+        i = std::uniform_int_distribution<size_t>(0, n - 2)(takes_random_);
+        if (i >= last->second) ++i;
+    }
+    last_take_[clip.get()] = i;
+    return clip->variants[i];
+}
+
 void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }
 
 // --- AudioSource ------------------------------------------------------------------
@@ -69,7 +85,8 @@ void AudioSource::play_at(const Clip& c, Vec3 at, float volume_scale) {
     shoot(c, volume_scale, at);
 }
 
-void AudioSource::shoot(const Clip& c, float volume_scale, std::optional<Vec3> at) {
+void AudioSource::shoot(const Clip& clip, float volume_scale, std::optional<Vec3> at) {
+    const Clip c = audio().take(clip);
     if (!c) return;
     const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});

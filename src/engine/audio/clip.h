@@ -19,6 +19,9 @@ struct AudioClip {
     std::vector<int16_t> samples;
     // Set for a clip made later: its samples are there, not in `samples`.
     std::shared_ptr<ClipStream> stream;
+    // Takes of the same sound (a call made two or three ways): played as a
+    // one-shot, the clip sounds as one of them, never the one before.
+    std::vector<std::shared_ptr<const AudioClip>> variants;
     size_t frames() const;  // samples a channel
     float length() const { return rate > 0 ? float(frames()) / float(rate) : 0.0f; }
 };
