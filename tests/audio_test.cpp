@@ -83,6 +83,31 @@ TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
     EXPECT_EQ(played.back().gain, 0.0f);
 }
 
+// A jingle over the music: the music glides down by the jingle's decibels
+// while it plays and comes back after; a source that does not duck stays.
+TEST_F(AudioTest, AClipThatDucksTakesTheDuckingSourcesDownWhileItPlays) {
+    eng::RecordingDevice& dev = recorded_sound(*engine);
+    src->clip = eng::silent_clip("tune", 10);
+    src->loop = true;
+    src->ducks = true;
+    src->set_volume(0.6f);
+    src->play();
+    eng::AudioSource* other = scene().create("Other")->add<eng::AudioSource>();
+    other->clip = eng::silent_clip("hum", 10);
+    other->play();
+    frames(1);
+    const int music = 1, hum = 2;
+    auto jingle = std::make_shared<eng::AudioClip>(*eng::silent_clip("jingle", 1.0f));
+    jingle->duck_db = 8;
+    other->play_one_shot(jingle);
+    seconds(0.5);
+    EXPECT_NEAR(dev.gains[music], 0.6f * std::pow(10.0f, -8.0f / 20), 1e-3f);
+    EXPECT_FALSE(dev.gains.count(hum));
+    seconds(0.6);
+    EXPECT_NEAR(dev.gains[music], 0.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(src->volume(), 0.6f);  // the player's volume is left as it was
+}
+
 TEST_F(AudioTest, TheListenerAnchorPutsTheEarsWhereItsObjectStandsAndFaces) {
     eng::Object* cam = scene().create("Camera");
     cam->add<eng::ListenerAnchor>();

@@ -9,6 +9,7 @@
 #include "engine/audio/loudness.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "scenes/music.h"
 #include "scenes/synth.h"
 #include "support/frequencies.h"
 #include "support/test_support.h"
@@ -22,10 +23,26 @@ double rms(const eng::AudioClip& c) {
 }
 
 // Every clip the scenes hand to the sound manager and the level controller.
-const char* kUsed[] = {"bark",    "bark_shoot", "bone",        "break_1",      "break_2",
-                       "break_3", "cat",        "click",       "coin",         "complete",
-                       "dog",     "hen",        "hit",         "people",       "rat",
-                       "swan",    "music-menu", "music-house", "music-joyland"};
+const char* kUsed[] = {"bark",
+                       "bark_shoot",
+                       "bone",
+                       "break_1",
+                       "break_2",
+                       "break_3",
+                       "cat",
+                       "click",
+                       "coin",
+                       "complete_house",
+                       "complete_joyland",
+                       "dog",
+                       "hen",
+                       "hit",
+                       "people",
+                       "rat",
+                       "swan",
+                       "music-menu",
+                       "music-house",
+                       "music-joyland"};
 
 class EveryClip : public ::testing::TestWithParam<const char*> {};
 
@@ -267,6 +284,32 @@ TEST(ClipLibrary, EachCallHasTakesNeverTheSameTwiceRunning) {
         for (size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]);
         for (const eng::Clip& v : call->variants)
             EXPECT_NE(std::find(heard.begin(), heard.end(), v.get()), heard.end());
+    }
+}
+
+// The jingle agrees with its chapter's music: the loudest notes of its held
+// chord are the tonic, third and fifth of the tune's key.
+TEST(ClipLibrary, TheJingleIsInTheKeyOfItsChaptersTune) {
+    for (const char* tune : {"house", "joyland"}) {
+        SCOPED_TRACE(tune);
+        const int key = read_tune(std::string("music/") + tune + ".json").key;
+        const eng::Clip c = game_clip(std::string("complete_") + tune);
+        EXPECT_EQ(c->duck_db, kJingleDuckDb);
+        const std::vector<int16_t> chord(c->samples.begin() + c->rate * 6 / 10, c->samples.end());
+        const std::vector<double> p = peak_frequencies(chord, 8192);
+        const double hz = 44100.0 / 8192;
+        std::vector<std::pair<double, int>> notes;  // (power, pitch class) of each local peak
+        for (size_t b = size_t(150 / hz); b < size_t(1200 / hz); ++b)
+            if (p[b] > p[b - 1] && p[b] >= p[b + 1]) {
+                const int note = int(std::lround(69 + 12 * std::log2(double(b) * hz / 440)));
+                notes.push_back({p[b], ((note % 12) + 12) % 12});
+            }
+        std::sort(notes.rbegin(), notes.rend());
+        ASSERT_GE(notes.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const int step = (notes[i].second - key + 12) % 12;
+            EXPECT_TRUE(step == 0 || step == 4 || step == 7) << "pitch class " << notes[i].second;
+        }
     }
 }
 

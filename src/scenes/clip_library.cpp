@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "scenes/assets.h"
 #include "scenes/music.h"
 #include "scenes/synth.h"
 
@@ -220,8 +221,16 @@ constexpr Material kRubble {900,  80,   1800, 90, 300,  1200,  10, 60, 0.7f,  53
 // clang-format on
 
 // A fanfare: brassy notes (saws through a filter that opens as each is
-// blown) climbing to a held chord over its root.
-eng::Clip complete() {
+// blown) climbing to a held chord over its root, in the key of `tune` (the
+// nearest way up or down from C) so that it agrees with the music it ducks.
+eng::Clip complete(const std::string& name, const std::string& tune) {
+    int key = 0;
+    try {
+        key = read_tune("music/" + tune + ".json").key;
+    } catch (const DataError& e) {
+        eng::log(std::string("music: ") + e.what() + "; \"" + name + "\" is played in C");
+    }
+    const int shift = (key + 6) % 12 - 6;
     Synth s(1.7f);
     const float run[4][2] = {{0, 67}, {0.12f, 72}, {0.24f, 76}, {0.36f, 79}};
     auto horn = [&](float at, float len, int note, float gain) {
@@ -229,7 +238,7 @@ eng::Clip complete() {
                .filter = F::Low,
                .start = at,
                .length = len,
-               .freq = midi(note),
+               .freq = midi(note + shift),
                .gain = gain,
                .attack = 0.02f,
                .release = len * 0.4f,
@@ -241,7 +250,9 @@ eng::Clip complete() {
     };
     for (const auto& [at, n] : run) horn(at, 0.14f, int(n), 0.45f);
     for (int n : {60, 72, 76, 79, 84}) horn(0.5f, 1.15f, n, n == 60 ? 0.4f : 0.3f);
-    return s.clip("complete");
+    auto c = std::make_shared<eng::AudioClip>(*s.clip(name));
+    c->duck_db = kJingleDuckDb;
+    return c;
 }
 
 eng::Clip material_clip(const std::string& name, const Material& m) {
@@ -444,7 +455,8 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .decay = 80});
              return s.clip("click", 0.5f);
          }},
-        {"complete", complete},
+        {"complete_house", [] { return complete("complete_house", "house"); }},
+        {"complete_joyland", [] { return complete("complete_joyland", "joyland"); }},
     };
     return r;
 }
@@ -482,7 +494,7 @@ eng::Clip game_clip(const std::string& name) {
 std::vector<std::string> effect_clip_names() {
     std::vector<std::string> out;
     for (auto& [name, recipe] : recipes())
-        if (name != "click" && name != "complete") out.push_back(name);
+        if (name != "click" && name.rfind("complete", 0) != 0) out.push_back(name);
     return out;
 }
 

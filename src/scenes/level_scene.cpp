@@ -314,7 +314,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");
     gh->barking_shoot = game_clip("bark_shoot");
-    gh->completelevel = game_clip("complete");
+    gh->completelevel = game_clip(data.chapter == 0 ? "complete_house" : "complete_joyland");
     gh->hit = game_clip("hit");
     gh->bone = game_clip("bone");
     gh->coin_sound = game_clip("coin");

@@ -123,6 +123,7 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
         data.fail("form", "missing");
 
     Tune tune;
+    tune.key = key_of(data.get_text(j, "key", "C") + "4", data, "key") % 12;
     std::map<std::string, int> channel_of;
     for (auto& [name, p] : j["parts"].items()) {
         const int ch = data.get_int(p, "channel", 0);

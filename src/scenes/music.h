@@ -24,6 +24,7 @@ eng::Clip music_clip(const std::string& name);
 struct Tune {
     double length = 0;
     double bar = 0;  // seconds
+    int key = 0;     // the tonic, 0 (C) to 11 (B)
     std::vector<eng::MidiEvent> events;
 };
 // Seconds of the loop whose bars sound as no bar before them: a bar repeats

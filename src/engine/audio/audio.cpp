@@ -54,6 +54,27 @@ Clip Audio::take(const Clip& clip) {
     return clip->variants[i];
 }
 
+constexpr double kDuckGlide = 0.1;  // seconds
+
+void Audio::duck(float db, float seconds) {
+    const double now = time().real_time;
+    // A second duck while one is on keeps it down rather than starting over.
+    if (now >= duck_until_) {
+        duck_from_ = now;
+        duck_db_ = 0;
+    }
+    duck_until_ = std::max(duck_until_, now + double(seconds));
+    duck_db_ = std::max(duck_db_, db);
+}
+
+float Audio::duck_gain() const {
+    const double now = time().real_time;
+    if (now >= duck_until_ || duck_db_ <= 0) return 1;
+    const double in = std::min(1.0, (now - duck_from_) / kDuckGlide),
+                 out = std::min(1.0, (duck_until_ - now) / kDuckGlide);
+    return float(std::pow(10.0, -double(duck_db_) * std::min(in, out) / 20));
+}
+
 void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }
 
 // --- AudioSource ------------------------------------------------------------------
@@ -88,6 +109,7 @@ void AudioSource::play_at(const Clip& c, Vec3 at, float volume_scale) {
 void AudioSource::shoot(const Clip& clip, float volume_scale, std::optional<Vec3> at) {
     const Clip c = audio().take(clip);
     if (!c) return;
+    if (c->duck_db > 0) audio().duck(c->duck_db, c->length());
     const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});
 }
@@ -110,6 +132,10 @@ void AudioSource::on_start() {
 void AudioSource::on_update() {
     // Sound plays in real time, whatever the game's time scale.
     const float dt = time().unscaled_delta;
+    if (ducks && audio().duck_gain() != duck_gain_) {
+        duck_gain_ = audio().duck_gain();
+        if (voice_ >= 0) audio().device().set_gain(voice_, gain());
+    }
     if (playing_ && clip) {
         pos_ += dt;
         if (pos_ >= clip->length()) {

@@ -22,6 +22,9 @@ struct AudioClip {
     // Takes of the same sound (a call made two or three ways): played as a
     // one-shot, the clip sounds as one of them, never the one before.
     std::vector<std::shared_ptr<const AudioClip>> variants;
+    // Decibels the sources that duck (the music, source.h) go down while
+    // this clip plays as a one-shot: a jingle heard over the music.
+    float duck_db = 0;
     size_t frames() const;  // samples a channel
     float length() const { return rate > 0 ? float(frames()) / float(rate) : 0.0f; }
 };

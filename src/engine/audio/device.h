@@ -2,6 +2,7 @@
 // headless runs and tests, which keeps a list of everything that played.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,11 +45,12 @@ class RecordingDevice : public AudioDevice {
     int play(const Clip& clip, float gain, bool loop, const std::string& source,
              std::optional<Vec3> at) override;
     void stop(int) override {}
-    void set_gain(int, float) override {}
+    void set_gain(int voice, float g) override { gains[voice] = g; }
     void set_listener_gain(float g) override { listener_gain = g; }
     void set_listener_pose(Vec3 p, Vec3 f, Vec3 u) override { listener = {p, f, u}; }
 
     std::vector<PlayedSound> played;
+    std::map<int, float> gains;  // each voice's gain as last set
     float listener_gain = 1;
     ListenerPose listener;
 

@@ -15,6 +15,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     Clip clip;
     bool loop = false;
     bool play_on_start = false;
+    // Goes down under a clip that ducks (clip.h), and back up after it.
+    bool ducks = false;
 
     void play();
     void stop();
@@ -36,10 +38,11 @@ class AudioSource : public ComponentOf<AudioSource> {
     void on_disable() override;
 
   private:
-    float gain() const { return mute_ ? 0.0f : volume_; }
+    float gain() const { return mute_ ? 0.0f : volume_ * duck_gain_; }
     void shoot(const Clip& c, float volume_scale, std::optional<Vec3> at);
     bool mute_ = false;
     float volume_ = 1;
+    float duck_gain_ = 1;
     bool playing_ = false;
     float pos_ = 0;
     int voice_ = -1;
