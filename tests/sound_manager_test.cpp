@@ -43,6 +43,39 @@ TEST_F(SoundManagerTest, ALaterCopyDestroysItselfAndTheFirstPlaysOnAcrossLoads) 
     EXPECT_GT(sm->musicSource->position(), pos);  // not restarted
 }
 
+// Menu, level, menu: each tune cross-fades into the next, and the menu's
+// comes back in where the player left it, not at its first bar.
+TEST_F(SoundManagerTest, TunesCrossFadeAndComeBackWhereTheyWereLeft) {
+    engine->scenes.add(1, "level", [](eng::Scene& s, const std::shared_ptr<void>&) {
+        build_sound_manager(s, "house");
+    });
+    engine->scenes.add(2, "menu",
+                       [](eng::Scene& s, const std::shared_ptr<void>&) { build_sound_manager(s); });
+    eng::RecordingDevice& dev = recorded_sound(*engine);
+    seconds(2);
+    ASSERT_EQ(played().back().clip, "music-menu");
+    const int menu_voice = int(played().size());
+    const float left_at = sm->musicSource->position();
+    engine->scenes.load(1);
+    frames(2);
+    ASSERT_EQ(played().back().clip, "music-house");
+    EXPECT_EQ(played().back().from, 0.0f);
+    const int house_voice = int(played().size());
+    seconds(0.3);
+    // Half way: the menu's going down, the house's coming up.
+    EXPECT_GT(dev.gains[menu_voice], 0.2f);
+    EXPECT_LT(dev.gains[menu_voice], 0.8f);
+    EXPECT_GT(dev.gains[house_voice], 0.2f);
+    EXPECT_LT(dev.gains[house_voice], 0.8f);
+    seconds(3);
+    EXPECT_FLOAT_EQ(dev.gains[house_voice], 1.0f);
+    engine->scenes.load(2);
+    frames(2);
+    ASSERT_EQ(played().back().clip, "music-menu");
+    EXPECT_NEAR(played().back().from, left_at, 0.1f);
+    EXPECT_NEAR(sm->musicSource->position(), left_at, 0.15f);
+}
+
 TEST_F(SoundManagerTest, OneShotMixesOverTheLoopWithoutReplacingIt) {
     sm->PlayLoop(a);
     sm->PlayOneShot(b);

@@ -3,10 +3,16 @@
 // lives for the whole run; a later copy destroys itself.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/audio/clip.h"
 #include "engine/audio/source.h"
 #include "engine/component.h"
 #include "engine/math.h"
+
+// Seconds over which one scene's tune hands over to the next.
+inline constexpr float kMusicCrossfade = 0.75f;
 
 class SoundManager : public eng::ComponentOf<SoundManager> {
   public:
@@ -16,6 +22,9 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
     eng::Ref<eng::AudioSource> soundSource;
     eng::Ref<eng::AudioSource> levelEndSound;
     eng::Clip btnClick;
+    // Where each tune was left, by clip name, seconds in: a scene's tune
+    // picks up there when the player comes back to it.
+    std::map<std::string, float> musicPlaces;
 
     void PlayOneShot(const eng::Clip& clip);
     // The same, heard from `at` in the level: panned, and fading with distance.

@@ -18,8 +18,8 @@ Clip silent_clip(const std::string& name, float seconds) {
 }
 
 int RecordingDevice::play(const Clip& clip, float gain, bool loop, const std::string& source,
-                          std::optional<Vec3> at) {
-    played.push_back({source, clip ? clip->name : "", loop, gain, at});
+                          std::optional<Vec3> at, float from) {
+    played.push_back({source, clip ? clip->name : "", loop, gain, at, from});
     return ++next_;
 }
 
@@ -85,10 +85,27 @@ static std::string source_name(const Component& c) {
 
 void AudioSource::play() {
     stop();
+    fade_in_left_ = fade_in_total_ = 0;
     if (!clip) return;
     playing_ = true;
     pos_ = 0;
     voice_ = audio().device().play(clip, gain(), loop, source_name(*this), std::nullopt);
+}
+
+void AudioSource::crossfade(const Clip& c, float seconds, float from) {
+    if (voice_ >= 0 && seconds > 0 && gain() > 0)
+        fading_.push_back({voice_, seconds, seconds});
+    else if (voice_ >= 0)
+        audio().device().stop(voice_);
+    voice_ = -1;
+    clip = c;
+    playing_ = false;
+    pos_ = 0;
+    fade_in_left_ = fade_in_total_ = std::max(0.0f, seconds);
+    if (!c || c->length() <= 0) return;
+    playing_ = true;
+    pos_ = std::fmod(std::max(0.0f, from), c->length());
+    voice_ = audio().device().play(c, gain(), loop, source_name(*this), std::nullopt, pos_);
 }
 
 void AudioSource::stop() {
@@ -121,8 +138,13 @@ void AudioSource::set_mute(bool m) {
 
 void AudioSource::set_volume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
+    push_gains();
+}
+
+void AudioSource::push_gains() {
     if (voice_ >= 0) audio().device().set_gain(voice_, gain());
-    for (auto& s : shots_) audio().device().set_gain(s.voice, gain() * s.scale);
+    for (auto& s : shots_) audio().device().set_gain(s.voice, base_gain() * s.scale);
+    for (auto& f : fading_) audio().device().set_gain(f.voice, base_gain() * f.left / f.total);
 }
 
 void AudioSource::on_start() {
@@ -132,10 +154,18 @@ void AudioSource::on_start() {
 void AudioSource::on_update() {
     // Sound plays in real time, whatever the game's time scale.
     const float dt = time().unscaled_delta;
+    bool changed = fade_in_left_ > 0 || !fading_.empty();
+    fade_in_left_ = std::max(0.0f, fade_in_left_ - dt);
+    for (auto& f : fading_) {
+        f.left -= dt;
+        if (f.left <= 0) audio().device().stop(f.voice);
+    }
+    std::erase_if(fading_, [](const Fading& f) { return f.left <= 0; });
     if (ducks && audio().duck_gain() != duck_gain_) {
         duck_gain_ = audio().duck_gain();
-        if (voice_ >= 0) audio().device().set_gain(voice_, gain());
+        changed = true;
     }
+    if (changed) push_gains();
     if (playing_ && clip) {
         pos_ += dt;
         if (pos_ >= clip->length()) {
@@ -151,6 +181,8 @@ void AudioSource::on_update() {
 
 void AudioSource::on_disable() {
     stop();
+    for (auto& f : fading_) audio().device().stop(f.voice);
+    fading_.clear();
     for (auto& s : shots_) audio().device().stop(s.voice);
     shots_.clear();
 }

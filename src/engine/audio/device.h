@@ -16,11 +16,12 @@ namespace eng {
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
-    // Starts a voice; `source` names the audio source for the record. A
-    // voice with a place in the world is heard from there, panned and
-    // fading with distance; one without sounds in the middle of the head.
+    // Starts a voice, `from` seconds into the clip; `source` names the
+    // audio source for the record. A voice with a place in the world is
+    // heard from there, panned and fading with distance; one without sounds
+    // in the middle of the head.
     virtual int play(const Clip& clip, float gain, bool loop, const std::string& source,
-                     std::optional<Vec3> at) = 0;
+                     std::optional<Vec3> at, float from = 0) = 0;
     virtual void stop(int voice) = 0;
     virtual void set_gain(int voice, float gain) = 0;
     virtual void set_listener_gain(float gain) = 0;
@@ -34,6 +35,7 @@ struct PlayedSound {
     bool loop;
     float gain;
     std::optional<Vec3> at;  // unset for a voice heard in the head
+    float from = 0;          // seconds into the clip
 };
 
 struct ListenerPose {
@@ -43,7 +45,7 @@ struct ListenerPose {
 class RecordingDevice : public AudioDevice {
   public:
     int play(const Clip& clip, float gain, bool loop, const std::string& source,
-             std::optional<Vec3> at) override;
+             std::optional<Vec3> at, float from = 0) override;
     void stop(int) override {}
     void set_gain(int voice, float g) override { gains[voice] = g; }
     void set_listener_gain(float g) override { listener_gain = g; }

@@ -58,8 +58,8 @@ class OpenAlDevice : public AudioDevice {
         alcCloseDevice(dev_);
     }
 
-    int play(const Clip& clip, float gain, bool loop, const std::string&,
-             std::optional<Vec3> at) override {
+    int play(const Clip& clip, float gain, bool loop, const std::string&, std::optional<Vec3> at,
+             float from) override {
         std::lock_guard lock(mutex_);
         reclaim();
         if (!clip || clip->frames() == 0) return -1;
@@ -84,11 +84,14 @@ class OpenAlDevice : public AudioDevice {
             alSource3f(src, AL_POSITION, 0, 0, 0);
         }
         voices_[++next_] = src;
+        const size_t first =
+            std::min(clip->frames() - 1, size_t(std::max(0.0f, from) * float(clip->rate)));
         if (clip->stream) {
             clip->stream->start();
             Stream& s = streams_[next_];
             s.clip = clip;
             s.loop = loop;
+            s.pos = first * size_t(std::max(1, clip->channels));
             alGenBuffers(kStreamBuffers, s.all.data());
             s.free = s.all;
             s.free_count = kStreamBuffers;
@@ -96,6 +99,7 @@ class OpenAlDevice : public AudioDevice {
         } else {
             alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
             alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            alSourcei(src, AL_SAMPLE_OFFSET, static_cast<ALint>(first));
             alSourcePlay(src);
         }
         return next_;
@@ -173,7 +177,9 @@ class OpenAlDevice : public AudioDevice {
                 s.pos = 0;
             }
             // Whole frames only: a stereo buffer's left and right go together.
+            // A voice started far into a clip still being made waits for it.
             const size_t step = size_t(std::max(1, s.clip->channels));
+            if (data.ready() <= s.pos) break;
             const size_t n = std::min(kStreamChunk, data.ready() - s.pos) / step * step;
             if (n == 0) break;
             const ALuint b = s.free[size_t(--s.free_count)];

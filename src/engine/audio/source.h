@@ -20,6 +20,10 @@ class AudioSource : public ComponentOf<AudioSource> {
 
     void play();
     void stop();
+    // Makes `c` the current clip and plays it from `from` seconds in, fading
+    // it in over `seconds` while what played fades out: one tune handing
+    // over to the next without a cut.
+    void crossfade(const Clip& c, float seconds, float from = 0);
     // Plays `c` once over whatever plays; the current clip stays as it is.
     void play_one_shot(const Clip& c, float volume_scale = 1.0f);
     // The same, heard from `at` in the world: panned and fading with distance
@@ -38,7 +42,13 @@ class AudioSource : public ComponentOf<AudioSource> {
     void on_disable() override;
 
   private:
-    float gain() const { return mute_ ? 0.0f : volume_ * duck_gain_; }
+    // Before any fade in or out.
+    float base_gain() const { return mute_ ? 0.0f : volume_ * duck_gain_; }
+    float gain() const {
+        return fade_in_total_ > 0 ? base_gain() * (1 - fade_in_left_ / fade_in_total_)
+                                  : base_gain();
+    }
+    void push_gains();
     void shoot(const Clip& c, float volume_scale, std::optional<Vec3> at);
     bool mute_ = false;
     float volume_ = 1;
@@ -51,6 +61,12 @@ class AudioSource : public ComponentOf<AudioSource> {
         float left, scale;
     };
     std::vector<Shot> shots_;
+    float fade_in_left_ = 0, fade_in_total_ = 0;
+    struct Fading {
+        int voice;
+        float left, total;
+    };
+    std::vector<Fading> fading_;  // voices of clips that played before, on their way out
 };
 
 }  // namespace eng
