@@ -68,6 +68,7 @@ struct Mix {
     std::string error;
     eng::Loudness loudness;
     double correlation = 1;
+    double seconds = 0;
 };
 // House level 4 played by the bot in a window, as OpenAL Soft's wave writer
 // takes it down, at the volumes of a fresh install.
@@ -96,6 +97,7 @@ const Mix& level_mix() {
         }
         m.loudness = eng::measure_loudness(w->samples, 2, w->rate);
         m.correlation = correlation(w->samples);
+        m.seconds = w->length();
         return m;
     }();
     return mix;
@@ -161,6 +163,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(
         "level mix peak dBFS", mix_figure, +[](const Mix& m) { return db(m.loudness.peak); },
         "dBFS")
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(
+        "level mix seconds", mix_figure, +[](const Mix& m) { return m.seconds; }, "s")
         ->Iterations(1);
     benchmark::RegisterBenchmark(
         "level mix LR correlation", mix_figure, +[](const Mix& m) { return m.correlation; },

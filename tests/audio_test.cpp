@@ -70,6 +70,7 @@ TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
     src->clip = eng::silent_clip("hum", 1.0f);
     src->play();
     src->play_one_shot(eng::silent_clip("click", 0.1f));
+    seconds(0.1);
     src->set_volume(0.5f);
     src->play_at(eng::silent_clip("crash", 0.1f), {4, 1, -2});
     ASSERT_EQ(played.size(), 3u);
@@ -81,6 +82,20 @@ TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
     src->set_mute(true);
     src->play_at(eng::silent_clip("crash", 0.1f), {0, 0, 0});
     EXPECT_EQ(played.back().gain, 0.0f);
+}
+
+// A pile of one-shots at one moment (a stack falling) sums well below full
+// scale: each one after the first within 50 ms comes 4.4 dB softer.
+TEST_F(AudioTest, OneShotsAtOneMomentComeSofterEachAndLaterOnesAtFullLevel) {
+    const auto& played = recorded_sound(*engine).played;
+    for (int i = 0; i < 3; ++i) src->play_one_shot(eng::silent_clip("crash", 0.5f));
+    seconds(0.1);
+    src->play_one_shot(eng::silent_clip("crash", 0.5f));
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_FLOAT_EQ(played[0].gain, 1.0f);
+    EXPECT_FLOAT_EQ(played[1].gain, 0.6f);
+    EXPECT_FLOAT_EQ(played[2].gain, 0.36f);
+    EXPECT_FLOAT_EQ(played[3].gain, 1.0f);
 }
 
 // A jingle over the music: the music glides down by the jingle's decibels

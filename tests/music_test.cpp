@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "engine/audio/clip_stream.h"
 #include "engine/log.h"
@@ -48,17 +52,79 @@ TEST(Music, NotesFallOnTheirBeatsAndTheEndIsPlayedAgainBeforeTheStart) {
     EXPECT_EQ(on.front().b, 90);
     // The instrument is chosen before any note sounds.
     const auto programs = of(t, K::Program);
-    ASSERT_EQ(programs.size(), 1u);
-    EXPECT_EQ(programs[0].a, 73);
+    ASSERT_FALSE(programs.empty());
+    for (const auto& p : programs) EXPECT_EQ(p.a, 73);
     EXPECT_LT(programs[0].time, on.front().time);
     EXPECT_EQ(of(t, K::NoteOff).size(), on.size());
 }
 
-TEST(Music, EveryTuneOfTheGameReadsAndRunsAMinute) {
+// A bar counts again only when all of it comes again: the same notes at the
+// same places, on the same instruments, as loud.
+TEST(Music, UniqueSecondsCountEachBarThatSoundsAsNoneBefore) {
+    struct Case {
+        const char* name;
+        const char* lead;
+        const char* varied;  // the second section's own fields, over the first's
+        double seconds;      // of the 8 s loop: four bars of 2 s
+    };
+    const Case cases[] = {
+        {"one bar four times", "C4/4 | %", R"({})", 2},
+        {"two bars twice", "C4/4 | D4/4", R"({})", 4},
+        {"a return on another instrument", "C4/4 | D4/4", R"({"programs": {"lead": 40}})", 8},
+        {"a return a step up", "C4/4 | D4/4", R"({"transpose": 2})", 6},  // C4 D4 D4 E4
+        {"a return softer", "C4/4 | D4/4", R"({"dynamics": [0.5, 0.5]})", 8},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = tune(c.lead);
+        nlohmann::json b = nlohmann::json::parse(c.varied);
+        b["like"] = "A";
+        j["sections"]["B"] = b;
+        j["form"] = {"A", "B"};
+        EXPECT_DOUBLE_EQ(unique_seconds(parse_tune(j, "t.json")), c.seconds) << c.name;
+    }
+}
+
+// The varied return's own fields: its instrument comes in at its start and
+// the first's goes back after it, its notes a step up and its velocity
+// growing from 0.5 to 1.5 of the part's over the section; an accent adds.
+TEST(Music, AVariedReturnSetsItsInstrumentKeyAndDynamics) {
+    nlohmann::json j = tune("C4/1 D4> E4~ F4 | r/4");
+    j["sections"]["B"] = {
+        {"like", "A"}, {"programs", {{"lead", 40}}}, {"transpose", 2}, {"dynamics", {0.5, 1.5}}};
+    j["form"] = {"A", "B", "A"};
+    const Tune t = parse_tune(j, "t.json");
+    std::vector<std::pair<double, int>> programs;
+    for (const auto& e : of(t, K::Program))
+        if (e.time >= 0) programs.push_back({e.time, e.a});
+    EXPECT_EQ(programs, (std::vector<std::pair<double, int>>{{0, 73}, {4, 40}, {8, 73}}));
+    std::vector<std::array<int, 2>> second;  // (key, velocity) in B
+    for (const auto& e : of(t, K::NoteOn))
+        if (e.time >= 4 && e.time < 8) second.push_back({e.a, e.b});
+    // 90 and its accents (+20, -25), scaled by 0.5, 0.625, 0.75, 0.875.
+    EXPECT_EQ(second, (std::vector<std::array<int, 2>>{{62, 45}, {64, 69}, {66, 49}, {67, 79}}));
+}
+
+TEST(Music, EveryTuneOfTheGameHasTwoMinutesOfItsOwnInAFormWithReturns) {
+    std::map<std::string, std::set<int>> instruments;
+    std::set<double> tempos;
+    std::set<int> keys;
     for (const std::string& name : music_names()) {
         const Tune t = read_tune("music/" + name + ".json");
-        EXPECT_GE(t.length, 60.0) << name;
+        EXPECT_GE(unique_seconds(t), 120.0) << name;
+        tempos.insert(std::round(60 / t.bar * 4));
+        keys.insert(t.key);
+        for (const auto& e : of(t, K::Program))
+            if (e.channel != 9) instruments[name].insert(e.a);
     }
+    // Menu, house and joyland each in a tempo, key and band of its own.
+    EXPECT_EQ(tempos.size(), 3u);
+    EXPECT_EQ(keys.size(), 3u);
+    for (auto& [a, in_a] : instruments)
+        for (auto& [b, in_b] : instruments)
+            if (a < b) {
+                for (int p : in_a)
+                    EXPECT_FALSE(in_b.count(p)) << a << " and " << b << " share " << p;
+            }
 }
 
 TEST(Music, ADamagedTuneIsRefusedNamingWhereItIsWrong) {

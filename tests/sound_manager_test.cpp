@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
 #include "level/gameplay_handler.h"
 #include "scenes/common.h"
 #include "support/test_support.h"
@@ -74,6 +77,28 @@ TEST_F(SoundManagerTest, TunesCrossFadeAndComeBackWhereTheyWereLeft) {
     ASSERT_EQ(played().back().clip, "music-menu");
     EXPECT_NEAR(played().back().from, left_at, 0.1f);
     EXPECT_NEAR(sm->musicSource->position(), left_at, 0.15f);
+}
+
+// Every button clicks, once: the manager's click for a button whose own
+// actions play none, nothing more for one whose actions do.
+TEST_F(SoundManagerTest, EveryButtonClicksOnce) {
+    scene().create("EventSystem")->add<eng::EventSystem>();
+    auto* plain = scene().create("Plain")->add<eng::Button>();
+    plain->add_action("main_menu_handler.play", [] {});
+    auto* own = scene().create("Own")->add<eng::Button>();
+    own->add_action("CoinsManagerScript.ButtonClick", [this] { sm->PlayOneShot(sm->btnClick); });
+    frames(1);
+    auto clicks = [this] {
+        return std::count_if(played().begin(), played().end(),
+                             [](const eng::PlayedSound& p) { return p.clip == "click"; });
+    };
+    ASSERT_TRUE(plain->click());
+    EXPECT_EQ(clicks(), 1);
+    ASSERT_TRUE(own->click());
+    EXPECT_EQ(clicks(), 2);
+    plain->interactable = false;
+    plain->click();
+    EXPECT_EQ(clicks(), 2);  // a button that cannot be used is silent
 }
 
 TEST_F(SoundManagerTest, OneShotMixesOverTheLoopWithoutReplacingIt) {

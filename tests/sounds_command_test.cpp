@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/wav.h"
 #include "scenes/clip_library.h"
 #include "scenes/music.h"
@@ -103,6 +104,21 @@ TEST_F(SoundFiles, EachMusicLoopRunsAMinuteAndWrapsWithoutAStep) {
             EXPECT_LE(std::abs(int(v.front()) - int(v.back())), biggest) << tune << " " << ch;
         }
     }
+}
+
+// Dynamics that move: a loudness range of 4 LU or more by the EBU R128
+// measure, each tune at one loudness within a few LU of the others.
+TEST_F(SoundFiles, EachTunesLoudnessMovesAndTheTunesSitAlike) {
+    std::vector<double> loudness;
+    for (const std::string& tune : music_names()) {
+        const eng::WavFile& m = clip("music-" + tune);
+        const eng::Loudness l = eng::measure_loudness(m.samples, m.channels, m.rate);
+        EXPECT_GE(l.range, 4.0) << tune;
+        loudness.push_back(l.integrated);
+    }
+    EXPECT_LT(*std::max_element(loudness.begin(), loudness.end()) -
+                  *std::min_element(loudness.begin(), loudness.end()),
+              2.0);
 }
 
 // The pans and the reverb are heard: left and right are not one signal.

@@ -17,8 +17,8 @@ namespace {
 constexpr int kRate = 44100;
 // How much of the loop's end is played again before its start.
 constexpr double kPreroll = 10;
-// FluidSynth's output gain; the tunes' loudest chords reach about -6 dBFS.
-constexpr float kSynthGain = 0.68f;
+// FluidSynth's output gain; the tunes' loudest chords reach -4 to -5 dBFS.
+constexpr float kSynthGain = 0.85f;
 // Above the knee, peaks are bent smoothly towards the ceiling (-1 dBFS),
 // never past it.
 constexpr float kKnee = 0.6f, kCeiling = 0.89f;
@@ -56,7 +56,11 @@ int key_of(const std::string& t, const DataReader& data, const std::string& wher
 struct Played {
     double start, length;
     int key;
+    int accent = 0;  // added to the part's velocity
 };
+
+// A note's accent: "C4>" is played harder, "C4~" softer.
+constexpr int kAccent = 20, kSoft = -25;
 
 // A part's line: notes "C4", chords "C4+E4+G4" and rests "r", each with an
 // optional length in beats after a slash ("E4/0.5"; a note without one is
@@ -85,17 +89,43 @@ std::vector<Played> read_line(const std::string& line, double beats_in_section,
                 len = std::atof(tok.c_str() + slash + 1);
                 if (!(len > 0)) data.fail(where, "\"" + tok + "\" has no length");
             }
-            const std::string notes = tok.substr(0, slash);
+            std::string notes = tok.substr(0, slash);
+            int accent = 0;
+            if (!notes.empty() && (notes.back() == '>' || notes.back() == '~')) {
+                accent = notes.back() == '>' ? kAccent : kSoft;
+                notes.pop_back();
+            }
             if (notes != "r") {
                 std::istringstream chord(notes);
                 for (std::string n; std::getline(chord, n, '+');)
-                    out.push_back({at, len, key_of(n, data, where)});
+                    out.push_back({at, len, key_of(n, data, where), accent});
             }
             at += len;
         }
     if (std::abs(at - beats_in_section) > 1e-6)
         data.fail(where,
                   "runs " + std::to_string(at) + " beats, not " + std::to_string(beats_in_section));
+    return out;
+}
+
+// A section's own fields, beside its parts' lines.
+const std::set<std::string> kSectionFields = {"bars", "like", "transpose", "dynamics", "programs"};
+constexpr int kDrums = 9;  // General MIDI's drum channel, never transposed
+
+// A section as written, or for one "like" another, that one with its own
+// fields put over it: a varied return of the other.
+nlohmann::json resolve_section(const nlohmann::json& sections, const std::string& name,
+                               const DataReader& data, int depth = 0) {
+    const nlohmann::json& s = sections[name];
+    if (!s.is_object()) data.fail("sections." + name, "is no section");
+    if (!s.contains("like")) return s;
+    const nlohmann::json& like = s["like"];
+    if (!like.is_string() || !sections.contains(like.get<std::string>()) || depth > 4)
+        data.fail("sections." + name + ".like", "names no section to vary");
+    nlohmann::json out = resolve_section(sections, like.get<std::string>(), data, depth + 1);
+    out.erase("like");
+    for (auto& [k, v] : s.items())
+        if (k != "like") out[k] = v;
     return out;
 }
 
@@ -137,27 +167,58 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
         tune.events.push_back({before, K::Control, ch, 91, data.get_int(p, "reverb", 40)});
     }
     std::vector<std::pair<double, eng::MidiEvent>> notes;  // (end, note on)
+    std::vector<eng::MidiEvent> programs;                  // each section's instruments
     double at = 0;
     for (const auto& section : j["form"]) {
         const std::string name = section.is_string() ? section.get<std::string>() : "";
         if (!j["sections"].contains(name)) data.fail("form", "no section \"" + name + "\"");
-        const nlohmann::json& s = j["sections"][name];
+        const nlohmann::json s = resolve_section(j["sections"], name, data);
+        const std::string where = "sections." + name;
         const double beats = double(data.get_int(s, "bars", 8) * per_bar);
+        const int transpose = data.get_int(s, "transpose", 0);
+        double soft = 1, loud = 1;  // the dynamics at its start and end
+        if (s.contains("dynamics")) {
+            const auto& d = s["dynamics"];
+            if (!d.is_array() || d.size() != 2 || !d[0].is_number() || !d[1].is_number() ||
+                !(d[0].get<double>() > 0 && d[0].get<double>() <= 2) ||
+                !(d[1].get<double>() > 0 && d[1].get<double>() <= 2))
+                data.fail(where + ".dynamics", "must be two scales of the velocity, 0 to 2");
+            soft = d[0].get<double>(), loud = d[1].get<double>();
+        }
+        for (auto& [part, p] : j["parts"].items()) {
+            const nlohmann::json* own = s.contains("programs") ? &s["programs"] : nullptr;
+            const int program = own && own->contains(part) ? data.get_int(*own, part.c_str(), 0)
+                                                           : data.get_int(p, "program", 0);
+            programs.push_back({at, eng::MidiEvent::Kind::Program, channel_of[part], program, 0});
+        }
         for (auto& [part, line] : s.items()) {
-            if (part == "bars") continue;
+            if (kSectionFields.count(part)) continue;
             if (!channel_of.count(part) || !line.is_string())
-                data.fail("sections." + name + "." + part, "no such part");
+                data.fail(where + "." + part, "no such part");
             const int velocity = data.get_int(j["parts"][part], "velocity", 90);
+            const int ch = channel_of[part];
             for (const Played& p :
-                 read_line(line.get<std::string>(), beats, data, "sections." + name + "." + part))
+                 read_line(line.get<std::string>(), beats, data, where + "." + part)) {
+                const double scale = soft + (loud - soft) * p.start / beats;
+                const int v = std::clamp(int(std::lround((velocity + p.accent) * scale)), 1, 127);
+                const int key = ch == kDrums ? p.key : std::clamp(p.key + transpose, 0, 127);
                 notes.push_back({at + (p.start + p.length) * beat - 0.01,
-                                 {at + p.start * beat, eng::MidiEvent::Kind::NoteOn,
-                                  channel_of[part], p.key, velocity}});
+                                 {at + p.start * beat, eng::MidiEvent::Kind::NoteOn, ch, key, v}});
+            }
         }
         at += beats * beat;
     }
     tune.length = at;
     tune.bar = per_bar * beat;
+    // The instruments go first at any one moment, so a note there sounds on
+    // its section's; those of the last sections are set again before the
+    // start, for what is played again there.
+    for (const eng::MidiEvent& e : programs) {
+        tune.events.push_back(e);
+        eng::MidiEvent early = e;
+        early.time = std::max(e.time - tune.length, -kPreroll - 0.5);
+        tune.events.push_back(early);
+    }
     for (const auto& [end, on] : notes)
         for (double shift : {0.0, -tune.length}) {
             if (shift < 0 && on.time < tune.length - kPreroll) continue;

@@ -127,6 +127,9 @@ void AudioSource::shoot(const Clip& clip, float volume_scale, std::optional<Vec3
     const Clip c = audio().take(clip);
     if (!c) return;
     if (c->duck_db > 0) audio().duck(c->duck_db, c->length());
+    // 4.4 dB down for each one-shot that started within the last 50 ms.
+    for (const Shot& s : shots_)
+        if (s.age < 0.05f) volume_scale *= 0.6f;
     const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});
 }
@@ -175,7 +178,10 @@ void AudioSource::on_update() {
                 stop();
         }
     }
-    for (auto& s : shots_) s.left -= dt;
+    for (auto& s : shots_) {
+        s.left -= dt;
+        s.age += dt;
+    }
     std::erase_if(shots_, [](const Shot& s) { return s.left <= 0; });
 }
 

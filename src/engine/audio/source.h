@@ -25,6 +25,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     // over to the next without a cut.
     void crossfade(const Clip& c, float seconds, float from = 0);
     // Plays `c` once over whatever plays; the current clip stays as it is.
+    // Several at one moment (a stack falling at once) are taken down a
+    // little each, so that their sum stays clear of full scale.
     void play_one_shot(const Clip& c, float volume_scale = 1.0f);
     // The same, heard from `at` in the world: panned and fading with distance
     // from the listener (listener.h). The source's own volume and mute apply.
@@ -59,6 +61,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     struct Shot {
         int voice;
         float left, scale;
+        float age = 0;  // seconds since it started
     };
     std::vector<Shot> shots_;
     float fade_in_left_ = 0, fade_in_total_ = 0;
