@@ -250,7 +250,8 @@ eng::Clip complete(const std::string& name, const std::string& tune) {
     };
     for (const auto& [at, n] : run) horn(at, 0.14f, int(n), 0.45f);
     for (int n : {60, 72, 76, 79, 84}) horn(0.5f, 1.15f, n, n == 60 ? 0.4f : 0.3f);
-    auto c = std::make_shared<eng::AudioClip>(*s.clip(name));
+    // Its peaks held to -4.4 dBFS: it sounds over whatever else ends the level.
+    auto c = std::make_shared<eng::AudioClip>(*s.clip(name, 0.6f));
     c->duck_db = kJingleDuckDb;
     return c;
 }
