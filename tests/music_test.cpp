@@ -3,11 +3,14 @@
 #include "scenes/music.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -151,6 +154,21 @@ TEST(Music, ADamagedTuneIsRefusedNamingWhereItIsWrong) {
     nlohmann::json no_section = tune("C4/8");
     no_section["form"] = {"A", "B"};
     EXPECT_THROW(parse_tune(no_section, "t.json"), DataError);
+}
+
+// The small soundfont when it is there, else the fine one; with neither,
+// the first, so that the line about the missing soundfont names it.
+TEST(Music, TheSoundfontIsTheFirstThereIs) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pawmont-sf-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string small = (dir / "small.sf2").string(), fine = (dir / "fine.sf2").string();
+    EXPECT_EQ(first_soundfont({small, fine}), small);
+    std::ofstream(fine) << "x";
+    EXPECT_EQ(first_soundfont({small, fine}), fine);
+    std::ofstream(small) << "x";
+    EXPECT_EQ(first_soundfont({small, fine}), small);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Music, WithoutTheSoundfontTheMusicIsSilentAndSaysSo) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -133,9 +134,17 @@ nlohmann::json resolve_section(const nlohmann::json& sections, const std::string
 
 std::vector<std::string> music_names() { return {"menu", "house", "joyland"}; }
 
+std::string first_soundfont(const std::vector<std::string>& candidates) {
+    for (const std::string& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    }
+    return candidates.empty() ? "" : candidates.front();
+}
+
 std::string soundfont_path() {
     if (const char* p = std::getenv("PAWMONT_SOUNDFONT"); p && *p) return p;
-    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    return first_soundfont(kSoundfonts);
 }
 
 Tune read_tune(const std::string& relative) { return parse_tune(load_json(relative), relative); }

@@ -35,5 +35,11 @@ double unique_seconds(const Tune& t);
 Tune read_tune(const std::string& relative);
 Tune parse_tune(const nlohmann::json& j, const std::string& file);
 
-// The soundfont: $PAWMONT_SOUNDFONT, else Debian's TimGM6mb.
+// The soundfont: $PAWMONT_SOUNDFONT, else the first of kSoundfonts there is
+// (the first when none is, so that the log line names it).
 std::string soundfont_path();
+// Debian's TimGM6mb, small and quick; then FluidR3, finer but 25 times the
+// size and 30 MB more memory while a tune is made.
+inline const std::vector<std::string> kSoundfonts = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                                     "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+std::string first_soundfont(const std::vector<std::string>& candidates);
