@@ -18,8 +18,8 @@ namespace {
 constexpr int kRate = 44100;
 // How much of the loop's end is played again before its start.
 constexpr double kPreroll = 10;
-// FluidSynth's output gain; the tunes' loudest chords reach -4 to -5 dBFS.
-constexpr float kSynthGain = 0.85f;
+// FluidSynth's output gain; the tunes' loudest chords reach about -5 dBFS.
+constexpr float kSynthGain = 0.8f;
 // Above the knee, peaks are bent smoothly towards the ceiling (-1 dBFS),
 // never past it.
 constexpr float kKnee = 0.6f, kCeiling = 0.89f;
