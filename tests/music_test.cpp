@@ -15,8 +15,10 @@
 #include <set>
 
 #include "engine/audio/clip_stream.h"
+#include "engine/audio/midi_render.h"
 #include "engine/log.h"
 #include "scenes/assets.h"
+#include "support/frequencies.h"
 
 namespace {
 
@@ -107,6 +109,40 @@ TEST(Music, AVariedReturnSetsItsInstrumentKeyAndDynamics) {
     EXPECT_EQ(second, (std::vector<std::array<int, 2>>{{62, 45}, {64, 69}, {66, 49}, {67, 79}}));
 }
 
+// The small soundfont's snare sample ends abruptly some 0.18 s in, a tick
+// above 12 kHz. Choked, on a kit of its own, the snare has faded before
+// then: its high band only falls after the hit.
+TEST(Music, AChokedSnareFadesBeforeItsSampleEnds) {
+    auto high_band = [](const char* snare) {
+        nlohmann::json j = nlohmann::json::parse(std::string(R"({"tempo": 60, "beats_per_bar": 1,
+            "parts": {"snare": )") + snare + R"(},
+            "sections": {"A": {"bars": 1, "snare": "38/1"}}, "form": ["A"]})");
+        const Tune t = parse_tune(j, "t.json");
+        std::vector<double> left;
+        eng::render_midi(soundfont_path(), t.events, 0.4, 44100, 0.8f,
+                         [&](const float* v, size_t n) {
+                             for (size_t i = 0; i < n; ++i) left.push_back(v[2 * i]);
+                             return true;
+                         });
+        std::vector<double> db;  // above 12 kHz, every 10 ms
+        for (size_t at = 0; at + 1024 <= left.size(); at += 441) {
+            const std::vector<double> p = peak_frequencies(
+                std::vector<double>(left.begin() + long(at), left.begin() + long(at) + 1024), 1024);
+            double hi = 1e-20;
+            for (size_t b = size_t(12000 * 1024 / 44100) + 1; b < p.size(); ++b) hi += p[b];
+            db.push_back(10 * std::log10(hi));
+        }
+        double worst_rise = -100;
+        for (size_t i = 10; i + 1 < db.size(); ++i)
+            worst_rise = std::max(worst_rise, db[i + 1] - db[i]);
+        return worst_rise;
+    };
+    const double plain = high_band(R"({"channel": 10, "kit": true})");
+    const double choked = high_band(R"({"channel": 10, "kit": true, "choke": 0.1})");
+    if (plain < 10) GTEST_SKIP() << "this soundfont's snare has no tick to choke";
+    EXPECT_LT(choked, 6) << "the tick is still heard";
+}
+
 TEST(Music, EveryTuneOfTheGameHasTwoMinutesOfItsOwnInAFormWithReturns) {
     std::map<std::string, std::set<int>> instruments;
     std::set<double> tempos;
@@ -116,8 +152,10 @@ TEST(Music, EveryTuneOfTheGameHasTwoMinutesOfItsOwnInAFormWithReturns) {
         EXPECT_GE(unique_seconds(t), 120.0) << name;
         tempos.insert(std::round(60 / t.bar * 4));
         keys.insert(t.key);
+        std::set<int> kits;  // channels that play the drum kit
+        for (const auto& e : of(t, K::Drums)) kits.insert(e.channel);
         for (const auto& e : of(t, K::Program))
-            if (e.channel != 9) instruments[name].insert(e.a);
+            if (!kits.count(e.channel)) instruments[name].insert(e.a);
     }
     // Menu, house and joyland each in a tempo, key and band of its own.
     EXPECT_EQ(tempos.size(), 3u);

@@ -112,6 +112,9 @@ std::vector<Played> read_line(const std::string& line, double beats_in_section,
 // A section's own fields, beside its parts' lines.
 const std::set<std::string> kSectionFields = {"bars", "like", "transpose", "dynamics", "programs"};
 constexpr int kDrums = 9;  // General MIDI's drum channel, never transposed
+// A choked part's notes fade within some 20 ms of their note-off: before the
+// end of a drum sample, where the small soundfont's snares tick.
+constexpr int kChokeRelease = -6000;  // timecents
 
 // A section as written, or for one "like" another, that one with its own
 // fields put over it: a varied return of the other.
@@ -164,12 +167,25 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
     Tune tune;
     tune.key = key_of(data.get_text(j, "key", "C") + "4", data, "key") % 12;
     std::map<std::string, int> channel_of;
+    std::set<std::string> kit;               // parts that play the drum kit
+    std::map<std::string, double> choke_of;  // parts whose notes are cut short
     for (auto& [name, p] : j["parts"].items()) {
         const int ch = data.get_int(p, "channel", 0);
         if (ch < 0 || ch > 15) data.fail("parts." + name, "channel out of range");
         channel_of[name] = ch;
         using K = eng::MidiEvent::Kind;
         const double before = -kPreroll - 1;
+        if (data.get_bool(p, "kit", false) || ch == kDrums) {
+            kit.insert(name);
+            tune.events.push_back({before, K::Drums, ch, 0, 0});
+        }
+        const float choke = data.get_float(p, "choke", 0);
+        if (!(choke >= 0 && choke <= 10))
+            data.fail("parts." + name + ".choke", "must be 0 to 10 s");
+        if (choke > 0) {
+            choke_of[name] = choke;
+            tune.events.push_back({before, K::Release, ch, 0, kChokeRelease});
+        }
         tune.events.push_back({before, K::Program, ch, data.get_int(p, "program", 0), 0});
         tune.events.push_back({before, K::Control, ch, 7, data.get_int(p, "volume", 100)});
         tune.events.push_back({before, K::Control, ch, 10, data.get_int(p, "pan", 64)});
@@ -210,8 +226,10 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
                  read_line(line.get<std::string>(), beats, data, where + "." + part)) {
                 const double scale = soft + (loud - soft) * p.start / beats;
                 const int v = std::clamp(int(std::lround((velocity + p.accent) * scale)), 1, 127);
-                const int key = ch == kDrums ? p.key : std::clamp(p.key + transpose, 0, 127);
-                notes.push_back({at + (p.start + p.length) * beat - 0.01,
+                const int key = kit.count(part) ? p.key : std::clamp(p.key + transpose, 0, 127);
+                double length = p.length * beat - 0.01;
+                if (choke_of.count(part)) length = std::min(length, choke_of[part]);
+                notes.push_back({at + p.start * beat + length,
                                  {at + p.start * beat, eng::MidiEvent::Kind::NoteOn, ch, key, v}});
             }
         }

@@ -26,6 +26,14 @@ void send(fluid_synth_t* s, const MidiEvent& e) {
         case MidiEvent::Kind::Control:
             fluid_synth_cc(s, e.channel, e.a, e.b);
             break;
+        case MidiEvent::Kind::Drums:
+            fluid_synth_set_channel_type(s, e.channel, CHANNEL_TYPE_DRUM);
+            fluid_synth_bank_select(s, e.channel, 128);
+            fluid_synth_program_change(s, e.channel, 0);
+            break;
+        case MidiEvent::Kind::Release:
+            fluid_synth_set_gen(s, e.channel, GEN_VOLENVRELEASE, float(e.b));
+            break;
     }
 }
 

@@ -9,7 +9,10 @@
 namespace eng {
 
 struct MidiEvent {
-    enum class Kind { Program, NoteOn, NoteOff, Control };
+    // Drums: the channel plays the soundfont's drum kit. Release: its notes
+    // fade out after their note-off `b` timecents quicker (negative) or
+    // slower than the soundfont has them.
+    enum class Kind { Program, NoteOn, NoteOff, Control, Drums, Release };
     // Seconds. Events before 0 are played but not kept, so that what rings
     // on from them is heard from the first sample.
     double time = 0;
