@@ -429,7 +429,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");
     gh->barking_shoot = game_clip("bark_shoot");
-    gh->completelevel = game_clip("complete");
+    gh->completelevel = game_clip(data.chapter == 0 ? "complete_house" : "complete_joyland");
     gh->hit = game_clip("hit");
     gh->bone = game_clip("bone");
     gh->coin_sound = game_clip("coin");
@@ -439,8 +439,10 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->people = game_clip("people");
     gh->dog = game_clip("dog");
     gh->cat = game_clip("cat");
-    // What breaks in each chapter: the house's crates, pots, toys and fruit;
-    // the fair's crates, pots, crystals and pumpkins.
+    // What breaks in each chapter, any of it with any of its chapter's
+    // smashes: the house's crates, pots, toys and fruit (wood, china, plastic,
+    // rubble); the fair's crates, pots, crystals and pumpkins (glass, wood,
+    // china, rubble).
     const char* const house[] = {"break_2", "break_3", "break_4", "break_5"};
     const char* const fair[] = {"break_1", "break_2", "break_3", "break_5"};
     gh->breakinSounds.clear();
