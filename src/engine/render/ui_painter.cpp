@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
@@ -232,6 +233,17 @@ struct UiPainter::Impl {
             text(dl, fit, box, tx->text, tx->color, tx->font_size, pop_of(o));
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
+        if (&o == focus().ring()) focus_ring(a, b, fit.scale);
+    }
+
+    // Round the focused control, over everything else: dark under light, so
+    // it shows on pale buttons and dark panels alike.
+    static void focus_ring(Vec2 a, Vec2 b, float scale) {
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const float grow = 7 * scale, round = 12 * scale;
+        const ImVec2 lo(a.x - grow, a.y - grow), hi(b.x + grow, b.y + grow);
+        top->AddRect(lo, hi, IM_COL32(20, 20, 40, 220), round, 0, 9 * scale);
+        top->AddRect(lo, hi, IM_COL32(255, 214, 60, 255), round, 0, 5 * scale);
     }
 
     // The provider's rewarded video, over everything, with its close box.

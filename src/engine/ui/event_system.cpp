@@ -65,6 +65,7 @@ bool EventSystem::reachable(const Object& control, Object** cover) {
 }
 
 bool EventSystem::tap(Scene& s, Vec2 point) {
+    ++taps;
     Object* o = control_at(s, point);
     Button* b = o ? o->get<Button>() : nullptr;
     return b && b->click();

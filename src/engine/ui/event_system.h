@@ -35,6 +35,8 @@ class EventSystem : public ComponentOf<EventSystem> {
     static bool reachable(const Object& control, Object** cover = nullptr);
     // Taps at `point`: clicks the button it reaches. False when nothing reacted.
     static bool tap(Scene& s, Vec2 point);
+    // Taps so far, any scene: the focus ring hides when the pointer is used.
+    static inline long long taps = 0;
 };
 
 }  // namespace eng

@@ -27,6 +27,10 @@ bool Slider::drag(float v) {
     return true;
 }
 
+bool Slider::nudge(int dir, float share) {
+    return drag(value_ + float(dir) * share * (max_value - min_value));
+}
+
 std::vector<std::string> Slider::action_names() const {
     std::vector<std::string> out;
     for (auto& a : *on_value_changed) out.push_back(a.name);

@@ -1,0 +1,233 @@
+#include "engine/ui/focus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_group.h"
+
+namespace eng {
+namespace {
+
+bool skipped(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (const FocusMark* m = p->get<FocusMark>(); m && m->enabled() && m->skip) return true;
+    return false;
+}
+
+bool usable(const Object& o) {
+    if (const Button* b = o.get<Button>()) return b->interactable && b->active_and_enabled();
+    if (const Slider* sl = o.get<Slider>()) return sl->interactable && sl->active_and_enabled();
+    return false;
+}
+
+// Whether a player could tap it now: the same test a tap makes.
+bool focusable(const Object& o) {
+    return o.get<UiRect>() && usable(o) && ui_shown(o) && !skipped(o) && EventSystem::reachable(o);
+}
+
+void gather(const Object& o, std::vector<Object*>& out) {
+    if (!o.active_self()) return;
+    if (const UiGroup* g = o.get<UiGroup>(); g && g->enabled() && !g->shown) return;
+    if (const FocusMark* m = o.get<FocusMark>(); m && m->enabled() && m->skip) return;
+    if (focusable(o)) out.push_back(const_cast<Object*>(&o));
+    for (size_t i = 0; i < o.child_count(); ++i) gather(*o.child(i), out);
+}
+
+bool marked(const Object& o, bool FocusMark::*flag) {
+    const FocusMark* m = o.get<FocusMark>();
+    return m && m->enabled() && m->*flag;
+}
+
+// Top to bottom, then left to right, by the middles of the boxes.
+bool reads_before(const Object* a, const Object* b) {
+    const Vec2 ca = ui_box(*a).center(), cb = ui_box(*b).center();
+    if (std::round(ca.y) != std::round(cb.y)) return ca.y < cb.y;
+    return ca.x < cb.x;
+}
+
+using Names = std::vector<std::string>;
+
+struct Keys {
+    Names names;
+    // The keys of the group that went down this frame and are not kept.
+    Names down(const Input& in, const Names& kept) const {
+        Names out;
+        for (const std::string& k : names)
+            if (in.key_down(k) && std::find(kept.begin(), kept.end(), k) == kept.end())
+                out.push_back(k);
+        return out;
+    }
+};
+
+const Keys kBack{{"escape", "backspace", "pad b"}};
+const Keys kPress{{"return", "keypad enter", "space", "pad a"}};
+const Keys kTab{{"tab"}};
+struct Way {
+    Keys keys;
+    Vec2 dir;
+};
+const Way kWays[] = {{{{"left", "pad dpleft"}}, {-1, 0}},
+                     {{{"right", "pad dpright"}}, {1, 0}},
+                     {{{"up", "pad dpup"}}, {0, -1}},
+                     {{{"down", "pad dpdown"}}, {0, 1}}};
+
+}  // namespace
+
+std::vector<Object*> focusable_controls(const Scene& s) {
+    std::vector<Object*> out;
+    if (!EventSystem::reacting(s)) return out;
+    for (Object* r : ui_roots(s)) gather(*r, out);
+    return out;
+}
+
+Object* nearest_control(const std::vector<Object*>& controls, const Object& from, Vec2 dir) {
+    const Box at = ui_box(from);
+    // Along the way and across it, as intervals of the two boxes.
+    const int along = dir.x != 0 ? 0 : 1, across = 1 - along;
+    const float sign = dir[along] > 0 ? 1.0f : -1.0f;
+    Object* best = nullptr;
+    float best_score = std::numeric_limits<float>::max();
+    for (Object* o : controls) {
+        if (o == &from) continue;
+        const Box b = ui_box(*o);
+        const float ahead = (b.center()[along] - at.center()[along]) * sign;
+        if (ahead < 1) continue;  // beside or behind
+        const float gap =
+            std::max(0.0f, sign > 0 ? b.min[along] - at.max[along] : at.min[along] - b.max[along]);
+        const float off =
+            std::max({0.0f, b.min[across] - at.max[across], at.min[across] - b.max[across]});
+        // Straight on beats nearer but off to the side.
+        const float score = gap + 2 * off;
+        if (score < best_score) best = o, best_score = score;
+    }
+    return best;
+}
+
+Object* starting_control(const std::vector<Object*>& controls) {
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (marked(**it, &FocusMark::main)) return *it;
+    if (controls.empty()) return nullptr;
+    return *std::min_element(controls.begin(), controls.end(), reads_before);
+}
+
+void Focus::reset() {
+    current_ = nullptr;
+    left_.clear();
+    mains_.clear();
+    stick_ = Vec2(0);
+    shown_ = false;
+}
+
+Object* Focus::current(const Scene& s) {
+    if (Object* o = current_.get(); o && o->scene() == &s && focusable(*o)) return o;
+    const std::vector<Object*> controls = focusable_controls(s);
+    Object* next = nullptr;
+    // Back where the player was before this control went away, if it is there.
+    for (auto it = left_.rbegin(); it != left_.rend() && !next; ++it)
+        if (std::find(controls.begin(), controls.end(), it->get()) != controls.end())
+            next = it->get();
+    if (!next) next = starting_control(controls);
+    if (next) move_to(next);
+    return next;
+}
+
+void Focus::move_to(Object* next) {
+    if (Object* was = current_.get(); was && was != next) left_.push_back(was);
+    std::erase_if(left_, [](const Ref<Object>& r) { return !r; });
+    if (left_.size() > kRemembered) left_.erase(left_.begin());
+    current_ = next;
+}
+
+void Focus::update(Scene& s, Input& in) {
+    if (EventSystem::taps != taps_seen_) {
+        taps_seen_ = EventSystem::taps;
+        shown_ = false;
+    }
+    // The stick counts when it is pushed past the mark, once a push.
+    const Vec2 stick(in.axis("Horizontal"), -in.axis("Vertical"));
+    Vec2 pushed(0);
+    for (int i = 0; i < 2; ++i)
+        if (std::abs(stick[i]) >= kStickPress && std::abs(stick_[i]) < kStickPress)
+            pushed[i] = stick[i] > 0 ? 1.0f : -1.0f;
+    stick_ = stick;
+
+    Names kept;
+    for (const KeyCapture* c : s.find_all<KeyCapture>()) {
+        if (c->capturing && !c->capturing()) continue;
+        if (c->keys.empty()) return;
+        kept.insert(kept.end(), c->keys.begin(), c->keys.end());
+    }
+    // A screen that opens puts the focus on its main control.
+    Object* opened = nullptr;
+    std::vector<Ref<Object>> mains;
+    for (FocusMark* m : s.find_all<FocusMark>()) {
+        Object* o = m->object();
+        if (!m->main || !m->enabled() || !focusable(*o)) continue;
+        if (std::find(mains_.begin(), mains_.end(), Ref<Object>(o)) == mains_.end()) opened = o;
+        mains.emplace_back(o);
+    }
+    mains_ = std::move(mains);
+    if (opened) move_to(opened);
+    Object* at = current(s);
+    if (!at) return;
+    auto take = [&](const Names& keys) {
+        for (const std::string& k : keys) in.take(k);
+        shown_ = true;
+    };
+
+    if (auto keys = kBack.down(in, kept); !keys.empty()) {
+        for (Object* o : focusable_controls(s))
+            if (Button* b = o->get<Button>(); b && marked(*o, &FocusMark::back)) {
+                take(keys);
+                b->click();
+                return;
+            }
+        // No back control here: the key is the game's own back key (the main
+        // menu's quit dialog).
+        if (!in.key_down("escape")) in.tap("escape");
+        return;
+    }
+    if (auto keys = kPress.down(in, kept); !keys.empty()) {
+        take(keys);
+        if (Button* b = at->get<Button>()) b->click();
+        return;
+    }
+    Vec2 dir(0);
+    Names keys;
+    for (const Way& w : kWays)
+        if (auto k = w.keys.down(in, kept); !k.empty()) {
+            dir = w.dir;
+            keys = k;
+            break;
+        }
+    if (keys.empty() && pushed != Vec2(0)) dir = pushed.x != 0 ? Vec2(pushed.x, 0) : pushed;
+    if (dir != Vec2(0)) {
+        take(keys);
+        if (Slider* sl = at->get<Slider>(); sl && dir.x != 0) {
+            sl->nudge(dir.x > 0 ? 1 : -1, kSliderStep);
+            return;
+        }
+        if (Object* next = nearest_control(focusable_controls(s), *at, dir)) move_to(next);
+        return;
+    }
+    if (auto tab = kTab.down(in, kept); !tab.empty()) {
+        take(tab);
+        std::vector<Object*> controls = focusable_controls(s);
+        std::stable_sort(controls.begin(), controls.end(), reads_before);
+        const auto it = std::find(controls.begin(), controls.end(), at);
+        const std::ptrdiff_t n = std::ssize(controls), i = it - controls.begin();
+        const bool back = in.key("left shift") || in.key("right shift");
+        move_to(controls[size_t(((back ? i - 1 : i + 1) % n + n) % n)]);
+    }
+}
+
+}  // namespace eng
