@@ -236,14 +236,14 @@ struct UiPainter::Impl {
         if (&o == focus().ring()) focus_ring(a, b, fit.scale);
     }
 
-    // Round the focused control, over everything else: dark under light, so
-    // it shows on pale buttons and dark panels alike.
+    // Round the focused control, over everything else: white on a dark edge,
+    // so it shows on the orange buttons and the dark panels alike.
     static void focus_ring(Vec2 a, Vec2 b, float scale) {
         ImDrawList* top = ImGui::GetForegroundDrawList();
-        const float grow = 7 * scale, round = 12 * scale;
+        const float grow = 8 * scale, round = 14 * scale;
         const ImVec2 lo(a.x - grow, a.y - grow), hi(b.x + grow, b.y + grow);
-        top->AddRect(lo, hi, IM_COL32(20, 20, 40, 220), round, 0, 9 * scale);
-        top->AddRect(lo, hi, IM_COL32(255, 214, 60, 255), round, 0, 5 * scale);
+        top->AddRect(lo, hi, IM_COL32(25, 30, 60, 230), round, 0, 12 * scale);
+        top->AddRect(lo, hi, IM_COL32(255, 255, 255, 255), round, 0, 6 * scale);
     }
 
     // The provider's rewarded video, over everything, with its close box.

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
@@ -45,6 +46,17 @@ void gather(const Object& o, std::vector<Object*>& out) {
 bool marked(const Object& o, bool FocusMark::*flag) {
     const FocusMark* m = o.get<FocusMark>();
     return m && m->enabled() && m->*flag;
+}
+
+// Which canvas draws it, in drawing order: by sort order, then the scene's order.
+std::pair<int, long> layer_of(const Object& o) {
+    const Object* root = &o;
+    while (root->parent()) root = root->parent();
+    const Canvas* c = root->get<Canvas>();
+    const auto& roots = o.scene()->roots();
+    long at = 0;
+    while (at < long(roots.size()) && roots[size_t(at)].get() != root) ++at;
+    return {c ? c->sort_order : 0, at};
 }
 
 // Top to bottom, then left to right, by the middles of the boxes.
@@ -131,17 +143,24 @@ Object* Focus::current(const Scene& s) {
     if (Object* o = current_.get(); o && o->scene() == &s && focusable(*o)) return o;
     const std::vector<Object*> controls = focusable_controls(s);
     Object* next = nullptr;
-    // Back where the player was before this control went away, if it is there.
+    // Back where the player was before a screen came over it, if it is there.
     for (auto it = left_.rbegin(); it != left_.rend() && !next; ++it)
         if (std::find(controls.begin(), controls.end(), it->get()) != controls.end())
             next = it->get();
     if (!next) next = starting_control(controls);
-    if (next) move_to(next);
+    move_to(next, true);  // none: the screen that comes next starts afresh
+    std::erase(left_, Ref<Object>(next));
     return next;
 }
 
-void Focus::move_to(Object* next) {
-    if (Object* was = current_.get(); was && was != next) left_.push_back(was);
+void Focus::move_to(Object* next, bool remember) {
+    // Only a control another screen came over is remembered (one that was
+    // put away with its own screen is not), not each step.
+    if (Object* was = current_.get();
+        remember && was && was != next && was->active_in_hierarchy() && ui_shown(*was)) {
+        std::erase(left_, Ref<Object>(was));
+        left_.push_back(was);
+    }
     std::erase_if(left_, [](const Ref<Object>& r) { return !r; });
     if (left_.size() > kRemembered) left_.erase(left_.begin());
     current_ = next;
@@ -166,7 +185,7 @@ void Focus::update(Scene& s, Input& in) {
         if (c->keys.empty()) return;
         kept.insert(kept.end(), c->keys.begin(), c->keys.end());
     }
-    // A screen that opens puts the focus on its main control.
+    // A screen that opens puts the focus on its main control...
     Object* opened = nullptr;
     std::vector<Ref<Object>> mains;
     for (FocusMark* m : s.find_all<FocusMark>()) {
@@ -176,7 +195,11 @@ void Focus::update(Scene& s, Input& in) {
         mains.emplace_back(o);
     }
     mains_ = std::move(mains);
-    if (opened) move_to(opened);
+    // Over a focus still in reach, on a canvas drawn over it (where the
+    // focus is lost, it goes back where it was before a screen came over it).
+    if (Object* o = current_.get();
+        opened && o && o->scene() == &s && focusable(*o) && layer_of(*opened) > layer_of(*o))
+        move_to(opened, true);
     Object* at = current(s);
     if (!at) return;
     auto take = [&](const Names& keys) {
@@ -216,7 +239,7 @@ void Focus::update(Scene& s, Input& in) {
             sl->nudge(dir.x > 0 ? 1 : -1, kSliderStep);
             return;
         }
-        if (Object* next = nearest_control(focusable_controls(s), *at, dir)) move_to(next);
+        if (Object* next = nearest_control(focusable_controls(s), *at, dir)) move_to(next, false);
         return;
     }
     if (auto tab = kTab.down(in, kept); !tab.empty()) {
@@ -226,7 +249,7 @@ void Focus::update(Scene& s, Input& in) {
         const auto it = std::find(controls.begin(), controls.end(), at);
         const std::ptrdiff_t n = std::ssize(controls), i = it - controls.begin();
         const bool back = in.key("left shift") || in.key("right shift");
-        move_to(controls[size_t(((back ? i - 1 : i + 1) % n + n) % n)]);
+        move_to(controls[size_t(((back ? i - 1 : i + 1) % n + n) % n)], false);
     }
 }
 

@@ -58,8 +58,10 @@ Object* starting_control(const std::vector<Object*>& controls);
 class Focus {
   public:
     // Once a frame, before the scene's updates: a main control that has just
-    // come into reach takes the focus (a screen opened); then the keys move,
-    // press or go back.
+    // come into reach takes the focus (a screen opened on top); a focus that
+    // went out of reach goes back to the control focused before, if that is
+    // in reach again, else to the main control. Then the keys move, press or
+    // go back.
     void update(Scene& s, Input& in);
     // The focused control, checked against the scene as it is now; null when
     // nothing can be reached.
@@ -75,7 +77,7 @@ class Focus {
     static constexpr float kStickPress = 0.5f;
 
   private:
-    void move_to(Object* next);
+    void move_to(Object* next, bool remember);
     static constexpr size_t kRemembered = 16;
     Ref<Object> current_;
     std::vector<Ref<Object>> left_;  // controls focused before, newest last

@@ -32,8 +32,8 @@ class Slider final : public ComponentOf<Slider> {
     // The player drags the handle: only while the slider can be used (active,
     // interactable, under an active event system). False when it cannot.
     bool drag(float v);
-    // The keys or the pad move it by `share` of its range, up or down (`dir`
-    // 1 or -1), as a drag does.
+    // The keys or the pad move it one step of `share` of its range up or down
+    // (`dir` 1 or -1), to the nearest step, as a drag does.
     bool nudge(int dir, float share);
 
     void add_action(std::string name, std::function<void(float)> run) {
