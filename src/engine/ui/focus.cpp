@@ -9,7 +9,6 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
@@ -30,33 +29,13 @@ bool usable(const Object& o) {
     return false;
 }
 
-// Whether a player could tap it now: the same test a tap makes.
-bool focusable(const Object& o) {
-    return o.get<UiRect>() && usable(o) && ui_shown(o) && !skipped(o) && EventSystem::reachable(o);
-}
-
-void gather(const Object& o, std::vector<Object*>& out) {
-    if (!o.active_self()) return;
-    if (const UiGroup* g = o.get<UiGroup>(); g && g->enabled() && !g->shown) return;
-    if (const FocusMark* m = o.get<FocusMark>(); m && m->enabled() && m->skip) return;
-    if (focusable(o)) out.push_back(const_cast<Object*>(&o));
-    for (size_t i = 0; i < o.child_count(); ++i) gather(*o.child(i), out);
+bool holds(const std::vector<Object*>& controls, const Object* o) {
+    return std::find(controls.begin(), controls.end(), o) != controls.end();
 }
 
 bool marked(const Object& o, bool FocusMark::*flag) {
     const FocusMark* m = o.get<FocusMark>();
     return m && m->enabled() && m->*flag;
-}
-
-// Which canvas draws it, in drawing order: by sort order, then the scene's order.
-std::pair<int, long> layer_of(const Object& o) {
-    const Object* root = &o;
-    while (root->parent()) root = root->parent();
-    const Canvas* c = root->get<Canvas>();
-    const auto& roots = o.scene()->roots();
-    long at = 0;
-    while (at < long(roots.size()) && roots[size_t(at)].get() != root) ++at;
-    return {c ? c->sort_order : 0, at};
 }
 
 // Top to bottom, then left to right, by the middles of the boxes.
@@ -97,7 +76,16 @@ const Way kWays[] = {{{{"left", "pad dpleft"}}, {-1, 0}},
 std::vector<Object*> focusable_controls(const Scene& s) {
     std::vector<Object*> out;
     if (!EventSystem::reacting(s)) return out;
-    for (Object* r : ui_roots(s)) gather(*r, out);
+    // One walk for all: what a tap on each control's middle would hit.
+    const std::vector<EventSystem::Catcher> all = EventSystem::catchers(s);
+    for (size_t i = 0; i < all.size(); ++i) {
+        Object* o = all[i].object;
+        if (!usable(*o) || skipped(*o)) continue;
+        const Vec2 middle = all[i].box.center();
+        size_t top = all.size() - 1;
+        while (top > i && !all[top].box.contains(middle)) --top;
+        if (top == i) out.push_back(o);
+    }
     return out;
 }
 
@@ -139,14 +127,14 @@ void Focus::reset() {
     shown_ = false;
 }
 
-Object* Focus::current(const Scene& s) {
-    if (Object* o = current_.get(); o && o->scene() == &s && focusable(*o)) return o;
-    const std::vector<Object*> controls = focusable_controls(s);
+Object* Focus::current(const Scene& s) { return pick(focusable_controls(s)); }
+
+Object* Focus::pick(const std::vector<Object*>& controls) {
+    if (Object* o = current_.get(); o && holds(controls, o)) return o;
     Object* next = nullptr;
     // Back where the player was before a screen came over it, if it is there.
     for (auto it = left_.rbegin(); it != left_.rend() && !next; ++it)
-        if (std::find(controls.begin(), controls.end(), it->get()) != controls.end())
-            next = it->get();
+        if (holds(controls, it->get())) next = it->get();
     if (!next) next = starting_control(controls);
     move_to(next, true);  // none: the screen that comes next starts afresh
     std::erase(left_, Ref<Object>(next));
@@ -185,22 +173,23 @@ void Focus::update(Scene& s, Input& in) {
         if (c->keys.empty()) return;
         kept.insert(kept.end(), c->keys.begin(), c->keys.end());
     }
-    // A screen that opens puts the focus on its main control...
+    // A screen that opens puts the focus on its main control, over a focus
+    // still in reach when it is drawn over that (where the focus is lost, it
+    // goes back where it was before a screen came over it).
+    const std::vector<Object*> controls = focusable_controls(s);
     Object* opened = nullptr;
     std::vector<Ref<Object>> mains;
-    for (FocusMark* m : s.find_all<FocusMark>()) {
-        Object* o = m->object();
-        if (!m->main || !m->enabled() || !focusable(*o)) continue;
-        if (std::find(mains_.begin(), mains_.end(), Ref<Object>(o)) == mains_.end()) opened = o;
-        mains.emplace_back(o);
-    }
+    for (Object* o : controls)
+        if (marked(*o, &FocusMark::main)) {
+            if (std::find(mains_.begin(), mains_.end(), Ref<Object>(o)) == mains_.end()) opened = o;
+            mains.emplace_back(o);
+        }
     mains_ = std::move(mains);
-    // Over a focus still in reach, on a canvas drawn over it (where the
-    // focus is lost, it goes back where it was before a screen came over it).
-    if (Object* o = current_.get();
-        opened && o && o->scene() == &s && focusable(*o) && layer_of(*opened) > layer_of(*o))
+    if (Object* o = current_.get(); opened && o && holds(controls, o) &&
+                                    std::find(controls.begin(), controls.end(), opened) >
+                                        std::find(controls.begin(), controls.end(), o))
         move_to(opened, true);
-    Object* at = current(s);
+    Object* at = pick(controls);
     if (!at) return;
     auto take = [&](const Names& keys) {
         for (const std::string& k : keys) in.take(k);
@@ -208,7 +197,7 @@ void Focus::update(Scene& s, Input& in) {
     };
 
     if (auto keys = kBack.down(in, kept); !keys.empty()) {
-        for (Object* o : focusable_controls(s))
+        for (Object* o : controls)
             if (Button* b = o->get<Button>(); b && marked(*o, &FocusMark::back)) {
                 take(keys);
                 b->click();
@@ -239,17 +228,17 @@ void Focus::update(Scene& s, Input& in) {
             sl->nudge(dir.x > 0 ? 1 : -1, kSliderStep);
             return;
         }
-        if (Object* next = nearest_control(focusable_controls(s), *at, dir)) move_to(next, false);
+        if (Object* next = nearest_control(controls, *at, dir)) move_to(next, false);
         return;
     }
     if (auto tab = kTab.down(in, kept); !tab.empty()) {
         take(tab);
-        std::vector<Object*> controls = focusable_controls(s);
-        std::stable_sort(controls.begin(), controls.end(), reads_before);
-        const auto it = std::find(controls.begin(), controls.end(), at);
-        const std::ptrdiff_t n = std::ssize(controls), i = it - controls.begin();
+        std::vector<Object*> order = controls;
+        std::stable_sort(order.begin(), order.end(), reads_before);
+        const auto it = std::find(order.begin(), order.end(), at);
+        const std::ptrdiff_t n = std::ssize(order), i = it - order.begin();
         const bool back = in.key("left shift") || in.key("right shift");
-        move_to(controls[size_t(((back ? i - 1 : i + 1) % n + n) % n)], false);
+        move_to(order[size_t(((back ? i - 1 : i + 1) % n + n) % n)], false);
     }
 }
 

@@ -43,8 +43,8 @@ class KeyCapture : public ComponentOf<KeyCapture> {
     std::function<bool()> capturing;
 };
 
-// The controls (button or slider objects) the focus can reach now, in tree
-// order.
+// The controls (button or slider objects) the focus can reach now, in
+// drawing order (the last is on top).
 std::vector<Object*> focusable_controls(const Scene& s);
 // The control nearest to `from` in direction `dir` (canvas units, y down)
 // among `controls`: ahead of it, and least far off the line. Null when none
@@ -77,6 +77,7 @@ class Focus {
     static constexpr float kStickPress = 0.5f;
 
   private:
+    Object* pick(const std::vector<Object*>& controls);
     void move_to(Object* next, bool remember);
     static constexpr size_t kRemembered = 16;
     Ref<Object> current_;
