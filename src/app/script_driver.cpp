@@ -310,6 +310,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
             if (std::find(names.begin(), names.end(), a) == names.end()) continue;
             const std::string r = unusable(*btn);
             if (r.empty()) {
+                ++eng::EventSystem::taps;  // a tap, as far as the focus ring knows
                 btn->click();
                 return Step::Done;
             }
@@ -322,6 +323,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!w.word(a, "a button's name") || !w.end()) return bad();
         eng::Button* btn = usable_control<eng::Button>(s, a, why);
         if (!btn) return Step::Failed;
+        ++eng::EventSystem::taps;
         btn->click();
         return Step::Done;
     }
