@@ -9,9 +9,11 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/ui/focus.h"
 #include "level/gameplay_handler.h"
 #include "progress/keys.h"
 #include "scenes/assets.h"
+#include "scenes/focus_marks.h"
 #include "scenes/level_scene.h"
 #include "services/mediation_settings.h"
 #include "support/start_up.h"
@@ -331,6 +333,27 @@ TEST_P(BrokenAdsConfigTest, IsReportedAndTheGameStartsWithTheIdsItHad) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenAdsConfigTest, ::testing::ValuesIn(kBrokenAdsConfigs),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// --- the menu focus's marks ------------------------------------------------------------
+
+TEST_F(DataFaultsTest, BrokenFocusMarksAreReportedAndTheRestStillMark) {
+    replace("ui/focus.json",
+            R"({"menu": {"main": "Play", "back": ["Nowhere", 3, "Play"], "keep": {}}})");
+    auto e = make_game_test_engine();
+    eng::Object* play = e->scene.create("Play");
+    mark_focus(e->scene, "menu");
+    EXPECT_NE(logged_line("menu.main is not a list"), "") << all_logged();
+    EXPECT_NE(logged_line("menu.back names Nowhere, which is not in the scene"), "");
+    EXPECT_NE(logged_line("menu.back holds something that is not a name"), "");
+    EXPECT_NE(logged_line("menu.keep is not a list"), "");
+    ASSERT_NE(play->get<eng::FocusMark>(), nullptr);
+    EXPECT_TRUE(play->get<eng::FocusMark>()->back);
+    EXPECT_FALSE(play->get<eng::FocusMark>()->main);
+
+    replace("ui/focus.json", "{ menu: }");
+    mark_focus(e->scene, "menu");
+    EXPECT_NE(logged_line("the controls keep no marks"), "") << all_logged();
+}
 
 TEST_F(DataFaultsTest, AMissingAdsConfigIsReported) {
     EXPECT_FALSE(MediationSettings::load(asset_path("config/no-such-file.json")));

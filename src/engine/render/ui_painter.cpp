@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
@@ -233,6 +234,17 @@ struct UiPainter::Impl {
         }
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
+        if (&o == focus().ring()) focus_ring(a, b, fit.scale);
+    }
+
+    // Round the focused control, over everything else: white on a dark edge,
+    // so it shows on the orange buttons and the dark panels alike.
+    static void focus_ring(Vec2 a, Vec2 b, float scale) {
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const float grow = 8 * scale, round = 14 * scale;
+        const ImVec2 lo(a.x - grow, a.y - grow), hi(b.x + grow, b.y + grow);
+        top->AddRect(lo, hi, IM_COL32(25, 30, 60, 230), round, 0, 12 * scale);
+        top->AddRect(lo, hi, IM_COL32(255, 255, 255, 255), round, 0, 6 * scale);
     }
 };
 
