@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/geometry/mesh.h"
 #include "engine/math.h"
-#include "engine/render/mesh.h"
 
 // The look of a prop called `name` (trailing digits ignored: "Stool2" is a
 // stool) of `size`, in its own axes and centred like its box. `color` is the
