@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "scenes/scenes.h"
+
 const char* const kReplayVersion = PAWMONT_VERSION;
 
 namespace {
@@ -167,7 +169,7 @@ ReplayStart start_of(const json& j) {
     ReplayStart s;
     s.seed = j.at("seed").get<unsigned long long>();
     s.scene = j.at("scene").get<int>();
-    if (s.scene != 2 && s.scene != 3) throw std::runtime_error("the scene is not a level scene");
+    if (!is_level_scene(s.scene)) throw std::runtime_error("the scene is not a level scene");
     s.chapter = j.at("chapter").get<int>();
     s.level = j.at("level").get<int>();
     s.dog = j.at("dog").get<int>();

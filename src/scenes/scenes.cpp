@@ -8,9 +8,9 @@ void register_scenes(eng::SceneManager& m) {
     m.add(0, "startup",
           [](eng::Scene& s, const std::shared_ptr<void>&) { build_startup_scene(s); });
     m.add(1, "menu", [](eng::Scene& s, const std::shared_ptr<void>&) { build_menu_scene(s); });
-    for (int chapter = 0; chapter < 2; ++chapter)
+    for (int chapter = 0; chapter < kLevelScenes; ++chapter)
         m.add(
-            2 + chapter, chapter == 0 ? "house" : "joyland",
+            kFirstLevelScene + chapter, chapter == 0 ? "house" : "joyland",
             [](eng::Scene& s, const std::shared_ptr<void>& data) {
                 build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(data));
             },
