@@ -25,7 +25,7 @@ const std::vector<FileKeys>& level_file_keys() {
 
 const std::vector<FileKeys>& chapter_file_keys() {
     static const std::vector<FileKeys> table = {
-        {"", {"chapter", "start_health", "decrease_per_minute", "dogs", "levels"}},
+        {"", {"chapter", "start_health", "decrease_per_minute", "levels"}},
     };
     return table;
 }
