@@ -254,6 +254,17 @@ const AbsurdValue kAbsurdValues[] = {
      R"("decrease_per_minute": -1e39)",
      "field \"decrease_per_minute\" is a number beyond any range",
      [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
+    {"NoSuchLook", "levels/house_1.json", R"("look": "sofa")", R"("look": "settee")",
+     "props[0]: field \"look\" \"settee\" is no look (balloon_stand, bed,",
+     [](const LevelSceneData& d) { return double(d.levels[0].props.at(0).look.size()); }, 0},
+    {"NoSuchSurface", "levels/house_1.json", R"("surface": "metal")", R"("surface": "chrome")",
+     "field \"surface\" must be one of plain, wood",
+     [](const LevelSceneData& d) {
+         for (const PropData& p : d.levels[0].props)
+             if (p.name == "FloorLamp") return double(p.surface);
+         return -1.0;
+     },
+     double(eng::Surface::Plain)},
     {"ALevelThatIsNoName", "scenes/house.json", R"("levels/house_2.json")", "2",
      "field \"levels[1]\" must be a level file's name; using levels/house_2.json",
      [](const LevelSceneData& d) { return double(d.levels[1].breakables.size()); }, 18},

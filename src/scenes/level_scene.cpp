@@ -16,6 +16,7 @@
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
 #include "scenes/dog_builder.h"
+#include "scenes/furniture.h"
 #include "scenes/house_ads.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
@@ -158,6 +159,15 @@ PropData parse_prop(const DataReader& at, const nlohmann::json& o, size_t i) {
     p.pitch = at.get_float(o, "pitch", 0);
     p.color = get_color(at, o, "color", p.color);
     p.obstacle = at.get_bool(o, "obstacle", false);
+    p.look = at.get_text(o, "look", "");
+    if (!p.look.empty() && !prop_look(p.look, p.size, p.color, {0, 0, 1})) {
+        std::string looks;
+        for (const std::string& l : prop_look_names()) looks += (looks.empty() ? "" : ", ") + l;
+        at.reject("look", "\"" + p.look + "\" is no look (" + looks + ")",
+                  "it is drawn as its plain shape");
+        p.look.clear();
+    }
+    p.surface = get_surface(at, o, "surface", p.surface);
     return p;
 }
 
