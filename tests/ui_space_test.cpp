@@ -39,16 +39,16 @@ TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {
     EXPECT_TRUE(std::isfinite(closed.to_canvas({10, 10}).x));
 }
 
-TEST(Popup, SwellsAndSettlesOnlyWhilePlayingItsState) {
-    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 0), 1);
-    EXPECT_GT(eng::popup_scale("ComboScoreAnim", 0.3f), 1.3f);
-    EXPECT_LT(eng::popup_scale("ComboScoreAnim", 0.99f), 1.05f);
-    EXPECT_EQ(eng::popup_scale("ComboScoreAnim", 1), 1);  // finished
-    EXPECT_EQ(eng::popup_scale("Idle", 0.3f), 1);
+TEST(Popup, SwellsAndSettlesOnlyWithinItsState) {
+    EXPECT_EQ(eng::popup_scale(0), 1);
+    EXPECT_GT(eng::popup_scale(0.3f), 1.3f);
+    EXPECT_LT(eng::popup_scale(0.99f), 1.05f);
+    EXPECT_EQ(eng::popup_scale(1), 1);  // finished
+    EXPECT_EQ(eng::popup_scale(-0.1f), 1);
     // No jump anywhere along the way.
     float last = 1;
     for (float t = 0; t < 1; t += 0.01f) {
-        const float s = eng::popup_scale("ComboScoreAnim", t);
+        const float s = eng::popup_scale(t);
         EXPECT_LT(std::abs(s - last), 0.05f) << t;
         last = s;
     }

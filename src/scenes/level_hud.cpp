@@ -24,6 +24,7 @@ namespace {
 eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
     eng::Text* t = make_label(s, parent, name, "");
     t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", 1.0f, false);
+    t->swell_state = "ComboScoreAnim";
     return t;
 }
 

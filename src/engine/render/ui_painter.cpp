@@ -41,11 +41,12 @@ ImU32 rgba(Vec4 c, float alpha = 1) {
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
-float pop_of(const Object& o) {
+float pop_of(const Object& o, const std::string& swell) {
     const Animator* a = o.get<Animator>();
-    if (!a) return 1;
+    if (!a || swell.empty()) return 1;
     for (size_t l = 0; l < a->layers.size(); ++l) {
-        const float s = popup_scale(a->state(int(l)), a->normalized_time(int(l)));
+        if (a->state(int(l)) != swell) continue;
+        const float s = popup_scale(a->normalized_time(int(l)));
         if (s != 1) return s;
     }
     return 1;
@@ -227,7 +228,7 @@ struct UiPainter::Impl {
                                 rgba(tinted({1, 1, 1, 1})));
         }
         if (tx && tx->active_and_enabled())
-            text(dl, fit, box, tx->text, tx->color, tx->font_size, pop_of(o));
+            text(dl, fit, box, tx->text, tx->color, tx->font_size, pop_of(o, tx->swell_state));
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
     }

@@ -16,8 +16,8 @@ struct ScreenFit {
     Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };
 
-// How much bigger a popup label is drawn while it plays "ComboScoreAnim"
-// (1 when it does not): a quick swell and settle.
-float popup_scale(const std::string& state, float normalized_time);
+// How much bigger a label is drawn `normalized_time` into its swell state
+// (Text::swell_state), 1 outside it: a quick swell and settle.
+float popup_scale(float normalized_time);
 
 }  // namespace eng
