@@ -11,8 +11,8 @@
 //
 // Positions are in metres, or with "unit": "leg" in the model's leg lengths,
 // so that one file fits a corgi and a shepherd alike. A file with gaits names
-// its legs' parts: "leg_parts": {"hip": "Leg", "knee": "Knee", "paw": "Paw"}
-// makes the gait leg "FL" the parts LegFL, KneeFL and PawFL.
+// its legs' parts: "leg_parts": {"hip": "Hip", "knee": "Knee", "paw": "Foot"}
+// makes the gait leg "L" the parts HipL, KneeL and FootL.
 //
 // A rig's file holds its clips, its states and the rules that pick them:
 //   {"clips": {"idle": {"length": 2, "loop": true, "tracks": [
