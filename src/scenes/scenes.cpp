@@ -14,9 +14,9 @@ void register_scenes(eng::SceneManager& m) {
         build_menu_scene(s);
         mark_focus(s, "menu");
     });
-    for (int chapter = 0; chapter < 2; ++chapter)
+    for (int chapter = 0; chapter < kLevelScenes; ++chapter)
         m.add(
-            2 + chapter, chapter == 0 ? "house" : "joyland",
+            kFirstLevelScene + chapter, chapter == 0 ? "house" : "joyland",
             [](eng::Scene& s, const std::shared_ptr<void>& data) {
                 build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(data));
                 mark_focus(s, "level");

@@ -42,12 +42,11 @@ ImU32 rgba(Vec4 c, float alpha = 1) {
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
-PopupLook pop_of(const Object& o) {
+PopupLook pop_of(const Object& o, const std::string& swell) {
     const Animator* a = o.get<Animator>();
-    if (!a) return {};
+    if (!a || swell.empty()) return {};
     for (size_t l = 0; l < a->layers.size(); ++l)
-        if (a->state(int(l)) == "ComboScoreAnim")
-            return popup_look(a->state(int(l)), a->normalized_time(int(l)));
+        if (a->state(int(l)) == swell) return popup_look(a->normalized_time(int(l)));
     return {};
 }
 
@@ -227,7 +226,7 @@ struct UiPainter::Impl {
                                 rgba(tinted({1, 1, 1, 1})));
         }
         if (tx && tx->active_and_enabled()) {
-            const PopupLook pop = pop_of(o);
+            const PopupLook pop = pop_of(o, tx->swell_state);
             const Box at{box.min - Vec2(0, pop.rise), box.max - Vec2(0, pop.rise)};
             text(dl, fit, at, tx->text, tx->color * Vec4(1, 1, 1, pop.alpha), tx->font_size,
                  pop.scale);
