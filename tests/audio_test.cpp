@@ -70,6 +70,7 @@ TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
     src->clip = eng::silent_clip("hum", 1.0f);
     src->play();
     src->play_one_shot(eng::silent_clip("click", 0.1f));
+    seconds(0.1);
     src->set_volume(0.5f);
     src->play_at(eng::silent_clip("crash", 0.1f), {4, 1, -2});
     ASSERT_EQ(played.size(), 3u);
@@ -81,6 +82,45 @@ TEST_F(AudioTest, APlacedOneShotIsHeardFromItsPlaceAndThePlainOnesInTheHead) {
     src->set_mute(true);
     src->play_at(eng::silent_clip("crash", 0.1f), {0, 0, 0});
     EXPECT_EQ(played.back().gain, 0.0f);
+}
+
+// A pile of one-shots at one moment (a stack falling) sums well below full
+// scale: each one after the first within 50 ms comes 4.4 dB softer.
+TEST_F(AudioTest, OneShotsAtOneMomentComeSofterEachAndLaterOnesAtFullLevel) {
+    const auto& played = recorded_sound(*engine).played;
+    for (int i = 0; i < 3; ++i) src->play_one_shot(eng::silent_clip("crash", 0.5f));
+    seconds(0.1);
+    src->play_one_shot(eng::silent_clip("crash", 0.5f));
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_FLOAT_EQ(played[0].gain, 1.0f);
+    EXPECT_FLOAT_EQ(played[1].gain, 0.6f);
+    EXPECT_FLOAT_EQ(played[2].gain, 0.36f);
+    EXPECT_FLOAT_EQ(played[3].gain, 1.0f);
+}
+
+// A jingle over the music: the music glides down by the jingle's decibels
+// while it plays and comes back after; a source that does not duck stays.
+TEST_F(AudioTest, AClipThatDucksTakesTheDuckingSourcesDownWhileItPlays) {
+    eng::RecordingDevice& dev = recorded_sound(*engine);
+    src->clip = eng::silent_clip("tune", 10);
+    src->loop = true;
+    src->ducks = true;
+    src->set_volume(0.6f);
+    src->play();
+    eng::AudioSource* other = scene().create("Other")->add<eng::AudioSource>();
+    other->clip = eng::silent_clip("hum", 10);
+    other->play();
+    frames(1);
+    const int music = 1, hum = 2;
+    auto jingle = std::make_shared<eng::AudioClip>(*eng::silent_clip("jingle", 1.0f));
+    jingle->duck_db = 8;
+    other->play_one_shot(jingle);
+    seconds(0.5);
+    EXPECT_NEAR(dev.gains[music], 0.6f * std::pow(10.0f, -8.0f / 20), 1e-3f);
+    EXPECT_FALSE(dev.gains.count(hum));
+    seconds(0.6);
+    EXPECT_NEAR(dev.gains[music], 0.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(src->volume(), 0.6f);  // the player's volume is left as it was
 }
 
 TEST_F(AudioTest, TheListenerAnchorPutsTheEarsWhereItsObjectStandsAndFaces) {

@@ -9,9 +9,12 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/ui/focus.h"
 #include "level/gameplay_handler.h"
 #include "progress/keys.h"
 #include "scenes/assets.h"
+#include "scenes/breeds.h"
+#include "scenes/focus_marks.h"
 #include "scenes/level_scene.h"
 #include "services/mediation_settings.h"
 #include "support/start_up.h"
@@ -253,9 +256,17 @@ const AbsurdValue kAbsurdValues[] = {
      R"("decrease_per_minute": -1e39)",
      "field \"decrease_per_minute\" is a number beyond any range",
      [](const LevelSceneData& d) { return double(d.decrease_per_minute); }, 200},
-    {"DogsNotAList", "scenes/house.json", R"("dogs": [)", R"("dogs": "Beagle", "x": [)",
-     "field \"dogs\" must be a list", [](const LevelSceneData& d) { return double(d.dogs.size()); },
-     4},
+    {"NoSuchLook", "levels/house_1.json", R"("look": "sofa")", R"("look": "settee")",
+     "props[0]: field \"look\" \"settee\" is no look (balloon_stand, bed,",
+     [](const LevelSceneData& d) { return double(d.levels[0].props.at(0).look.size()); }, 0},
+    {"NoSuchSurface", "levels/house_1.json", R"("surface": "metal")", R"("surface": "chrome")",
+     "field \"surface\" must be one of plain, wood",
+     [](const LevelSceneData& d) {
+         for (const PropData& p : d.levels[0].props)
+             if (p.name == "FloorLamp") return double(p.surface);
+         return -1.0;
+     },
+     double(eng::Surface::Plain)},
     {"ALevelThatIsNoName", "scenes/house.json", R"("levels/house_2.json")", "2",
      "field \"levels[1]\" must be a level file's name; using levels/house_2.json",
      [](const LevelSceneData& d) { return double(d.levels[1].breakables.size()); }, 18},
@@ -313,8 +324,41 @@ INSTANTIATE_TEST_SUITE_P(Slips, AbsurdValueTest, ::testing::ValuesIn(kAbsurdValu
 TEST_F(DataFaultsTest, TheShippedFilesHoldNothingAbsurd) {
     load_level_scene_data(0);
     load_level_scene_data(1);
+    read_breeds();
     EXPECT_EQ(all_logged(), "");
 }
+
+// --- the breeds file ------------------------------------------------------------------
+
+const BrokenFile kBrokenBreeds[] = {
+    {"NotJson", "{ dogs: [] }", "not valid JSON"},
+    {"ThreeDogs", R"({"dogs": [{}, {}, {}], "owners": []})",
+     "field \"dogs\" must be a list of four entries"},
+    {"AnEarOfNoKind",
+     R"({"dogs": [{"name": "A"}, {"name": "B", "ears": "long"}, {"name": "C"}, {"name": "D"}],
+         "owners": [{"name": "E"}, {"name": "F"}, {"name": "G"}, {"name": "H"}]})",
+     "dogs[1]: field \"ears\" must be one of floppy"},
+    {"ANamelessOwner",
+     R"({"dogs": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}],
+         "owners": [{"name": "E"}, {"name": "F"}, {"skin": "#ffffff"}, {"name": "H"}]})",
+     "owners[2]: field \"name\" must be a non-empty text"},
+};
+
+class BrokenBreedsTest : public DataFaultsTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenBreedsTest, IsReportedAndFourPlainDogsAndOwnersStandIn) {
+    replace("characters/breeds.json", GetParam().content);
+    const Breeds b = read_breeds();
+    const std::string line = logged_line(asset_path("characters/breeds.json"));
+    EXPECT_NE(line.find(GetParam().why), std::string::npos) << all_logged();
+    ASSERT_EQ(b.dogs.size(), 4u);
+    ASSERT_EQ(b.owners.size(), 4u);
+    EXPECT_EQ(b.dogs[3].name, "Dog4");
+    EXPECT_EQ(b.owners[0].name, "Owner1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenBreedsTest, ::testing::ValuesIn(kBrokenBreeds),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // --- the ads config -------------------------------------------------------------------
 
@@ -350,6 +394,27 @@ TEST_P(BrokenAdsConfigTest, IsReportedAndTheGameStartsWithTheIdsItHad) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenAdsConfigTest, ::testing::ValuesIn(kBrokenAdsConfigs),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// --- the menu focus's marks ------------------------------------------------------------
+
+TEST_F(DataFaultsTest, BrokenFocusMarksAreReportedAndTheRestStillMark) {
+    replace("ui/focus.json",
+            R"({"menu": {"main": "Play", "back": ["Nowhere", 3, "Play"], "keep": {}}})");
+    auto e = make_game_test_engine();
+    eng::Object* play = e->scene.create("Play");
+    mark_focus(e->scene, "menu");
+    EXPECT_NE(logged_line("menu.main is not a list"), "") << all_logged();
+    EXPECT_NE(logged_line("menu.back names Nowhere, which is not in the scene"), "");
+    EXPECT_NE(logged_line("menu.back holds something that is not a name"), "");
+    EXPECT_NE(logged_line("menu.keep is not a list"), "");
+    ASSERT_NE(play->get<eng::FocusMark>(), nullptr);
+    EXPECT_TRUE(play->get<eng::FocusMark>()->back);
+    EXPECT_FALSE(play->get<eng::FocusMark>()->main);
+
+    replace("ui/focus.json", "{ menu: }");
+    mark_focus(e->scene, "menu");
+    EXPECT_NE(logged_line("the controls keep no marks"), "") << all_logged();
+}
 
 TEST_F(DataFaultsTest, AMissingAdsConfigIsReported) {
     EXPECT_FALSE(MediationSettings::load(asset_path("config/no-such-file.json")));

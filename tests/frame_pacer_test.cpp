@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,35 +21,30 @@ TEST(FramePacer, VsyncedFramesKeepEverything) {
     EXPECT_FLOAT_EQ(q.scale, 1);
 }
 
-TEST(FramePacer, SlowFramesGiveUpOneThingEachHalfSecondInOrderAndNoMore) {
-    struct Step {
-        bool antialias;
-        bool shadows;
-        bool soft_shadows;
-        float scale;
-        bool smooth;
-    };
-    const Step steps[] = {
-        {false, true, true, 1, true},       // the smoothed edges go first
-        {false, true, false, 1, true},      // then the shadows' soft edges
-        {false, true, true, 0.5f, true},    // then half the size, soft again
-        {false, true, true, 0.5f, false},   // then the smooth stretch
-        {false, true, false, 0.5f, false},  // then the soft edges again
-        {false, false, true, 0.5f, false},  // then the shadows
-        {false, false, true, 0.5f, false},  // and there it stays
-    };
+// "smoothed edges, shadows soft 0.5 blocky": what a quality draws, for comparing and printing.
+std::string drawn(const eng::DrawQuality& q) {
+    return std::string(q.antialias ? "smoothed edges, " : "") +
+           (q.shadows ? "shadows" : "no shadows") + (q.soft_shadows ? " soft " : " hard ") +
+           std::to_string(q.scale) + (q.smooth ? " smooth" : " blocky");
+}
+
+// Each half second of slow frames gives up one step more, in the steps'
+// order, and at the least it stays however long the frames stay slow.
+TEST(FramePacer, SlowFramesGiveUpOneStepEachHalfSecondDownToTheLeast) {
     eng::FramePacer p;
-    for (const Step& want : steps) {
-        const eng::DrawQuality q = run(p, 1.0f / 20, 30);
-        EXPECT_EQ(q.antialias, want.antialias);
-        EXPECT_EQ(q.shadows, want.shadows);
-        EXPECT_EQ(q.soft_shadows, want.soft_shadows);
-        EXPECT_FLOAT_EQ(q.scale, want.scale);
-        EXPECT_EQ(q.smooth, want.smooth);
-    }
-    const eng::DrawQuality q = run(p, 1.0f / 20, 3000);
-    EXPECT_FLOAT_EQ(q.scale, 0.5f);
-    EXPECT_FALSE(q.smooth);
+    for (int step = 1; step <= eng::kLowestDrawStep; ++step)
+        EXPECT_EQ(drawn(run(p, 1.0f / 20, 30)), drawn(eng::kDrawSteps[step])) << "step " << step;
+    EXPECT_EQ(drawn(run(p, 1.0f / 20, 3000)), drawn(eng::kDrawSteps[eng::kLowestDrawStep]));
+}
+
+// Without shadows things float, so every other saving comes first: the
+// shadows are off at the least step only.
+TEST(FramePacer, TheShadowsAreTheLastThingGivenUp) {
+    eng::FramePacer p;
+    int half_seconds = 0;
+    while (run(p, 1.0f / 20, 30).shadows && half_seconds < 100) ++half_seconds;
+    EXPECT_EQ(half_seconds + 1, eng::kLowestDrawStep);
+    EXPECT_EQ(drawn(p.quality()), drawn(eng::kDrawSteps[eng::kLowestDrawStep]));
 }
 
 TEST(FramePacer, QuickFramesClimbBackToEverything) {

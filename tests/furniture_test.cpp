@@ -20,7 +20,7 @@ TEST(PropLooks, EveryLevelsPropsKeepToTheirFootprintWithinReach) {
         const auto data = load_level_scene_data(chapter);
         for (const LevelData& level : data->levels)
             for (const PropData& p : level.props) {
-                const eng::MeshPtr m = prop_look(p.name, p.size, p.color, {0, 0, -1});
+                const eng::MeshPtr m = prop_look(p.look, p.size, p.color, {0, 0, -1});
                 if (!m) {
                     continue;
                 }
@@ -47,20 +47,19 @@ TEST(PropLooks, EveryFairPropButItsFloorsHasALook) {
     for (const LevelData& level : data->levels)
         for (const PropData& p : level.props) {
             const bool floor = p.name.rfind("Stage", 0) == 0 || p.name == "Boardwalk";
-            EXPECT_EQ(prop_look(p.name, p.size, p.color, {0, 0, -1}) != nullptr, !floor)
+            EXPECT_EQ(prop_look(p.look, p.size, p.color, {0, 0, -1}) != nullptr, !floor)
                 << level.name << ": " << p.name;
         }
 }
 
 TEST(PropLooks, ShelvesTurnToFaceTheRoomAndKeepTheirSize) {
     const eng::Vec3 size(0.4f, 2.0f, 2.6f);  // against a wall at -x
-    const eng::MeshPtr m = prop_look("Bookshelf", size, {0.5f, 0.4f, 0.2f, 1}, {1, 0, 0});
+    const eng::MeshPtr m = prop_look("bookshelf", size, {0.5f, 0.4f, 0.2f, 1}, {1, 0, 0});
     ASSERT_TRUE(m);
     EXPECT_NEAR(m->bounds_max.z - m->bounds_min.z, size.z, 0.05f);
     EXPECT_NEAR(m->bounds_max.x - m->bounds_min.x, size.x, 0.05f);
-    EXPECT_EQ(prop_look("Stool2", {0.4f, 0.6f, 0.4f}, {1, 1, 1, 1}, {0, 0, 1}) != nullptr, true);
-    EXPECT_EQ(prop_look("Unheard", {1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1}), nullptr);
-    EXPECT_EQ(prop_surface("TrashBin2"), eng::Surface::Metal);
+    EXPECT_EQ(prop_look("Bookshelf", size, {1, 1, 1, 1}, {0, 0, 1}), nullptr)
+        << "a look is named by its own name, not a prop's";
 }
 
 // A shelf's books stand between its side boards, whatever its width: the last
@@ -69,7 +68,7 @@ TEST(PropLooks, BooksStandBetweenTheShelfsSides) {
     const eng::Vec4 wood{0.5f, 0.4f, 0.2f, 1};
     for (float width : {0.9f, 1.3f, 2.0f, 2.6f}) {
         const eng::Vec3 size(width, 2.0f, 0.4f);
-        const eng::MeshPtr m = prop_look("Bookshelf", size, wood, {0, 0, 1});
+        const eng::MeshPtr m = prop_look("bookshelf", size, wood, {0, 0, 1});
         ASSERT_TRUE(m);
         const float inside = width / 2 - 0.04f;  // within the boards
         int books = 0;

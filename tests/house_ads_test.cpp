@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "level/gameplay_handler.h"
+#include "support/buttons.h"
 #include "support/test_support.h"
 
 namespace {
@@ -52,17 +53,10 @@ class HouseAdsTest : public ::testing::Test {
         eng::EventSystem::tap(engine->scene, b.center());
     }
     void press(const std::string& op) {
-        for (eng::Button* b : engine->scene.find_all<eng::Button>()) {
-            const auto names = b->action_names();
-            if (std::find(names.begin(), names.end(), op) != names.end() &&
-                b->object()->active_in_hierarchy() && b->interactable &&
-                eng::EventSystem::reachable(*b->object())) {
-                b->click();
-                run_frames(*engine, 1);
-                return;
-            }
-        }
-        FAIL() << "no button to press runs " << op;
+        eng::Button* b = find_button(engine->scene, op);
+        ASSERT_NE(b, nullptr) << "no button to press runs " << op;
+        b->click();
+        run_frames(*engine, 1);
     }
     int logged(const std::string& call) {
         int n = 0;
@@ -268,19 +262,15 @@ class BannerPath : public ::testing::TestWithParam<Window> {
     }
     // Taps the control named so, or the one that runs the action.
     void tap(const std::string& what, double then = 0.3) {
-        for (eng::Button* b : engine->scene.find_all<eng::Button>()) {
-            const auto names = b->action_names();
-            if ((b->object()->name == what ||
-                 std::find(names.begin(), names.end(), what) != names.end()) &&
-                b->object()->active_in_hierarchy() && b->interactable) {
-                // Whatever else may lie over it: this checks the banners.
-                b->click();
-                check("tap " + what);
-                frames("after " + what, then);
-                return;
-            }
+        // Whatever else may lie over it: this checks the banners.
+        eng::Button* b = find_button(engine->scene, what, Reach::Shown);
+        if (!b) {
+            ADD_FAILURE() << "nothing to tap for " << what;
+            return;
         }
-        ADD_FAILURE() << "nothing to tap for " << what;
+        b->click();
+        check("tap " + what);
+        frames("after " + what, then);
     }
     void close_interstitial() {
         frames("interstitial", 2.1);

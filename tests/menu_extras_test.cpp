@@ -25,6 +25,7 @@
 #include "menu/main_menu_ftue.h"
 #include "menu/shop_screen.h"
 #include "rewards/daily_reward_new.h"
+#include "support/menu_scene.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,25 +35,8 @@ using ::testing::HasSubstr;
 
 // --- the menu scene, in process ------------------------------------------------
 
-class MenuSceneTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<eng::Engine> engine;
-    void load(eng::SettingValues stored = {}) {
-        engine.reset();
-        engine = make_game_test_engine(std::move(stored));
-        ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
-        run_frames(*engine, 2);
-    }
-    template <class T>
-    T* only() {
-        auto all = engine->scene.find_all<T>(true);
-        EXPECT_EQ(all.size(), 1u);
-        return all.empty() ? nullptr : all.front();
-    }
-};
-
 TEST_F(MenuSceneTest, TheRewardPanelHasAHighlightAndAClaimButtonPerDay) {
-    load();
+    open_fresh();
     auto* r = only<DailyRewardNew>();
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->DailyRwdPanel);
@@ -70,7 +54,7 @@ TEST_F(MenuSceneTest, TheRewardPanelHasAHighlightAndAClaimButtonPerDay) {
 }
 
 TEST_F(MenuSceneTest, TheSettingsSlidersAreBoundToThePanel) {
-    load();
+    open_fresh();
     auto* h = only<settingMenuHandler>();
     ASSERT_NE(h, nullptr);
     ASSERT_TRUE(h->Sound && h->Music);
@@ -84,13 +68,13 @@ TEST_F(MenuSceneTest, TheSettingsSlidersAreBoundToThePanel) {
 }
 
 TEST_F(MenuSceneTest, TheStoredMusicVolumeReachesTheMusicAtStart) {
-    load({{"PBGameMusicStore", float_value(0.25f)}, {"PBGameSoundStore", float_value(0.5f)}});
+    open_fresh({{"PBGameMusicStore", float_value(0.25f)}, {"PBGameSoundStore", float_value(0.5f)}});
     EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource->volume(), 0.25f);
     EXPECT_FLOAT_EQ(engine->audio->listener_volume(), 0.5f);
 }
 
 TEST_F(MenuSceneTest, TheTourWalksOverFiveButtonsOfTheMainMenu) {
-    load();
+    open_fresh();
     auto* f = only<MainMenuFTUE>();
     ASSERT_NE(f, nullptr);
     eng::Object* main = engine->scene.find("MainMenu");
@@ -107,7 +91,7 @@ TEST_F(MenuSceneTest, TheTourWalksOverFiveButtonsOfTheMainMenu) {
 }
 
 TEST_F(MenuSceneTest, TheTourLightsTheRealTargetWithOnlyAFrameDrawnOverIt) {
-    load();
+    open_fresh();
     auto* f = only<MainMenuFTUE>();
     ASSERT_NE(f, nullptr);
     run_seconds(*engine, 1.5);  // glided on and pulsing
@@ -171,14 +155,11 @@ bool overlap(const eng::Box& a, const eng::Box& b) {
 class DogsOnScreen : public MenuSceneTest, public ::testing::WithParamInterface<eng::Vec2> {
   protected:
     void TearDown() override { eng::set_screen_size({0, 0}); }
+    // Runs what the button does, shown or not.
     void press(const std::string& action) {
-        for (auto* b : engine->scene.find_all<eng::Button>(true))
-            for (auto& n : b->action_names())
-                if (n == action) {
-                    for (auto& a : *b->on_click) a.run();
-                    return;
-                }
-        FAIL() << "no button does " << action;
+        eng::Button* b = find_button(engine->scene, action, Reach::Any);
+        ASSERT_NE(b, nullptr) << "no button does " << action;
+        for (auto& a : *b->on_click) a.run();
     }
 };
 
@@ -186,7 +167,7 @@ class DogsOnScreen : public MenuSceneTest, public ::testing::WithParamInterface<
 // buttons, every one of them inside the window and clear of every control.
 TEST_P(DogsOnScreen, TheShowcaseDogsStandAThirdOfTheWindowTallClearOfTheButtons) {
     const eng::Vec2 size = GetParam();
-    load({{"MainMenuFTUCompleted", int_value(1)}});
+    open_fresh({{"MainMenuFTUCompleted", int_value(1)}});
     eng::set_screen_size(size);
     eng::Object* menu = engine->scene.find("MainMenu");
     eng::Object* extras = engine->scene.find("MainMenuExtras");
@@ -218,7 +199,7 @@ TEST_P(DogsOnScreen, TheShowcaseDogsStandAThirdOfTheWindowTallClearOfTheButtons)
 // above the box with its price.
 TEST_P(DogsOnScreen, TheShopDogStandsAThirdOfTheWindowTallAboveItsPrice) {
     const eng::Vec2 size = GetParam();
-    load({{"MainMenuFTUCompleted", int_value(1)}});
+    open_fresh({{"MainMenuFTUCompleted", int_value(1)}});
     eng::set_screen_size(size);
     press("activate(DogShop)");
     auto* shop = only<DogSelection>();
@@ -256,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, DogsOnScreen,
                          });
 
 TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {
-    load();
+    open_fresh();
     auto* show = only<ButtonClick>();
     ASSERT_NE(show, nullptr);
     const char* states[] = {"Run",   "Idle",    "Sit",  "Walk", "Eat",
@@ -279,14 +260,9 @@ TEST_F(MenuSceneTest, TheShowcaseHasFourDogsAndNineButtonsOnTheMainMenu) {
     EXPECT_EQ(buttons, 9);
     for (const char* s : states) {
         std::string op = std::string("ButtonClick.") + s;
-        bool pressed = false;
-        for (auto* b : engine->scene.find_all<eng::Button>(true))
-            for (auto& n : b->action_names())
-                if (n == op) {
-                    for (auto& a : *b->on_click) a.run();
-                    pressed = true;
-                }
-        ASSERT_TRUE(pressed) << op;
+        eng::Button* b = find_button(engine->scene, op, Reach::Any);
+        ASSERT_NE(b, nullptr) << op;
+        for (auto& a : *b->on_click) a.run();
         for (eng::Animator* a : dogs) {
             bool on = false;
             for (int l = 0; l < int(a->layers.size()); ++l) on |= a->state(l) == s;

@@ -14,6 +14,7 @@
 #include "menu/shop_screen.h"
 #include "scenes/level_scene.h"
 #include "scenes/shop_data.h"
+#include "support/menu_scene.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,74 +23,6 @@ using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-class MenuSceneTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<eng::Engine> engine;
-
-    void open(eng::SettingValues keys = {}) {
-        // A player who has had the first-run tour and today's daily reward,
-        // so nothing lies over the menu (a stored date ahead offers no reward).
-        keys.try_emplace("MainMenuFTUCompleted", int_value(1));
-        keys.try_emplace("LastDateTime", text_value("12/31/2099 00:00:00"));
-        open_fresh(std::move(keys));
-    }
-    // A save with only these keys: on a first start the daily reward and the
-    // tour lie over the menu.
-    void open_fresh(eng::SettingValues keys = {}) {
-        engine.reset();
-        engine = make_game_test_engine(std::move(keys));
-        eng::clear_log_lines();
-        ASSERT_TRUE(engine->scenes.load_now(engine->scene, 1));
-        run_frames(*engine, 1);
-    }
-    std::vector<eng::Button*> buttons() { return engine->scene.find_all<eng::Button>(true); }
-    // The first button that runs `op`, as a player could tap it now; null
-    // (and `why`) when none can be.
-    eng::Button* tappable(const std::string& op, std::string* why = nullptr) {
-        for (eng::Button* b : buttons()) {
-            const auto names = b->action_names();
-            if (std::find(names.begin(), names.end(), op) == names.end()) continue;
-            eng::Object* cover = nullptr;
-            if (!b->active_and_enabled() || !b->interactable) continue;
-            if (!eng::EventSystem::reachable(*b->object(), &cover)) {
-                if (why) *why = "covered by " + (cover ? cover->name : std::string("?"));
-                continue;
-            }
-            return b;
-        }
-        return nullptr;
-    }
-    void press(const std::string& op) {
-        eng::Button* b = tappable(op);
-        ASSERT_NE(b, nullptr) << op;
-        b->click();
-    }
-    eng::Object* object(const std::string& name) { return any_object(engine->scene, name); }
-    bool shown(const std::string& name) { return object(name)->active_in_hierarchy(); }
-    std::string text(const std::string& name) { return object(name)->get<eng::Text>()->text; }
-    int stored(const char* key) { return engine->settings->get_int(key); }
-    void seconds(double s) { run_seconds(*engine, s); }
-    // Waits for the full-screen ad to load and come up, waits out its two
-    // seconds and taps its close button, as a player must before touching
-    // the screen behind it.
-    void close_interstitial() {
-        seconds(1.1);
-        ASSERT_TRUE(shown("AdInterstitial"));
-        seconds(2.1);
-        eng::Button* close = object("AdClose")->get<eng::Button>();
-        ASSERT_TRUE(close->interactable);
-        close->click();
-        run_frames(*engine, 1);
-        EXPECT_FALSE(shown("AdInterstitial"));
-    }
-    void to_house_levels() {
-        press("main_menu_handler.play");
-        press("main_menu_handler.Storymode");
-        press("main_menu_handler.farm");
-        run_frames(*engine, 1);
-    }
-};
 
 TEST_F(MenuSceneTest, BuildsWithoutAComplaintAboutItsData) {
     open();

@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -34,13 +34,14 @@ struct Start {
     float music() { return SoundManager::Instance->musicSource->volume(); }
 };
 
-TEST(PB_GameAudioManagerTest, AFirstStartStoresTheSceneDefaultsAndAppliesNothing) {
+TEST(PB_GameAudioManagerTest, AFirstStartStoresTheSceneDefaultsAndPlaysAtThem) {
     Start s({});
     EXPECT_EQ(PB_GameAudioManager::_instance.get(), s.manager);
     EXPECT_FLOAT_EQ(s.stored("PBGameSoundStore"), 0.8f);
     EXPECT_FLOAT_EQ(s.stored("PBGameMusicStore"), 0.5f);
-    EXPECT_FLOAT_EQ(s.listener(), 1.0f);
-    EXPECT_FLOAT_EQ(s.music(), 1.0f);
+    // What is stored is what is heard, not the sources' own full volume.
+    EXPECT_FLOAT_EQ(s.listener(), 0.8f);
+    EXPECT_FLOAT_EQ(s.music(), 0.5f);
 }
 
 TEST(PB_GameAudioManagerTest, ALaterStartAppliesBothStoredVolumes) {
@@ -61,11 +62,13 @@ TEST(PB_GameAudioManagerTest, ALaterStartAppliesBothStoredVolumes) {
     EXPECT_EQ(music, std::vector<float>{0.2f});
 }
 
-TEST(PB_GameAudioManagerTest, AStoredZeroCountsAsNeverChosen) {
-    Start s({{"PBGameSoundStore", float_value(0.0f)}, {"PBGameMusicStore", float_value(0.4f)}});
-    EXPECT_FLOAT_EQ(s.stored("PBGameSoundStore"), 0.8f);
-    EXPECT_FLOAT_EQ(s.listener(), 1.0f);
-    EXPECT_FLOAT_EQ(s.music(), 0.4f);
+TEST(PB_GameAudioManagerTest, AStoredZeroStaysMuted) {
+    Start s({{"PBGameSoundStore", float_value(0.0f)}, {"PBGameMusicStore", float_value(0.0f)}});
+    EXPECT_FLOAT_EQ(s.stored("PBGameSoundStore"), 0.0f);
+    EXPECT_FLOAT_EQ(s.stored("PBGameMusicStore"), 0.0f);
+    EXPECT_FLOAT_EQ(s.listener(), 0.0f);
+    EXPECT_FLOAT_EQ(s.music(), 0.0f);
+    EXPECT_FLOAT_EQ(s.manager->GetMusicVolume(), 0.0f);
 }
 
 TEST(PB_GameAudioManagerTest, ALaterCopyGoesAndTheFirstStays) {

@@ -2,13 +2,13 @@
 // and spring joints, with real contacts.
 #include <gmock/gmock.h>
 
+#include "engine/geometry/mesh.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/spring_joint.h"
-#include "engine/render/mesh.h"
 #include "support/test_support.h"
 
 namespace {

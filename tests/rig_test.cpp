@@ -142,6 +142,28 @@ TEST(Clips, ADamagedFileIsLoggedAndLeavesTheModelStill) {
     EXPECT_FALSE(good->find("a")->loop);
 }
 
+// A leg's parts are the file's to name: a rig finds the hip, knee and paw by
+// the prefixes in "leg_parts", and plants no feet for a file that names none.
+TEST_F(EngineTest, ARigFindsItsLegsByTheNamesItsFileGives) {
+    eng::Object* root = scene().create("Walker");
+    eng::Object* hip = scene().create("HipL", root);
+    hip->set_local_position({0, 1, 0});
+    eng::Object* knee = scene().create("ShinL", hip);
+    knee->set_local_position({0, -0.5f, 0});
+    scene().create("FootL", knee)->set_local_position({0, -0.5f, 0});
+    const char* gait = R"("clips": {"walk": {"gait": {"legs": {"L": 0}}}})";
+    const auto named = eng::parse_clips(
+        std::string(R"({"leg_parts": {"hip": "Hip", "knee": "Shin", "paw": "Foot"}, )") + gait +
+            "}",
+        "named.json");
+    eng::Rig rig;
+    rig.bind(*root, *named);
+    EXPECT_EQ(rig.legs(), 1u);
+    const auto unnamed = eng::parse_clips(std::string("{") + gait + "}", "unnamed.json");
+    rig.bind(*root, *unnamed);
+    EXPECT_EQ(rig.legs(), 0u);
+}
+
 // Each character with the rig that poses it, walked by its pace alone.
 struct Walker {
     const char* name;

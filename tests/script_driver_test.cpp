@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"PressUnderTheQuitDialog", "key escape\npress main_menu_handler.play\n", 2,
                 "covered by QuitCanvas/ExitDialog"},
         Failing{"ClickOfANameThatIsNoButton", "click Title\n", 1, "Title has no control"},
+        Failing{"PadButtonThereIsNot", "pad a\npad dpdown\npad z\n", 3, "\"z\" is no pad button"},
+        Failing{"FocusElsewhere", "expect-focus MainMenu/Play\nkey down\nexpect-focus Play\n", 3,
+                "the focus is on MenuCanvas/MainMenu/DogsButton, not Play"},
         Failing{"WrongText", "expect-text Coins 5\n", 1, "reads \"0\", not \"5\""},
         Failing{"WrongSetting",
                 "expect-setting Nothing 0\nexpect-setting Nothing 0.0\n"

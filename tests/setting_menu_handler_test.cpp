@@ -100,14 +100,24 @@ TEST_F(SettingsPanelTest, OnceOpenedAZeroIsARealVolume) {
     EXPECT_FLOAT_EQ(engine->audio->listener_volume(), 0.0f);
 }
 
-TEST_F(SettingsPanelTest, AnEffectVolumeOfZeroIsTakenAsUnsetAtTheNextStart) {
-    start({{"PBGameSoundStore", float_value(0.0f)},
-           {"PBGameMusicStore", float_value(0.4f)},
-           {"FirstTimePlay", int_value(1)}});
-    EXPECT_FLOAT_EQ(engine->audio->listener_volume(), 1.0f);
+TEST_F(SettingsPanelTest, AVolumeDraggedToZeroStaysMutedAfterARestart) {
+    start({});
     panel->set_active(true);
-    EXPECT_FLOAT_EQ(sound->value(), 0.7f);
-    EXPECT_FLOAT_EQ(music->value(), 0.4f);
+    music->drag(0.0f);
+    sound->drag(0.4f);
+    eng::SettingValues kept = engine->settings->all();
+    start(std::move(kept));
+    EXPECT_FLOAT_EQ(music_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine->audio->listener_volume(), 0.4f);
+    panel->set_active(true);
+    EXPECT_FLOAT_EQ(music->value(), 0.0f);
+    EXPECT_FLOAT_EQ(music_volume(), 0.0f);
+}
+
+TEST_F(SettingsPanelTest, AFreshInstallPlaysTheMusicAtTheVolumeItStores) {
+    start({});
+    EXPECT_FLOAT_EQ(stored("PBGameMusicStore"), 0.3f);
+    EXPECT_FLOAT_EQ(music_volume(), 0.3f);
 }
 
 TEST_F(SettingsPanelTest, WithoutAManagerTheSlidersStillApplyAndStore) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
 #include "level/gameplay_handler.h"
 #include "scenes/common.h"
 #include "support/test_support.h"
@@ -41,6 +44,61 @@ TEST_F(SoundManagerTest, ALaterCopyDestroysItselfAndTheFirstPlaysOnAcrossLoads) 
     EXPECT_EQ(scene().find_all<SoundManager>().size(), 1u);
     EXPECT_TRUE(sm->musicSource->is_playing());
     EXPECT_GT(sm->musicSource->position(), pos);  // not restarted
+}
+
+// Menu, level, menu: each tune cross-fades into the next, and the menu's
+// comes back in where the player left it, not at its first bar.
+TEST_F(SoundManagerTest, TunesCrossFadeAndComeBackWhereTheyWereLeft) {
+    engine->scenes.add(1, "level", [](eng::Scene& s, const std::shared_ptr<void>&) {
+        build_sound_manager(s, "house");
+    });
+    engine->scenes.add(2, "menu",
+                       [](eng::Scene& s, const std::shared_ptr<void>&) { build_sound_manager(s); });
+    eng::RecordingDevice& dev = recorded_sound(*engine);
+    seconds(2);
+    ASSERT_EQ(played().back().clip, "music-menu");
+    const int menu_voice = int(played().size());
+    const float left_at = sm->musicSource->position();
+    engine->scenes.load(1);
+    frames(2);
+    ASSERT_EQ(played().back().clip, "music-house");
+    EXPECT_EQ(played().back().from, 0.0f);
+    const int house_voice = int(played().size());
+    seconds(0.3);
+    // Half way: the menu's going down, the house's coming up.
+    EXPECT_GT(dev.gains[menu_voice], 0.2f);
+    EXPECT_LT(dev.gains[menu_voice], 0.8f);
+    EXPECT_GT(dev.gains[house_voice], 0.2f);
+    EXPECT_LT(dev.gains[house_voice], 0.8f);
+    seconds(3);
+    EXPECT_FLOAT_EQ(dev.gains[house_voice], 1.0f);
+    engine->scenes.load(2);
+    frames(2);
+    ASSERT_EQ(played().back().clip, "music-menu");
+    EXPECT_NEAR(played().back().from, left_at, 0.1f);
+    EXPECT_NEAR(sm->musicSource->position(), left_at, 0.15f);
+}
+
+// Every button clicks, once: the manager's click for a button whose own
+// actions play none, nothing more for one whose actions do.
+TEST_F(SoundManagerTest, EveryButtonClicksOnce) {
+    scene().create("EventSystem")->add<eng::EventSystem>();
+    auto* plain = scene().create("Plain")->add<eng::Button>();
+    plain->add_action("main_menu_handler.play", [] {});
+    auto* own = scene().create("Own")->add<eng::Button>();
+    own->add_action("CoinsManagerScript.ButtonClick", [this] { sm->PlayOneShot(sm->btnClick); });
+    frames(1);
+    auto clicks = [this] {
+        return std::count_if(played().begin(), played().end(),
+                             [](const eng::PlayedSound& p) { return p.clip == "click"; });
+    };
+    ASSERT_TRUE(plain->click());
+    EXPECT_EQ(clicks(), 1);
+    ASSERT_TRUE(own->click());
+    EXPECT_EQ(clicks(), 2);
+    plain->interactable = false;
+    plain->click();
+    EXPECT_EQ(clicks(), 2);  // a button that cannot be used is silent
 }
 
 TEST_F(SoundManagerTest, OneShotMixesOverTheLoopWithoutReplacingIt) {

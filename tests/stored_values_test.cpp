@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "level/gameplay_handler.h"
 #include "progress/keys.h"
+#include "support/buttons.h"
 #include "support/start_up.h"
 
 namespace {
@@ -30,17 +31,10 @@ struct StoredCase {
 // `action`), when one can be tapped; otherwise nothing happens.
 bool tap(eng::Engine& e, const std::string& action) {
     if (!eng::EventSystem::reacting(e.scene)) return false;
-    for (eng::Button* b : e.scene.find_all<eng::Button>()) {
-        const auto names = b->action_names();
-        const bool wanted = b->object()->name == action ||
-                            std::find(names.begin(), names.end(), action) != names.end();
-        if (!wanted || !b->object()->active_in_hierarchy() || !b->enabled() || !b->interactable ||
-            !eng::EventSystem::reachable(*b->object(), nullptr))
-            continue;
-        b->click();
-        return true;
-    }
-    return false;
+    eng::Button* b = find_button(e.scene, action);
+    if (!b) return false;
+    b->click();
+    return true;
 }
 
 void taps(eng::Engine& e, const std::vector<std::string>& actions) {

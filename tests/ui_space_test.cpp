@@ -39,24 +39,24 @@ TEST(Fit, NoReferenceOrNoWindowStillGivesAUsableFit) {
     EXPECT_TRUE(std::isfinite(closed.to_canvas({10, 10}).x));
 }
 
-TEST(Popup, SwellsFloatsUpAndFadesOnlyWhilePlayingItsState) {
-    const eng::PopupLook start = eng::popup_look("ComboScoreAnim", 0);
+TEST(Popup, SwellsFloatsUpAndFadesWithinItsState) {
+    const eng::PopupLook start = eng::popup_look(0);
     EXPECT_EQ(start.scale, 1);
     EXPECT_EQ(start.alpha, 1);
     EXPECT_EQ(start.rise, 0);
-    EXPECT_GT(eng::popup_look("ComboScoreAnim", 0.2f).scale, 1.3f);
-    EXPECT_EQ(eng::popup_look("ComboScoreAnim", 0.4f).alpha, 1) << "readable for a while";
-    EXPECT_LT(eng::popup_look("ComboScoreAnim", 0.95f).alpha, 0.05f);
-    EXPECT_GT(eng::popup_look("ComboScoreAnim", 0.95f).rise, 100);
-    EXPECT_EQ(eng::popup_look("ComboScoreAnim", 1).alpha, 0) << "a finished line is gone";
-    const eng::PopupLook other = eng::popup_look("Idle", 0.3f);
-    EXPECT_EQ(other.scale, 1);
-    EXPECT_EQ(other.alpha, 1);
-    EXPECT_EQ(other.rise, 0);
+    EXPECT_GT(eng::popup_look(0.2f).scale, 1.3f);
+    EXPECT_EQ(eng::popup_look(0.4f).alpha, 1) << "readable for a while";
+    EXPECT_LT(eng::popup_look(0.95f).alpha, 0.05f);
+    EXPECT_GT(eng::popup_look(0.95f).rise, 100);
+    EXPECT_EQ(eng::popup_look(1).alpha, 0) << "a finished line is gone";
+    const eng::PopupLook before = eng::popup_look(-0.1f);
+    EXPECT_EQ(before.scale, 1);
+    EXPECT_EQ(before.alpha, 1);
+    EXPECT_EQ(before.rise, 0);
     // No jump anywhere along the way: it only ever rises and fades further.
     eng::PopupLook last = start;
     for (float t = 0.01f; t < 1; t += 0.01f) {
-        const eng::PopupLook l = eng::popup_look("ComboScoreAnim", t);
+        const eng::PopupLook l = eng::popup_look(t);
         EXPECT_LT(std::abs(l.scale - last.scale), 0.05f) << t;
         EXPECT_LE(l.alpha, last.alpha) << t;
         EXPECT_GE(l.rise, last.rise) << t;

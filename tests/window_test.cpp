@@ -24,8 +24,8 @@
 #include <thread>
 
 #include "engine/audio/wav.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"

@@ -24,6 +24,7 @@
 #include "level/objectives.h"
 #include "level/score_of_breaking_object.h"
 #include "progress/keys.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class Autoplay : public Driver {
     int stuck_count_ = 0;
 };
 
-bool is_level_scene(eng::Engine& e) { return e.scenes.current() == 2 || e.scenes.current() == 3; }
+bool in_level_scene(eng::Engine& e) { return is_level_scene(e.scenes.current()); }
 
 eng::Object* active_dog(Gameplay_Handler& gh) {
     for (auto& d : gh.Dog)
@@ -179,7 +180,7 @@ Vec2 Autoplay::steer(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2
 }
 
 void Autoplay::before_frame(eng::Engine& e) {
-    if (finished_ || !is_level_scene(e)) return;
+    if (finished_ || !in_level_scene(e)) return;
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     if (!gh) return;
     if (gh != level_) level_ = gh, level_start_ = e.time.real_time;
@@ -240,7 +241,7 @@ std::string Autoplay::summary(eng::Engine& e) const {
     const int seconds = int((finished_ ? finished_at_ : e.time.real_time) - level_start_);
     const std::string after = " after " + std::to_string(seconds) + " s of game time";
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
-    if (!is_level_scene(e) || !gh) return "autoplay: no level was played" + after;
+    if (!in_level_scene(e) || !gh) return "autoplay: no level was played" + after;
     // The level the scene shows, whatever was stored.
     int level = 0;
     for (size_t i = 0; i < gh->level.size() && !level; ++i)
@@ -248,9 +249,9 @@ std::string Autoplay::summary(eng::Engine& e) const {
     const std::string result = !finished_ ? "neither complete nor failed"
                                : failed_  ? "failed"
                                           : "complete";
-    return std::string(e.scenes.current() == 2 ? "house" : "joyland") + " level " +
-           std::to_string(level) + ": " + result + after + ", score " +
-           std::to_string(gh->scoreCount) + ", coins " + std::to_string(progress::read(keys::XP));
+    return e.scenes.name(e.scenes.current()) + " level " + std::to_string(level) + ": " + result +
+           after + ", score " + std::to_string(gh->scoreCount) + ", coins " +
+           std::to_string(progress::read(keys::XP));
 }
 
 }  // namespace

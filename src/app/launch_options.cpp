@@ -6,6 +6,7 @@
 #include "engine/local_time.h"
 #include "engine/log.h"
 #include "progress/keys.h"
+#include "scenes/scenes.h"
 
 bool check_launch_options(const Options& o, std::string& error) {
     // Refused before the run rather than found missing after it.
@@ -22,11 +23,11 @@ bool check_launch_options(const Options& o, std::string& error) {
 }
 
 void use_scene_chapter(int scene) {
-    if (scene != 2 && scene != 3) return;
+    if (!is_level_scene(scene)) return;
     // Each chapter has its own level scene, and the level rules follow the
     // stored chapter: store the one this scene holds, as the menu's chapter
     // buttons do before they load it.
-    const int chapter = scene - 2;
+    const int chapter = scene - kFirstLevelScene;
     const int stored = progress::read(keys::chapter);
     if (stored == chapter) return;
     eng::log("launch: --scene " + std::to_string(scene) + " is the " +

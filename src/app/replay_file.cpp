@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "progress/stars.h"
+#include "scenes/scenes.h"
 
 const char* const kReplayVersion = PAWMONT_VERSION;
 
@@ -290,7 +291,7 @@ ReplayStart start_of(const json& j) {
     ReplayStart s;
     s.seed = whole<unsigned long long>(j.at("seed"));
     s.scene = whole<int>(j.at("scene"));
-    check(s.scene == 2 || s.scene == 3, "the scene is not a level scene");
+    check(is_level_scene(s.scene), "the scene is not a level scene");
     s.chapter = whole<int>(j.at("chapter"));
     s.level = whole<int>(j.at("level"));
     s.dog = whole<int>(j.at("dog"));

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
+#include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned lo
     g_active = this;
     leaving_ = e_.scenes.leaving.connect([this](int next) {
         end();
-        if (next == 2 || next == 3) begin(next);
+        if (is_level_scene(next)) begin(next);
     });
     loaded_ = e_.scenes.loaded.connect([this](int) { label(); });
     // Clicks inside a frame come from the game itself (a key shortcut):

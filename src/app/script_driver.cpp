@@ -2,7 +2,7 @@
 // line, as a tester would (see tests/scripts/). The first command that fails
 // ends the run with status 1, naming the line and the reason.
 //
-// Acting:   press OP | click NAME | key KEY | hold KEY | release KEY |
+// Acting:   press OP | click NAME | key NAME | pad BUTTON | hold KEY | release KEY |
 //           wait S | wait-scene N |
 //           slider NAME VALUE |
 //           ad complete (watches the rewarded video to its end) |
@@ -12,7 +12,8 @@
 //           panel shows; fails when neither comes within S seconds)
 // Checking: expect-active NAME | expect-inactive NAME | expect-text NAME TEXT |
 //           expect-setting KEY VALUE | expect-event NAME |
-//           expect-events NAME... (logged in this order) | expect-scene N
+//           expect-events NAME... (logged in this order) | expect-scene N |
+//           expect-focus NAME (the control the menu keys are on)
 //
 // NAME is an object's name or the end of its path ("DogShop/DogCoins"); a
 // name or a final TEXT may be written as a JSON string ("\"   12,845\"") to
@@ -35,6 +36,7 @@
 #include "app/driver.h"
 #include "app/scene_dump.h"
 #include "engine/engine.h"
+#include "engine/platform/desktop_input.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -370,6 +372,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
             if (std::find(names.begin(), names.end(), a) == names.end()) continue;
             const std::string r = unusable(*btn);
             if (r.empty()) {
+                ++eng::EventSystem::taps;  // a tap, as far as the focus ring knows
                 btn->click();
                 return Step::Done;
             }
@@ -382,6 +385,7 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!w.word(a, "a button's name") || !w.end()) return bad();
         eng::Button* btn = usable_control<eng::Button>(s, a, why);
         if (!btn) return Step::Failed;
+        ++eng::EventSystem::taps;
         btn->click();
         return Step::Done;
     }
@@ -389,6 +393,22 @@ ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std:
         if (!w.key(a, "a key name such as escape")) return bad();
         e.input.tap(a);
         return Step::Frames;
+    }
+    if (cmd == "pad") {
+        // A gamepad button for one frame, named as SDL names it; Back is also
+        // the back key, as in the window.
+        if (!w.word(a, "a pad button such as a or dpdown") || !w.end()) return bad();
+        if (!eng::known_pad_button("pad " + a)) return fail("\"" + a + "\" is no pad button");
+        e.input.tap("pad " + a);
+        if (a == "back") e.input.tap("escape");
+        return Step::Frames;
+    }
+    if (cmd == "expect-focus") {
+        if (!w.word(a, "a control's name") || !w.end()) return bad();
+        const eng::Object* at = e.focus.current(s);
+        if (!at) return fail("nothing has the focus");
+        if (!names_object(*at, a)) return fail("the focus is on " + at->path() + ", not " + a);
+        return Step::Done;
     }
     if (cmd == "hold" || cmd == "release") {
         // A held key stays down while the later commands run.

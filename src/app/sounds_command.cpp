@@ -15,14 +15,20 @@ int run_sounds(const Options& o) {
         return 1;
     }
     int status = 0;
-    for (const std::string& name : game_clip_names()) {
-        const eng::Clip c = game_clip(name);
+    auto write = [&](const eng::Clip& c, const std::string& name) {
         const auto& samples = c->stream ? c->stream->wait() : c->samples;
         const std::string path = o.sounds_dir + "/" + name + ".wav";
-        if (!eng::write_wav(path, samples, c->rate)) {
+        if (!eng::write_wav(path, samples, c->rate, c->channels)) {
             std::cerr << "pawmont: could not write " << path << "\n";
             status = 1;
         }
+    };
+    for (const std::string& name : game_clip_names()) {
+        const eng::Clip c = game_clip(name);
+        write(c, name);
+        // The other takes of a call, "bark-2", "bark-3".
+        for (size_t i = 1; i < c->variants.size(); ++i)
+            write(c->variants[i], name + "-" + std::to_string(i + 1));
     }
     return status;
 }

@@ -8,6 +8,6 @@ void MusicTheme::on_start() {
     eng::AudioSource* source = sm->musicSource.get();
     // Music that was stopped stays stopped; the same tune plays on.
     if (!source || !source->clip || source->clip == music) return;
-    source->clip = music;
-    source->play();
+    sm->musicPlaces[source->clip->name] = source->position();
+    source->crossfade(music, kMusicCrossfade, sm->musicPlaces[music->name]);
 }

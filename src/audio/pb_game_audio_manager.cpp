@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "progress/keys.h"
 
 eng::Ref<PB_GameAudioManager> PB_GameAudioManager::_instance;
@@ -23,20 +24,21 @@ void PB_GameAudioManager::on_create() {
     }
 }
 
+float chosen_volume(const keys::FloatKey& key, float first) {
+    if (eng::settings().has(key.name)) return progress::read(key);
+    progress::write(key, first);
+    return first;
+}
+
 void PB_GameAudioManager::on_start() {
     if (_instance.get() != this) return;  // a copy on its way out
-    if (const float sound = progress::read(keys::PBGameSoundStore); sound == 0)
-        progress::write(keys::PBGameSoundStore, SoundPercentage);
-    else
-        SetSoundVolume(sound);
-    if (const float music = progress::read(keys::PBGameMusicStore); music == 0) {
-        progress::write(keys::PBGameMusicStore, MusicPercenetage);
-    } else {
-        SetMusicVolume(music);
-        // Otherwise a player who turned the music down would hear it loud
-        // again until the settings panel is next opened.
-        apply_music_volume(music);
-    }
+    SetSoundVolume(chosen_volume(keys::PBGameSoundStore, SoundPercentage));
+    const float music = chosen_volume(keys::PBGameMusicStore, MusicPercenetage);
+    SetMusicVolume(music);
+    // Otherwise the music would play at its source's own volume until the
+    // settings panel is next opened: loud again for a player who turned it
+    // down, and louder than the default a fresh install stores.
+    apply_music_volume(music);
 }
 
 void PB_GameAudioManager::SetSoundVolume(float a) {

@@ -1,13 +1,14 @@
 // The volumes the player chose, applied when the game starts. The effect
 // volume is the audio listener's, so it scales every sound, music included;
 // the music volume is that of the sound manager's music source. A stored 0
-// counts as never chosen. One manager lives for the whole run (a later copy
+// is a muted volume. One manager lives for the whole run (a later copy
 // destroys itself) and announces each change through two static events.
 #pragma once
 
 #include "engine/component.h"
 #include "engine/signal.h"
 #include "engine/ui/slider.h"
+#include "progress/keys.h"
 
 class PB_GameAudioManager : public eng::ComponentOf<PB_GameAudioManager> {
   public:
@@ -38,3 +39,6 @@ class PB_GameAudioManager : public eng::ComponentOf<PB_GameAudioManager> {
 
 // The sound manager's music source plays at `v`, when there is one.
 void apply_music_volume(float v);
+// The volume stored under `key`, 0 (muted) included; with none stored yet
+// (a fresh install), `first`, which is stored at once.
+float chosen_volume(const keys::FloatKey& key, float first);

@@ -4,23 +4,10 @@
 #include "engine/audio/audio.h"
 #include "progress/keys.h"
 
-namespace {
-
-// The stored volume, or before the panel was ever shown and with nothing
-// chosen, `first` (stored at once).
-float load_volume(const keys::FloatKey& key, float first) {
-    const float stored = progress::read(key);
-    if (stored != 0 || progress::read(keys::FirstTimePlay) != 0) return stored;
-    progress::write(key, first);
-    return first;
-}
-
-}  // namespace
-
 void settingMenuHandler::on_enable() {
     // Setting a slider runs its change binding, which applies the volume.
-    Sound->set_value(load_volume(keys::PBGameSoundStore, 1.0f));
-    Music->set_value(load_volume(keys::PBGameMusicStore, 0.6f));
+    Sound->set_value(chosen_volume(keys::PBGameSoundStore, 1.0f));
+    Music->set_value(chosen_volume(keys::PBGameMusicStore, 0.6f));
     progress::write(keys::FirstTimePlay, 1);
 }
 

@@ -1,7 +1,7 @@
 // The settings panel: two sliders for the effect and the music volume. Each
-// time the panel is shown it loads the stored volumes into the sliders; until
-// the panel has been shown once ("FirstTimePlay"), a stored 0 means "never
-// chosen" and gives way to 1.0 and 0.6. Moving a slider applies and stores.
+// time the panel is shown it loads the stored volumes into the sliders, 0
+// (muted) included; with none stored yet, 1.0 and 0.6, which are stored.
+// Moving a slider applies and stores.
 #pragma once
 
 #include "engine/component.h"

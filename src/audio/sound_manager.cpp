@@ -1,5 +1,8 @@
 #include "audio/sound_manager.h"
 
+#include <set>
+#include <string>
+
 #include "engine/audio/listener.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -19,6 +22,23 @@ void SoundManager::on_create() {
         return;
     }
     eng::scene().keep_on_load(object());
+    clicked_ = eng::Button::clicked.connect([](eng::Button& b) {
+        if (SoundManager* sm = Instance.get()) sm->ClickFor(b);
+    });
+}
+
+void SoundManager::on_destroy() {
+    if (clicked_ >= 0) eng::Button::clicked.disconnect(clicked_);
+    clicked_ = -1;
+}
+
+void SoundManager::ClickFor(const eng::Button& b) {
+    // The actions that play the click already.
+    static const std::set<std::string> clicks = {"SoundManager.PlayBtnClickSound",
+                                                 "CoinsManagerScript.ButtonClick"};
+    for (const std::string& name : b.action_names())
+        if (clicks.count(name)) return;
+    PlayBtnClickSound();
 }
 
 void SoundManager::PlayOneShot(const eng::Clip& clip) { soundSource->play_one_shot(clip); }
@@ -43,7 +63,9 @@ void SoundManager::PlayBreakSound(eng::Vec3 at) {
     if (const eng::Clip* c = PickBreakSound()) PlayOneShotAt(*c, at);
 }
 
-void SoundManager::PlayBtnClickSound() { PlayOneShot(btnClick); }
+void SoundManager::PlayBtnClickSound() {
+    if (soundSource) PlayOneShot(btnClick);
+}
 
 void SoundManager::PlayLoop(const eng::Clip& clip) {
     soundSource->clip = clip;

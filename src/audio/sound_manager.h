@@ -1,12 +1,20 @@
 // The persistent sound manager: effects, a looped effect, the level-end
 // jingle and the music, on three sources of its own. The first one created
-// lives for the whole run; a later copy destroys itself.
+// lives for the whole run; a later copy destroys itself. Every button a
+// player taps clicks through it, unless the button's own actions click.
 #pragma once
+
+#include <map>
+#include <string>
 
 #include "engine/audio/clip.h"
 #include "engine/audio/source.h"
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/button.h"
+
+// Seconds over which one scene's tune hands over to the next.
+inline constexpr float kMusicCrossfade = 0.75f;
 
 class SoundManager : public eng::ComponentOf<SoundManager> {
   public:
@@ -16,6 +24,9 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
     eng::Ref<eng::AudioSource> soundSource;
     eng::Ref<eng::AudioSource> levelEndSound;
     eng::Clip btnClick;
+    // Where each tune was left, by clip name, seconds in: a scene's tune
+    // picks up there when the player comes back to it.
+    std::map<std::string, float> musicPlaces;
 
     void PlayOneShot(const eng::Clip& clip);
     // The same, heard from `at` in the level: panned, and fading with distance.
@@ -35,8 +46,11 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
     void EnableAudioListener(bool enabled);
 
     void on_create() override;
+    void on_destroy() override;
 
   private:
+    void ClickFor(const eng::Button& b);
+    int clicked_ = -1;
     void SetAllMuted(bool muted);
     const eng::Clip* PickBreakSound() const;
 };

@@ -39,6 +39,7 @@ Ads& ads() { return *Engine::current().ads; }
 Notifications& notifications() { return Engine::current().notifications; }
 Tweens& tweens() { return Engine::current().tweens; }
 Cursor& cursor() { return Engine::current().cursor; }
+Focus& focus() { return Engine::current().focus; }
 WallClock& wall_clock() { return Engine::current().clock; }
 void quit() { Engine::current().quit(); }
 bool open_url(const std::string& url) { return Engine::current().open_url(url); }
@@ -91,6 +92,7 @@ void Engine::frame(float dt) {
     if (steps == max_fixed_steps) fixed_acc_ = 0;  // never spiral behind
     time.delta = dt * time.scale;
 
+    focus.update(scene, input);
     scene.run_starts();
     scene.run_updates();
     scene.run_routines();

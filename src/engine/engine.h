@@ -4,6 +4,7 @@
 // One frame:
 //   input          (fed by the window, a script or a bot before frame())
 //   fixed steps    fixed updates, then physics and its contacts, per step
+//   focus          the menu keys move or press the focused control
 //   update         first-run calls, then every component's on_update
 //   routines       coroutines and scheduled calls that are due
 //   tweens         every playing tween, by the scaled frame time
@@ -31,6 +32,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/focus.h"
 
 namespace eng {
 
@@ -78,6 +80,7 @@ class Engine {
     Scene scene;
     Tweens tweens;
     Cursor cursor;
+    Focus focus;  // the keys' and the pad's way round the menus
     Notifications notifications{clock, data_dir};
 
     // Subsystems that hook into the frame (physics, the window's renderer).

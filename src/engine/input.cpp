@@ -25,6 +25,11 @@ void Input::tap(const std::string& name) {
     taps_.insert(name);
 }
 
+void Input::take(std::string_view name) {
+    if (auto it = held_.find(name); it != held_.end()) held_.erase(it);
+    if (auto it = down_.find(name); it != down_.end()) down_.erase(it);
+}
+
 void Input::set_mouse_button(int button, bool held) {
     if (held)
         mouse_.insert(button);

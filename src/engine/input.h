@@ -40,6 +40,9 @@ class Input {
     void press(const std::string& name);  // held from now, went down this frame
     void release(const std::string& name);
     void tap(const std::string& name);  // down for this one frame only
+    // The key went to the menu's focus: neither held nor down for the rest of
+    // this frame, so nothing else acts on it too.
+    void take(std::string_view name);
     void set_axis(std::string_view name, float value);
     void set_mouse_button(int button, bool held);
     // Called by the engine at the end of each frame.

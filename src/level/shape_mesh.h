@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 class ShapeMesh : public eng::ComponentOf<ShapeMesh> {
   public:

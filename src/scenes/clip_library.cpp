@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "scenes/assets.h"
 #include "scenes/music.h"
 #include "scenes/synth.h"
 
@@ -33,10 +34,19 @@ struct Voice {
     float at, length, from, to;  // seconds; Hz
     Vowel open, close;
     float gain = 1, breath = 0.3f, vibrato = 0, attack = 0.008f;
+    float arch = 0;  // the pitch rises by this fraction to the middle and falls back
     // The same call, made at another time.
     constexpr Voice at_time(float t) const {
         Voice v = *this;
         v.at = t;
+        return v;
+    }
+    // The same call from a slightly other throat: pitch and length scaled.
+    constexpr Voice take(float pitch, float stretch) const {
+        Voice v = *this;
+        v.from *= pitch;
+        v.to *= pitch;
+        v.length *= stretch;
         return v;
     }
 };
@@ -56,6 +66,7 @@ void voice(Synth& s, const Voice& v) {
                .release = v.length * 0.45f,
                .vibrato_hz = 6,
                .vibrato = v.vibrato,
+               .arch = v.arch,
                .cutoff = f[i][0],
                .cutoff_end = f[i][1],
                .resonance = 4});
@@ -72,10 +83,14 @@ void voice(Synth& s, const Voice& v) {
                .resonance = 2});
 }
 
+// A bark's mouth: wide open and high ("ruff"), then closing.
+constexpr Vowel kRuff{1500, 2400, 3400}, kShut{1200, 2000, 3100};
+
 // The calls that are one voice each, in the order of Voice's fields.
 // clang-format off
-constexpr Voice kHowl{0.28f, 0.95f, 330, 420, kOo, kAh, 0.8f, 0.15f, 0.02f,  0.12f};
-constexpr Voice kMeow{0,     0.7f,  620, 420, kEe, kOo, 1,    0.1f,  0.015f, 0.05f};
+//                  at     length from to   open  close gain  breath vibrato attack  arch
+constexpr Voice kHowl{0.2f, 2.2f,  340, 230, kOo, kAh,  0.8f, 0.12f, 0.025f, 0.15f, 0.55f};
+constexpr Voice kMeow{0,    0.75f, 440, 340, kEe, kOo,  1,    0.1f,  0.015f, 0.04f, 0.65f};
 constexpr Voice kHey {0.05f, 0.4f,  180, 140, kEe, kAh, 1,    0.1f,  0.01f,  0.02f};
 constexpr Voice kCluck {0,     0.07f, 520, 380, kAh, kOo, 0.8f, 0.3f,  0,      0.003f};
 constexpr Voice kBagawk{0.4f,  0.35f, 480, 760, kOo, kEe, 1,    0.2f,  0.01f,  0.01f};
@@ -83,86 +98,139 @@ constexpr Voice kHonk  {0,     0.3f,  300, 270, kWah, kOo, 1,   0.15f, 0.015f, 0
 constexpr Voice kYelp  {0.03f, 0.2f,  900, 600, kEe, kWah, 0.7f, 0.3f, 0,      0.004f};
 // clang-format on
 
-// A bark: a sharp onset, the pitch falling as the mouth opens and shuts.
+// A bark: struck hard, a burst of breath at 1 to 4 kHz on its onset, the
+// voice high in an open mouth, the pitch falling as it shuts.
 void bark(Synth& s, float at, float pitch, float len, float gain = 1) {
+    s.add({.wave = W::Noise,
+           .filter = F::Band,
+           .start = at,
+           .length = 0.05f,
+           .gain = 0.9f * gain,
+           .attack = 0.001f,
+           .release = 0.035f,
+           .decay = 30,
+           .cutoff = 2200,
+           .resonance = 0.9f});
     voice(s, {.at = at,
               .length = len,
-              .from = pitch * 1.5f,
-              .to = pitch * 0.8f,
-              .open = kWah,
-              .close = kWoo,
+              .from = pitch * 1.3f,
+              .to = pitch * 0.75f,
+              .open = kRuff,
+              .close = kShut,
               .gain = gain,
-              .breath = 0.45f,
-              .attack = 0.004f});
+              .breath = 0.5f,
+              .attack = 0.002f});
 }
 
-// Something breaking, by what it is made of: a first crack (noise through
-// a band), a thud of the body, and pieces that ring at their own partials
-// as they fall. Twins in all but the numbers in the table below.
+// A call made as a few takes, each a little higher or lower, quicker or
+// slower: the clip is the first take and plays as any of them (audio.h).
+constexpr float kTakePitch[] = {1.0f, 1.09f, 0.92f}, kTakeStretch[] = {1.0f, 0.9f, 1.12f};
+eng::Clip takes(const std::string& name, int count, float seconds,
+                const std::function<void(Synth&, float pitch, float stretch)>& make) {
+    std::vector<eng::Clip> all;
+    for (int i = 0; i < count; ++i) {
+        Synth s(seconds * kTakeStretch[i]);
+        make(s, kTakePitch[i], kTakeStretch[i]);
+        all.push_back(s.clip(name));
+    }
+    auto first = std::make_shared<eng::AudioClip>(*all.front());
+    first->variants = all;
+    return first;
+}
+
+// Something smashing: one core that any object of a chapter could make (a
+// crack of noise, a thump of its body, and a rattle of pieces that thins out
+// and dies away), with an accent by what it is made of: many short pings of
+// the pieces, each ringing briefly at a pitch of its own. Every piece comes
+// later and softer than the one before on the whole, so the tail fades out.
 struct Material {
-    float crack_band, crack_q, thud_hz, ring_hz;
-    std::array<float, 3> partials;  // ratios to ring_hz, inharmonic for hard things
-    float ring_decay, ring_gain, bits_band;
-    int bits;
+    float crack_band, thud_hz;  // Hz
+    float bits_band;            // the rattle's noise band, Hz
+    int bits;                   // pieces in the rattle
+    float ping_low, ping_high;  // the accent's pitches, Hz
+    int pings;
+    float ping_decay;  // per second: short for glass, shorter for wood
     float length;
     unsigned seed;
 };
 void breaking(Synth& s, const Material& m) {
+    unsigned seed = m.seed;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xffff) / 65536.0f;
+    };
     s.add({.wave = W::Noise,
            .filter = F::Band,
-           .length = 0.15f,
-           .attack = 0.001f,
-           .release = 0.12f,
-           .decay = 22,
+           .length = 0.12f,
+           .gain = 0.6f,
+           .attack = 0.0005f,
+           .release = 0.1f,
+           .decay = 25,
            .cutoff = m.crack_band,
-           .resonance = m.crack_q});
+           .resonance = 1.2f});
     s.add({.wave = W::Sine,
-           .length = 0.18f,
+           .length = 0.2f,
            .freq = m.thud_hz,
            .freq_end = m.thud_hz * 0.5f,
-           .gain = 0.8f,
+           .gain = 0.4f,
            .attack = 0.001f,
            .release = 0.12f,
-           .decay = 18});
-    unsigned seed = m.seed;
+           .decay = 16});
+    // Pieces land thickly at first, then ever more sparsely: the time to the
+    // next grows as the shower goes on.
+    const float span = m.length - 0.1f;
+    auto when = [&](int i, int n) {
+        const float u = (float(i) + random()) / float(n);
+        return 0.01f + span * u * u;
+    };
     for (int i = 0; i < m.bits; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const float r = float((seed >> 16) % 1000) / 1000.0f;
-        const float at = 0.03f + r * (m.length - 0.2f) * (float(i) + 1) / float(m.bits);
-        const float fade = 1 - at / m.length;
+        const float at = when(i, m.bits), fade = 1 - at / m.length;
         s.add({.wave = W::Noise,
                .filter = F::Band,
                .start = at,
-               .length = 0.05f,
-               .gain = 0.5f * fade,
-               .attack = 0.001f,
-               .release = 0.04f,
-               .decay = 50,
-               .cutoff = m.bits_band * (0.7f + 0.6f * r),
-               .resonance = 3});
-        for (float ratio : m.partials)
-            s.add({.wave = W::Sine,
-                   .start = at,
-                   .length = 4 / m.ring_decay,
-                   .freq = m.ring_hz * ratio * (0.85f + 0.3f * r),
-                   .gain = m.ring_gain * fade / ratio,
-                   .attack = 0.001f,
-                   .release = 0.05f,
-                   .decay = m.ring_decay});
+               .length = 0.02f + 0.03f * random(),
+               .gain = 0.6f * fade,
+               .attack = 0.0005f,
+               .release = 0.015f,
+               .decay = 60,
+               .cutoff = m.bits_band * (0.6f + 0.8f * random()),
+               .resonance = 2.5f});
+    }
+    for (int i = 0; i < m.pings; ++i) {
+        const float at = when(i, m.pings), fade = 1 - at / m.length;
+        const float f = m.ping_low * std::pow(m.ping_high / m.ping_low, random());
+        const float len = std::min(5 / m.ping_decay, m.length - at);
+        s.add({.wave = W::Sine,
+               .start = at,
+               .length = len,
+               .freq = f,
+               .gain = 0.4f * fade * fade,
+               .attack = 0.0005f,
+               .release = len * 0.5f,
+               .decay = m.ping_decay});
     }
 }
 
 // clang-format off
-constexpr Material kGlass    {5000, 1.5f, 160, 3100, {1, 2.32f, 4.25f}, 9,  0.5f,  6000, 12, 0.75f, 11};
-constexpr Material kWood     {900,  1.2f, 110, 420,  {1, 2.9f, 5.1f},  40, 0.35f, 1100, 6,  0.5f,  23};
-constexpr Material kCeramic  {2600, 2.0f, 140, 1900, {1, 2.61f, 4.9f}, 16, 0.45f, 3200, 9,  0.65f, 37};
-constexpr Material kPlastic  {1500, 3.0f, 180, 900,  {1, 1.5f, 2.2f},  45, 0.3f,  1800, 5,  0.45f, 41};
-constexpr Material kFruit    {500,  0.8f, 90,  180,  {1, 1.4f, 1.9f},  30, 0.15f, 700,  7,  0.5f,  53};
+//                         crack  thud  bits  n   ping range     n   decay len    seed
+constexpr Material kGlass  {5000, 150,  6000, 20, 2000, 10000, 60, 90, 0.9f,  11};
+constexpr Material kWood   {1200, 110,  1400, 70, 250,  700,   14, 60, 0.6f,  23};
+constexpr Material kCeramic{2600, 140,  3200, 22, 1400, 5000,  40, 35, 0.75f, 37};
+constexpr Material kPlastic{1800, 170,  2200, 60, 700,  2200,  16, 70, 0.55f, 41};
+constexpr Material kRubble {900,  80,   1800, 90, 300,  1200,  10, 60, 0.7f,  53};
 // clang-format on
 
 // A fanfare: brassy notes (saws through a filter that opens as each is
-// blown) climbing to a held chord over its root.
-eng::Clip complete() {
+// blown) climbing to a held chord over its root, in the key of `tune` (the
+// nearest way up or down from C) so that it agrees with the music it ducks.
+eng::Clip complete(const std::string& name, const std::string& tune) {
+    int key = 0;
+    try {
+        key = read_tune("music/" + tune + ".json").key;
+    } catch (const DataError& e) {
+        eng::log(std::string("music: ") + e.what() + "; \"" + name + "\" is played in C");
+    }
+    const int shift = (key + 6) % 12 - 6;
     Synth s(1.7f);
     const float run[4][2] = {{0, 67}, {0.12f, 72}, {0.24f, 76}, {0.36f, 79}};
     auto horn = [&](float at, float len, int note, float gain) {
@@ -170,7 +238,7 @@ eng::Clip complete() {
                .filter = F::Low,
                .start = at,
                .length = len,
-               .freq = midi(note),
+               .freq = midi(note + shift),
                .gain = gain,
                .attack = 0.02f,
                .release = len * 0.4f,
@@ -182,7 +250,10 @@ eng::Clip complete() {
     };
     for (const auto& [at, n] : run) horn(at, 0.14f, int(n), 0.45f);
     for (int n : {60, 72, 76, 79, 84}) horn(0.5f, 1.15f, n, n == 60 ? 0.4f : 0.3f);
-    return s.clip("complete");
+    // Its peaks held to -4.4 dBFS: it sounds over whatever else ends the level.
+    auto c = std::make_shared<eng::AudioClip>(*s.clip(name, 0.6f));
+    c->duck_db = kJingleDuckDb;
+    return c;
 }
 
 eng::Clip material_clip(const std::string& name, const Material& m) {
@@ -237,98 +308,101 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
     static const std::map<std::string, std::function<eng::Clip()>> r = {
         {"bark",
          [] {
-             Synth s(0.35f);
-             bark(s, 0, 260, 0.22f);
-             return s.clip("bark");
+             return takes("bark", 3, 0.3f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 420 * pitch, 0.18f * stretch);
+             });
          }},
         {"bark_shoot",
          [] {
-             // A bark, then a short howl: the pitch rises and sinks with
-             // a wavering "ooo" that opens to "ah".
-             Synth s(1.3f);
-             bark(s, 0, 220, 0.2f);
-             voice(s, kHowl);
-             return s.clip("bark_shoot");
+             // A bark, then a howl: a wavering "ooo" that opens to "ah", the
+             // pitch rising to its middle and sinking again.
+             return takes("bark_shoot", 2, 2.5f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 380 * pitch, 0.16f);
+                 voice(s, kHowl.take(pitch, stretch));
+             });
          }},
         {"dog",
          [] {
-             Synth s(0.5f);
-             bark(s, 0, 420, 0.12f);
-             bark(s, 0.17f, 460, 0.14f);
-             return s.clip("dog");
+             // Another dog, smaller: two quick yaps.
+             return takes("dog", 2, 0.5f, [](Synth& s, float pitch, float stretch) {
+                 bark(s, 0, 560 * pitch, 0.12f * stretch);
+                 bark(s, 0.17f * stretch, 600 * pitch, 0.14f * stretch);
+             });
          }},
         {"cat",
          [] {
-             // "Mee-ow": a high thin vowel opening wide as the pitch sinks.
-             Synth s(0.75f);
-             voice(s, kMeow);
-             return s.clip("cat");
+             // "Mee-ow": a high thin vowel whose pitch climbs, then opens wide
+             // as it sinks.
+             return takes("cat", 3, 0.8f, [](Synth& s, float pitch, float stretch) {
+                 voice(s, kMeow.take(pitch, stretch));
+             });
          }},
         {"hen",
          [] {
              // "Buk-buk-buk-bagAWK": clucks that snap shut, then a call
              // that opens and rises.
-             Synth s(0.9f);
-             for (int i = 0; i < 3; ++i) voice(s, kCluck.at_time(float(i) * 0.12f));
-             voice(s, kBagawk);
-             return s.clip("hen");
+             return takes("hen", 2, 0.9f, [](Synth& s, float pitch, float stretch) {
+                 for (int i = 0; i < 3; ++i)
+                     voice(s, kCluck.take(pitch, 1).at_time(float(i) * 0.12f * stretch));
+                 voice(s, kBagawk.take(pitch, 1).at_time(0.4f * stretch));
+             });
          }},
         {"swan",
          [] {
              // A hiss of warning, then two nasal honks through a long neck.
-             Synth s(1.1f);
-             s.add({.wave = W::Noise,
-                    .filter = F::High,
-                    .length = 0.35f,
-                    .gain = 0.35f,
-                    .attack = 0.05f,
-                    .release = 0.15f,
-                    .cutoff = 3500});
-             voice(s, kHonk.at_time(0.35f));
-             voice(s, kHonk.at_time(0.72f));
-             return s.clip("swan");
+             return takes("swan", 2, 1.1f, [](Synth& s, float pitch, float stretch) {
+                 s.add({.wave = W::Noise,
+                        .filter = F::High,
+                        .length = 0.35f * stretch,
+                        .gain = 0.35f,
+                        .attack = 0.05f,
+                        .release = 0.15f,
+                        .cutoff = 3500});
+                 voice(s, kHonk.take(pitch, 1).at_time(0.35f * stretch));
+                 voice(s, kHonk.take(pitch, 1).at_time(0.72f * stretch));
+             });
          }},
         {"rat",
          [] {
              // Squeaks: thin whistles that flick up and back, with a
              // scratch of claws under them.
-             Synth s(0.55f);
-             const float squeaks[3][2] = {{0, 3200}, {0.14f, 3800}, {0.24f, 3500}};
-             for (const auto& [at, f] : squeaks)
-                 s.add({.wave = W::Triangle,
-                        .start = at,
-                        .length = 0.07f,
-                        .freq = f,
-                        .freq_end = f * 1.3f,
-                        .gain = 0.7f,
-                        .attack = 0.004f,
-                        .release = 0.03f,
-                        .vibrato_hz = 40,
-                        .vibrato = 0.03f});
-             for (int i = 0; i < 5; ++i)
-                 s.add({.wave = W::Noise,
-                        .filter = F::Band,
-                        .start = 0.02f + float(i) * 0.09f,
-                        .length = 0.025f,
-                        .gain = 0.25f,
-                        .attack = 0.001f,
-                        .release = 0.015f,
-                        .cutoff = 6000,
-                        .resonance = 2});
-             return s.clip("rat", 0.6f);
+             return takes("rat", 2, 0.55f, [](Synth& s, float pitch, float stretch) {
+                 const float squeaks[3][2] = {{0, 3200}, {0.14f, 3800}, {0.24f, 3500}};
+                 for (const auto& [at, f] : squeaks)
+                     s.add({.wave = W::Triangle,
+                            .start = at * stretch,
+                            .length = 0.07f,
+                            .freq = f * pitch,
+                            .freq_end = f * pitch * 1.3f,
+                            .gain = 0.7f,
+                            .attack = 0.004f,
+                            .release = 0.03f,
+                            .vibrato_hz = 40,
+                            .vibrato = 0.03f});
+                 for (int i = 0; i < 5; ++i)
+                     s.add({.wave = W::Noise,
+                            .filter = F::Band,
+                            .start = (0.02f + float(i) * 0.09f) * stretch,
+                            .length = 0.025f,
+                            .gain = 0.25f,
+                            .attack = 0.001f,
+                            .release = 0.015f,
+                            .cutoff = 6000,
+                            .resonance = 2});
+             });
          }},
         {"people",
          [] {
              // "Hey!": a man's voice, an h of breath, then e opening to a.
-             Synth s(0.5f);
-             s.add({.wave = W::Noise,
-                    .filter = F::High,
-                    .length = 0.07f,
-                    .gain = 0.3f,
-                    .release = 0.04f,
-                    .cutoff = 2500});
-             voice(s, kHey);
-             return s.clip("people");
+             return takes("people", 2, 0.5f, [](Synth& s, float pitch, float stretch) {
+                 s.add({.wave = W::Noise,
+                        .filter = F::High,
+                        .length = 0.07f,
+                        .gain = 0.3f,
+                        .release = 0.04f,
+                        .cutoff = 2500});
+                 voice(s, kHey.take(pitch, stretch));
+             });
          }},
         {"hit",
          [] {
@@ -351,13 +425,13 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .decay = 30,
                     .cutoff = 600});
              voice(s, kYelp);
-             return s.clip("hit", 0.9f);
+             return s.clip("hit");
          }},
         {"break_1", [] { return material_clip("break_1", kGlass); }},
         {"break_2", [] { return material_clip("break_2", kWood); }},
         {"break_3", [] { return material_clip("break_3", kCeramic); }},
         {"break_4", [] { return material_clip("break_4", kPlastic); }},
-        {"break_5", [] { return material_clip("break_5", kFruit); }},
+        {"break_5", [] { return material_clip("break_5", kRubble); }},
         {"coin", coin},
         {"bone",
          [] {
@@ -382,7 +456,7 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                         .attack = 0.002f,
                         .release = 0.15f,
                         .decay = 8});
-             return s.clip("bone", 0.7f);
+             return s.clip("bone");
          }},
         {"click",
          [] {
@@ -406,7 +480,8 @@ const std::map<std::string, std::function<eng::Clip()>>& recipes() {
                     .decay = 80});
              return s.clip("click", 0.5f);
          }},
-        {"complete", complete},
+        {"complete_house", [] { return complete("complete_house", "house"); }},
+        {"complete_joyland", [] { return complete("complete_joyland", "joyland"); }},
         {"star_1", [] { return star(0); }},
         {"star_2", [] { return star(1); }},
         {"star_3", [] { return star(2); }},
@@ -442,6 +517,13 @@ eng::Clip game_clip(const std::string& name) {
         return clips[name] = eng::silent_clip(name, 0.2f);
     }
     return clips[name] = recipe->second();
+}
+
+std::vector<std::string> effect_clip_names() {
+    std::vector<std::string> out;
+    for (auto& [name, recipe] : recipes())
+        if (name != "click" && name.rfind("complete", 0) != 0) out.push_back(name);
+    return out;
 }
 
 std::vector<std::string> game_clip_names() {

@@ -16,6 +16,7 @@ eng::Object* build_sound_manager(eng::Scene& s, const std::string& tune) {
     music->clip = game_clip("music-" + tune);
     music->loop = true;
     music->play_on_start = true;  // nothing in the game starts the music
+    music->ducks = true;          // under the level-complete jingle
     eng::AudioSource* sound = source("Sound");
     eng::AudioSource* end = source("LevelEnd");
     root->add<eng::AudioListener>();

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/platform/desktop_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
@@ -100,6 +101,7 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
 
     void on_enable() override { refresh(); }
     void on_disable() override { stop_listening(); }
+    bool listening() const { return listening_ >= 0; }
     void on_update() override {
         if (listening_ < 0) return;
         const eng::Input::Names& down = eng::input().taken_keys_down();
@@ -224,6 +226,8 @@ ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng:
     text(s, box, "KeyHeader", row(key, -1), "Keyboard", number(j, "headers", "font_size", 28));
     text(s, box, "PadHeader", row(pad, -1), "Gamepad", number(j, "headers", "font_size", 28));
     eng::Ref<ControlsPage> ref = c;
+    // The key it waits for is its own, not the menu focus's.
+    page->add<eng::KeyCapture>()->capturing = [ref] { return ref && ref->listening(); };
     for (int a = 0; a < kActionCount; ++a) {
         const std::string id = kActions[a].id;
         text(s, box, id + "Label", row(label, a), kActions[a].label, font);

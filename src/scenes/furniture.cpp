@@ -1,7 +1,6 @@
 #include "scenes/furniture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -183,79 +182,47 @@ void planter(Parts& p, Vec3 s, Vec4 c) {
               i % 2 ? rgb(0x3f8f3a) : rgb(0xd84a6a), Surface::Grass);
 }
 
-// The looks by name, with the surface of those drawn as their plain shape.
-struct Look {
-    Builder build;  // null: the plain shape
-    Surface surface;
-};
-const std::map<std::string, Look>& looks() {
-    static const std::map<std::string, Look> m = {
-        {"Sofa", {sofa, Surface::Fabric}},
-        {"Armchair", {sofa, Surface::Fabric}},
-        {"CoffeeTable", {table, Surface::Wood}},
-        {"SideTable", {table, Surface::Wood}},
-        {"Table", {table, Surface::Wood}},
-        {"Desk", {table, Surface::Wood}},
-        {"Workbench", {table, Surface::Wood}},
-        {"GardenTable", {round_table, Surface::Wood}},
-        {"Bookshelf", {bookshelf, Surface::Wood}},
-        {"ShelfNorth", {bookshelf, Surface::Wood}},
-        {"TvStand", {tv_stand, Surface::Wood}},
-        {"Bed", {bed, Surface::Fabric}},
-        {"CounterNorth", {counter, Surface::Wood}},
-        {"CounterWest", {counter, Surface::Wood}},
-        {"Island", {counter, Surface::Wood}},
-        {"Fridge", {fridge, Surface::Metal}},
-        {"Wardrobe", {wardrobe, Surface::Wood}},
-        {"ToyChest", {chest, Surface::Wood}},
-        {"Stool", {stool, Surface::Fabric}},
-        {"Bench", {bench, Surface::Wood}},
-        {"Planter", {planter, Surface::Wood}},
-        {"TicketBooth", {ticket_booth_look, Surface::Wood}},
-        {"PopcornStall", {popcorn_look, Surface::Wood}},
-        {"FoodCart", {food_cart_look, Surface::Wood}},
-        {"GameStall", {game_stall_look, Surface::Wood}},
-        {"PrizeBooth", {prize_booth_look, Surface::Wood}},
-        {"IceCream", {ice_cream_look, Surface::Wood}},
-        {"BalloonStand", {balloon_stand_look, Surface::Wood}},
-        {"Rug", {nullptr, Surface::Carpet}},
-        {"RaisedFloor", {nullptr, Surface::Wood}},
-        {"Ramp", {nullptr, Surface::Wood}},
-        {"PorchDeck", {nullptr, Surface::Wood}},
-        {"Stage", {nullptr, Surface::Wood}},
-        {"StageRamp", {nullptr, Surface::Wood}},
-        {"Boardwalk", {nullptr, Surface::Wood}},
-        {"HauntedHouse", {haunted_house_look, Surface::Brick}},
-        {"Pillar", {nullptr, Surface::Brick}},
-        {"Fountain", {fountain_look, Surface::Path}},
-        {"Boiler", {nullptr, Surface::Metal}},
-        {"Bin", {bin_look, Surface::Metal}},
-        {"TrashBin", {bin_look, Surface::Metal}},
-        {"Bollard", {bollard_look, Surface::Metal}},
-        {"Carousel", {carousel_look, Surface::Metal}},
-        {"CarouselPole", {carousel_pole_look, Surface::Metal}},
-        {"WheelBase", {big_wheel_look, Surface::Metal}},
-        {"WheelLegL", {wheel_leg_look, Surface::Metal}},
-        {"WheelLegR", {wheel_leg_look, Surface::Metal}},
-        {"RollerTrack", {coaster_track_look, Surface::Metal}},
-        {"TrackLeg", {trestle_look, Surface::Metal}},
-        {"Bumpers", {bumper_arena_look, Surface::Metal}},
-        {"BumperCar", {bumper_car_look, Surface::Metal}},
-        {"Arch", {striped_column_look, Surface::Metal}},
-        {"Lamppost", {lamp_post_look, Surface::Metal}},
-        {"Hydrant", {hydrant_look, Surface::Metal}},
-        {"CrystalTent", {circus_tent_look, Surface::Fabric}},
-        {"MopBucket", {nullptr, Surface::Metal}},
-        {"Wheelbarrow", {nullptr, Surface::Metal}},
-        {"FloorLamp", {nullptr, Surface::Metal}},
+// The looks by name: what a prop's "look" field names.
+const std::map<std::string, Builder>& looks() {
+    static const std::map<std::string, Builder> m = {
+        {"balloon_stand", balloon_stand_look},
+        {"bed", bed},
+        {"bench", bench},
+        {"big_wheel", big_wheel_look},
+        {"bin", bin_look},
+        {"bollard", bollard_look},
+        {"bookshelf", bookshelf},
+        {"bumper_arena", bumper_arena_look},
+        {"bumper_car", bumper_car_look},
+        {"carousel", carousel_look},
+        {"carousel_pole", carousel_pole_look},
+        {"chest", chest},
+        {"circus_tent", circus_tent_look},
+        {"coaster_track", coaster_track_look},
+        {"counter", counter},
+        {"food_cart", food_cart_look},
+        {"fountain", fountain_look},
+        {"fridge", fridge},
+        {"game_stall", game_stall_look},
+        {"haunted_house", haunted_house_look},
+        {"hydrant", hydrant_look},
+        {"ice_cream", ice_cream_look},
+        {"lamp_post", lamp_post_look},
+        {"planter", planter},
+        {"popcorn", popcorn_look},
+        {"prize_booth", prize_booth_look},
+        {"round_table", round_table},
+        {"sofa", sofa},
+        {"stool", stool},
+        {"striped_column", striped_column_look},
+        {"table", table},
+        {"ticket_booth", ticket_booth_look},
+        {"trestle", trestle_look},
+        {"tv_stand", tv_stand},
+        {"wardrobe", wardrobe},
+        {"wheel_leg", wheel_leg_look},
     };
     return m;
-}
-
-const Look* find_look(std::string name) {
-    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
-    const auto it = looks().find(name);
-    return it == looks().end() ? nullptr : &it->second;
 }
 
 // Parts laid out facing +z turned to face `yaw`, and lowered by `drop`.
@@ -308,19 +275,20 @@ eng::MeshPtr wall_look(Vec3 size, Vec3 inward, Vec4 color, Surface inner, int wi
     return turned(p, yaw, h / 2);
 }
 
-eng::MeshPtr prop_look(const std::string& name, Vec3 size, Vec4 color, Vec3 to_room) {
-    const Look* look = find_look(name);
-    if (!look || !look->build) return nullptr;
+eng::MeshPtr prop_look(const std::string& look, Vec3 size, Vec4 color, Vec3 to_room) {
+    const auto it = looks().find(look);
+    if (it == looks().end()) return nullptr;
     // Face into the room along whichever level axis points there most.
     const float yaw = facing(to_room);
     const bool sideways = std::abs(yaw) == 90.0f;
     const Vec3 own = sideways ? Vec3(size.z, size.y, size.x) : size;
     Parts parts;
-    look->build(parts, own, {Vec3(color), 1});
+    it->second(parts, own, {Vec3(color), 1});
     return turned(parts, yaw, own.y / 2);
 }
 
-Surface prop_surface(const std::string& name) {
-    const Look* look = find_look(name);
-    return look ? look->surface : Surface::Plain;
+std::vector<std::string> prop_look_names() {
+    std::vector<std::string> out;
+    for (const auto& [name, build] : looks()) out.push_back(name);
+    return out;
 }

@@ -5,16 +5,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/geometry/mesh.h"
 #include "engine/math.h"
-#include "engine/render/mesh.h"
 
-// The look of a prop called `name` (trailing digits ignored: "Stool2" is a
-// stool) of `size`, in its own axes and centred like its box. `color` is the
-// prop's own; `to_room` points from the prop to the room's middle in the
-// prop's axes, so shelves and sofas face into the room. Null when the name
-// has no look of its own.
-eng::MeshPtr prop_look(const std::string& name, eng::Vec3 size, eng::Vec4 color, eng::Vec3 to_room);
+// The look named `look` ("sofa", "bookshelf", ...: a prop's "look" field)
+// for a prop of `size`, in its own axes and centred like its box. `color` is
+// the prop's own; `to_room` points from the prop to the room's middle in the
+// prop's axes, so shelves and sofas face into the room. Null for a name that
+// is no look's.
+eng::MeshPtr prop_look(const std::string& look, eng::Vec3 size, eng::Vec4 color, eng::Vec3 to_room);
+// Every look's name, in order.
+std::vector<std::string> prop_look_names();
 
 // A room wall's look, in its own axes and centred like its box of `size`:
 // `inner` (tinted `color`) over a skirting on the face that looks along
@@ -22,6 +25,3 @@ eng::MeshPtr prop_look(const std::string& name, eng::Vec3 size, eng::Vec4 color,
 // and a door when `door`.
 eng::MeshPtr wall_look(eng::Vec3 size, eng::Vec3 inward, eng::Vec4 color, eng::Surface inner,
                        int windows, bool door);
-
-// The surface a prop without a look of its own is painted with.
-eng::Surface prop_surface(const std::string& name);

@@ -73,11 +73,11 @@ void build_level_content(eng::Scene& s, eng::Object* level, const LevelData& d) 
         if (p.obstacle) o->add<Collion_check>();
         // Its look replaces the plain shape in the picture only.
         auto* r = o->get<eng::MeshRenderer>();
-        if (eng::MeshPtr look = prop_look(p.name, p.size, p.color, glm::inverse(rot) * -centre)) {
+        if (eng::MeshPtr look = prop_look(p.look, p.size, p.color, glm::inverse(rot) * -centre)) {
             r->mesh = look;
             r->color = {1, 1, 1, p.color.a};
         } else {
-            r->surface = prop_surface(p.name);
+            r->surface = p.surface;
         }
     }
 

@@ -26,6 +26,7 @@ namespace {
 eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
     eng::Text* t = make_label(s, parent, name, "");
     t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", kPopupSeconds, false);
+    t->swell_state = "ComboScoreAnim";
     return t;
 }
 

@@ -8,7 +8,9 @@ const std::vector<FileKeys>& level_file_keys() {
         {"spawn", {"position", "yaw"}},
         {"targets", target_names()},
         {"room", {"size", "floor_color", "wall_color", "floor_surface", "wall_surface"}},
-        {"props[]", {"name", "shape", "size", "position", "yaw", "pitch", "color", "obstacle"}},
+        {"props[]",
+         {"name", "look", "surface", "shape", "size", "position", "yaw", "pitch", "color",
+          "obstacle"}},
         {"breakables[]", {"kind", "position", "yaw", "score"}},
         {"extras",
          {"food", "boosters", "ragdolls", "bones", "coins", "gates", "dragables", "creatures",
@@ -26,7 +28,7 @@ const std::vector<FileKeys>& level_file_keys() {
 
 const std::vector<FileKeys>& chapter_file_keys() {
     static const std::vector<FileKeys> table = {
-        {"", {"chapter", "start_health", "decrease_per_minute", "dogs", "levels"}},
+        {"", {"chapter", "start_health", "decrease_per_minute", "levels"}},
     };
     return table;
 }

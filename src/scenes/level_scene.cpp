@@ -13,10 +13,12 @@
 #include "level/score_of_breaking_object.h"
 #include "scenes/assets.h"
 #include "scenes/breakable_builder.h"
+#include "scenes/breeds.h"
 #include "scenes/carry_builder.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
 #include "scenes/dog_builder.h"
+#include "scenes/furniture.h"
 #include "scenes/house_ads.h"
 #include "scenes/level_content.h"
 #include "scenes/level_hud.h"
@@ -160,6 +162,15 @@ PropData parse_prop(const DataReader& at, const nlohmann::json& o, size_t i) {
     p.pitch = at.get_float(o, "pitch", 0);
     p.color = get_color(at, o, "color", p.color);
     p.obstacle = at.get_bool(o, "obstacle", false);
+    p.look = at.get_text(o, "look", "");
+    if (!p.look.empty() && !prop_look(p.look, p.size, p.color, {0, 0, 1})) {
+        std::string looks;
+        for (const std::string& l : prop_look_names()) looks += (looks.empty() ? "" : ", ") + l;
+        at.reject("look", "\"" + p.look + "\" is no look (" + looks + ")",
+                  "it is drawn as its plain shape");
+        p.look.clear();
+    }
+    p.surface = get_surface(at, o, "surface", p.surface);
     return p;
 }
 
@@ -273,26 +284,20 @@ LevelData parse_level_json(const DataReader& r, const nlohmann::json& j,
 
 struct ChapterFile {
     float start_health, decrease_per_minute;
-    std::vector<std::string> dogs, levels;
+    std::vector<std::string> levels;
 };
 
 // A chapter file's fields; `own` names the chapter's own level files, which
 // stand in for a list that is missing, empty or of no use.
 ChapterFile parse_chapter(const DataReader& r, const nlohmann::json& j, const std::string& own) {
     const LevelSceneData plain;
-    ChapterFile c{plain.start_health, plain.decrease_per_minute, {}, {}};
+    ChapterFile c{plain.start_health, plain.decrease_per_minute, {}};
     r.unknown_keys(j, "", keys_at(chapter_file_keys(), ""));
     c.start_health = float(r.within(r.get_float(j, "start_health", plain.start_health),
                                     "start_health", limits::start_health, plain.start_health));
     c.decrease_per_minute =
         float(r.within(r.get_float(j, "decrease_per_minute", plain.decrease_per_minute),
                        "decrease_per_minute", limits::health_drain, plain.decrease_per_minute));
-    const nlohmann::json& dogs = list(r, j, "dogs");
-    for (size_t i = 0; i < dogs.size(); ++i)
-        if (dogs[i].is_string())
-            c.dogs.push_back(dogs[i].get<std::string>());
-        else
-            r.reject("dogs[" + std::to_string(i) + "]", "must be a dog's name", "it is left out");
     auto own_file = [&](size_t i) {
         return "levels/" + own + "_" + std::to_string(i + 1) + ".json";
     };
@@ -326,7 +331,8 @@ ChapterFile parse_chapter(const DataReader& r, const nlohmann::json& j, const st
     return c;
 }
 
-// The chapter file: the level's health figures, the dogs and the level files.
+// The chapter file: the level's health figures and the level files. The dogs
+// are the breeds file's, in shop order.
 std::vector<std::string> read_chapter_file(LevelSceneData& data) {
     const std::string own = data.chapter == 0 ? "house" : "joyland";
     const std::string file = "scenes/" + own + ".json";
@@ -337,12 +343,11 @@ std::vector<std::string> read_chapter_file(LevelSceneData& data) {
         ChapterFile c = parse_chapter(r, j, own);
         data.start_health = c.start_health;
         data.decrease_per_minute = c.decrease_per_minute;
-        data.dogs = std::move(c.dogs);
         level_files = std::move(c.levels);
     } catch (const DataError& e) {
         eng::log(std::string("level data: ") + e.what() + "; using a plain chapter");
     }
-    if (data.dogs.empty()) data.dogs = {"Dog1", "Dog2", "Dog3", "Dog4"};
+    for (const DogBreed& b : breeds().dogs) data.dogs.push_back(b.name);
     return level_files;
 }
 
@@ -370,7 +375,7 @@ std::vector<std::string> check_data_file(const std::string& path) {
         const nlohmann::json j = read_json_file(path);
         const DataReader r{path, problems};
         // A chapter file lists its levels; a level file holds none.
-        if (j.contains("levels") || j.contains("start_health") || j.contains("dogs"))
+        if (j.contains("levels") || j.contains("start_health"))
             parse_chapter(r, j, fs::path(path).stem().string());
         else
             parse_level_json(r, j, path);
@@ -460,7 +465,7 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     for (auto& d : dog_models) build_tether(s, d.get(), coinfx);
     gh->barking = game_clip("bark");
     gh->barking_shoot = game_clip("bark_shoot");
-    gh->completelevel = game_clip("complete");
+    gh->completelevel = game_clip(data.chapter == 0 ? "complete_house" : "complete_joyland");
     gh->hit = game_clip("hit");
     gh->bone = game_clip("bone");
     gh->coin_sound = game_clip("coin");
@@ -470,8 +475,10 @@ void build_level_scene(eng::Scene& s, const LevelSceneData& data) {
     gh->people = game_clip("people");
     gh->dog = game_clip("dog");
     gh->cat = game_clip("cat");
-    // What breaks in each chapter: the house's crates, pots, toys and fruit;
-    // the fair's crates, pots, crystals and pumpkins.
+    // What breaks in each chapter, any of it with any of its chapter's
+    // smashes: the house's crates, pots, toys and fruit (wood, china, plastic,
+    // rubble); the fair's crates, pots, crystals and pumpkins (glass, wood,
+    // china, rubble).
     const char* const house[] = {"break_2", "break_3", "break_4", "break_5"};
     const char* const fair[] = {"break_1", "break_2", "break_3", "break_5"};
     gh->breakinSounds.clear();

@@ -38,6 +38,8 @@ struct PropData {
     float pitch = 0;  // tips a slab into a ramp
     eng::Vec4 color{0.6f, 0.6f, 0.6f, 1};
     bool obstacle = false;
+    std::string look;                            // furniture.h's look, or "" for the plain shape
+    eng::Surface surface = eng::Surface::Plain;  // of the plain shape
 };
 
 struct BreakableData {

@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "scenes/assets.h"
+#include "scenes/breeds.h"
 #include "scenes/shapes.h"
 
 using eng::Object;
@@ -12,30 +13,6 @@ using eng::Vec3;
 using eng::Vec4;
 
 namespace {
-
-enum class Ears { Floppy, Pointed, Big };
-enum class Tail { Long, Curled, Stub, Bushy };
-
-struct Breed {
-    const char* name;
-    unsigned coat, belly, patch, ears_color;
-    float leg, body_len, body_h, head;
-    Ears ears;
-    Tail tail;
-    bool saddle;  // a dark patch over the back
-};
-
-// Shop order. Each reads at a glance: colours, leg length, ears and tail.
-const Breed kBreeds[4] = {
-    {"Beagle", 0xc8843e, 0xf4efe6, 0x2a2420, 0x8a4f22, 0.24f, 0.62f, 0.3f, 0.3f, Ears::Floppy,
-     Tail::Long, true},
-    {"Husky", 0x7f8793, 0xf2f2f2, 0x3b4048, 0x5d6570, 0.32f, 0.7f, 0.32f, 0.32f, Ears::Pointed,
-     Tail::Curled, true},
-    {"Corgi", 0xe08a2e, 0xfbf6ee, 0xe08a2e, 0xd07a22, 0.12f, 0.66f, 0.3f, 0.3f, Ears::Big,
-     Tail::Stub, false},
-    {"Shepherd", 0xb07a3c, 0xd9b07a, 0x1f1a17, 0x2a211c, 0.36f, 0.78f, 0.34f, 0.34f, Ears::Pointed,
-     Tail::Bushy, true},
-};
 
 const Vec4 kBlack = rgb(0x151515);
 const Vec4 kWhite = rgb(0xf5f5f0);
@@ -60,9 +37,9 @@ std::shared_ptr<const eng::ClipSet> rig_clips(const std::string& rig) {
 }
 
 Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
-    const Breed& b = kBreeds[wrap4(dog)];
-    const Vec4 coat = rgb(b.coat), belly = rgb(b.belly), patch = rgb(b.patch);
-    Object* m = group(s, parent, std::string(b.name) + "Model");
+    const DogBreed& b = breeds().dogs[size_t(wrap4(dog))];
+    const Vec4 coat = b.coat, belly = b.belly, patch = b.patch;
+    Object* m = group(s, parent, b.name + "Model");
     const float back = b.leg + b.body_h;         // height of the top of the back
     const float mid = b.leg + b.body_h * 0.45f;  // height of the body's middle
     const float half = b.body_len / 2;
@@ -88,7 +65,7 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     constexpr float kBend = 20;
     const float ankle = 0.035f;
     const float seg = (hips - ankle) / (2 * std::cos(glm::radians(kBend)));
-    const Vec4 paw_color = b.ears == Ears::Pointed && b.patch == 0x3b4048 ? kWhite : belly;
+    const Vec4 paw_color = b.white_paws ? kWhite : belly;
     for (const char* leg : {"FL", "FR", "HL", "HR"}) {
         const float x = leg[1] == 'L' ? -0.1f : 0.1f;
         const bool front = leg[0] == 'F';
@@ -108,7 +85,7 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     Object* head = group(s, body, "Head", {0, back - mid - 0.02f, -rear + half * 0.9f});
     const Vec3 o{0, h * 0.37f, 0.1f};  // the skull's middle, from the neck
     shape(s, head, "Skull", Shape::Sphere, o, {h, h * 0.92f, h}, coat);
-    const Vec4 muzzle = b.patch == 0x3b4048 ? kWhite : belly;
+    const Vec4 muzzle = b.white_muzzle ? kWhite : belly;
     shape(s, head, "Muzzle", Shape::Sphere, o + Vec3(0, -h * 0.1f, h * 0.45f),
           {h * 0.55f, h * 0.36f, h * 0.7f}, muzzle);
     shape(s, head, "Nose", Shape::Sphere, o + Vec3(0, -h * 0.02f, h * 0.8f),
@@ -126,7 +103,7 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
             case Ears::Floppy: {
                 Object* ear = group(s, head, side, o + Vec3(x * h * 0.45f, h * 0.25f, -h * 0.05f));
                 shape(s, ear, "Ear", Shape::Sphere, {x * h * 0.05f, -h * 0.35f, 0},
-                      {h * 0.2f, h * 0.75f, h * 0.42f}, rgb(b.ears_color), {0, 0, x * 12});
+                      {h * 0.2f, h * 0.75f, h * 0.42f}, b.ears_colour, {0, 0, x * 12});
                 break;
             }
             case Ears::Pointed:
@@ -137,7 +114,7 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
                 shape(
                     s, ear, "Ear", Shape::Cone, {x * h * 0.04f, h * (big ? 0.27f : 0.2f), 0},
                     {h * (big ? 0.42f : 0.3f), h * (big ? 0.62f : 0.45f), h * (big ? 0.2f : 0.18f)},
-                    rgb(b.ears_color), {0, 0, -x * (big ? 18 : 12)});
+                    b.ears_colour, {0, 0, -x * (big ? 18 : 12)});
                 break;
             }
         }
@@ -178,27 +155,10 @@ Object* add_dog_model(eng::Scene& s, Object* parent, int dog) {
     return m;
 }
 
-namespace {
-
-struct Owner {
-    const char* name;
-    unsigned skin, hair, top, legs, shoes;
-    bool long_hair, skirt, hat, old;
-};
-
-const Owner kOwners[4] = {
-    {"Emma", 0xf1c9a5, 0x6b3e1f, 0xe8678a, 0x3b5b9a, 0xffffff, true, false, false, false},
-    {"Oliver", 0xd9a27a, 0x1d1a18, 0x3a78d8, 0xc8b27a, 0x444444, false, false, true, false},
-    {"Grandpa Joe", 0xeec3a0, 0xe8e8e8, 0x7d8a6a, 0x5a4634, 0x2b1d14, false, false, true, true},
-    {"Mia", 0xa8704a, 0xf0cf60, 0x69c24e, 0x69c24e, 0xd94c4c, true, true, false, false},
-};
-
-}  // namespace
-
 Object* add_owner_model(eng::Scene& s, Object* parent, int owner) {
-    const Owner& o = kOwners[wrap4(owner)];
-    const Vec4 skin = rgb(o.skin), hair = rgb(o.hair), top = rgb(o.top), legs = rgb(o.legs);
-    Object* m = group(s, parent, std::string(o.name) + "Model");
+    const OwnerLook& o = breeds().owners[size_t(wrap4(owner))];
+    const Vec4 skin = o.skin, hair = o.hair, top = o.top, legs = o.legs;
+    Object* m = group(s, parent, o.name + "Model");
     const float hip = o.old ? 0.82f : 0.86f;
     // Legs hang from the hips with the knee a little forward, so a stride can
     // reach; the upper body turns about the hips, arms about the shoulders.
@@ -213,7 +173,7 @@ Object* add_owner_model(eng::Scene& s, Object* parent, int owner) {
             o.skirt ? Vec3(0.09f, seg + 0.04f, 0.09f) : Vec3(0.14f, seg + 0.04f, 0.14f);
         shape(s, thigh, "Leg", Shape::Cylinder, {0, -seg / 2, 0}, limb, o.skirt ? skin : legs);
         shape(s, knee, "Shin", Shape::Cylinder, {0, -seg / 2, 0}, limb, o.skirt ? skin : legs);
-        shape(s, foot, "Shoe", Shape::Box, {0, -0.02f, 0.04f}, {0.13f, 0.08f, 0.26f}, rgb(o.shoes));
+        shape(s, foot, "Shoe", Shape::Box, {0, -0.02f, 0.04f}, {0.13f, 0.08f, 0.26f}, o.shoes);
     }
     Object* spine = group(s, m, "Spine", {0, hip, 0});
     if (o.skirt) shape(s, spine, "Skirt", Shape::Cone, {0, -0.05f, 0}, {0.55f, 0.5f, 0.45f}, top);

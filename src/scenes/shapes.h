@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/geometry/mesh.h"
 #include "engine/math.h"
-#include "engine/render/mesh.h"
 #include "engine/scene.h"
 
 enum class Shape { Box, Sphere, Cylinder, Cone, Wedge };

@@ -1,9 +1,8 @@
 // The entries of the two shops: four dogs and four owners, each with a name
-// and a price in coins. Prices and owners come from
-// assets/menu/shops.json; the dogs' names are the level scenes' dog models
-// (assets/scenes/house.json "dogs"), so the dog a player buys is the model the
-// level shows. A file or entry that cannot be used is logged and the built-in
-// entries stand in for that shop.
+// and a price in coins. The names are the breeds file's
+// (assets/characters/breeds.json), so the dog a player buys is the model the
+// level shows; the prices come from assets/menu/shops.json. A price list that
+// cannot be used is logged and the built-in prices stand in for that shop.
 #pragma once
 
 #include <string>

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/audio/loudness.h"
+
 namespace {
 
 constexpr float kTau = 6.2831853f;
@@ -80,6 +82,7 @@ void Synth::add(const Note& n) {
         // sample at the inner rate is dear.
         float f = glide_to == n.freq ? n.freq : n.freq * std::pow(glide_to / n.freq, u);
         if (n.vibrato > 0) f *= 1 + n.vibrato * std::sin(kTau * n.vibrato_hz * t);
+        if (n.arch != 0) f *= 1 + n.arch * std::sin(0.5f * kTau * u);
         const float dt = std::min(f / rate, 0.5f);
         phase += dt;
         phase -= std::floor(phase);
@@ -167,20 +170,14 @@ eng::Clip Synth::clip(const std::string& name, float peak) const {
     auto c = std::make_shared<eng::AudioClip>();
     c->name = name;
     c->rate = kRate;
-    // Loudness: the root mean square of the loudest tenth of a second.
+    std::vector<float> finite = v;
     float top = 0;
-    double loud = 0, sum = 0;
-    const size_t window = kRate / 10;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!std::isfinite(v[i])) continue;
-        top = std::max(top, std::abs(v[i]));
-        sum += double(v[i]) * double(v[i]);
-        if (i >= window && std::isfinite(v[i - window]))
-            sum -= double(v[i - window]) * v[i - window];
-        loud = std::max(loud, std::sqrt(std::max(0.0, sum) / double(window)));
+    for (float& x : finite) {
+        if (!std::isfinite(x)) x = 0;
+        top = std::max(top, std::abs(x));
     }
-    constexpr double kLoudness = 0.25;  // -12 dBFS
-    double gain = loud > 0 ? kLoudness / loud : 0;
+    const eng::Loudness l = eng::measure_loudness(finite, 1, kRate);
+    double gain = std::isfinite(l.loudest) ? std::pow(10.0, (kLoudness - l.loudest) / 20) : 0;
     if (top > 0) gain = std::min(gain, double(std::min(peak, kPeak)) / double(top));
     c->samples.reserve(v.size());
     for (float x : v) {

@@ -19,6 +19,7 @@ struct Note {
     float attack = 0.004f, release = 0.03f;  // seconds of linear fade in and out
     float decay = 0;                         // exponential fall, per second
     float vibrato_hz = 0, vibrato = 0;       // vibrato rate and depth (fraction of the pitch)
+    float arch = 0;  // the pitch rises by this fraction to the middle, and falls back by the end
     float cutoff = 1000, cutoff_end = -1, resonance = 0.7f;  // filter, Hz
 };
 
@@ -32,12 +33,13 @@ class Synth {
     void add(const Note& n);
     // The mix at the output rate, as it goes into the clip before scaling.
     std::vector<float> samples() const;
-    // Scales the mix so that its loudest tenth of a second sits at a common
-    // loudness, never letting a peak past `peak` (0 to 1 of full scale; the
-    // default, and the most, is -1 dBFS), and makes the clip.
+    // Scales the mix so that its loudest 400 ms sit at kLoudness (EBU R128
+    // momentary), never letting a peak past `peak` (0 to 1 of full scale;
+    // the default, and the most, is -1 dBFS), and makes the clip.
     eng::Clip clip(const std::string& name, float peak = kPeak) const;
 
     static constexpr float kPeak = 0.89f;
+    static constexpr double kLoudness = -16;  // LUFS
 
   private:
     static constexpr int kOver = 4;

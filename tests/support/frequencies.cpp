@@ -45,3 +45,49 @@ std::vector<double> peak_frequencies(const std::vector<double>& s, size_t n) {
 std::vector<double> peak_frequencies(const std::vector<int16_t>& s, size_t n) {
     return peak_frequencies(std::vector<double>(s.begin(), s.end()), n);
 }
+
+double band_share(const std::vector<int16_t>& s, int rate, double low, double high) {
+    constexpr size_t n = 2048;
+    double in = 0, all = 0;
+    for (size_t at = 0; at < s.size(); at += n / 2) {
+        std::vector<std::complex<double>> x(n);
+        for (size_t i = 0; i < n && at + i < s.size(); ++i)
+            x[i] = double(s[at + i]) * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n)));
+        fft(x);
+        for (size_t b = 1; b < n / 2; ++b) {
+            const double f = double(b) * rate / double(n), e = std::norm(x[b]);
+            all += e;
+            if (f >= low && f <= high) in += e;
+        }
+    }
+    return all > 0 ? in / all : 0;
+}
+
+std::vector<double> pitch_track(const std::vector<int16_t>& s, int rate, double low, double high) {
+    const size_t frame = size_t(rate / 25), hop = size_t(rate / 50);
+    std::vector<double> energy, out;
+    for (size_t at = 0; at + frame <= s.size(); at += hop) {
+        double e = 0;
+        for (size_t i = 0; i < frame; ++i) e += double(s[at + i]) * s[at + i];
+        energy.push_back(e);
+    }
+    const double top = energy.empty() ? 0 : *std::max_element(energy.begin(), energy.end());
+    for (size_t k = 0; k < energy.size(); ++k) {
+        const size_t at = k * hop;
+        if (energy[k] < top / 30) {
+            out.push_back(0);
+            continue;
+        }
+        double best = 0;
+        size_t lag = 0;
+        for (size_t l = size_t(rate / high); l <= size_t(rate / low) && l < frame; ++l) {
+            double c = 0;
+            for (size_t i = 0; i + l < frame; ++i) c += double(s[at + i]) * s[at + i + l];
+            c /= double(frame - l);
+            if (c > best) best = c, lag = l;
+        }
+        const bool clear = lag > 0 && best > 0.3 * energy[k] / double(frame);
+        out.push_back(clear ? double(rate) / double(lag) : 0);
+    }
+    return out;
+}

@@ -91,6 +91,8 @@ std::shared_ptr<const ClipSet> parse_clips(const std::string& text, const std::s
         return set;
     }
     set->leg_units = j.value("unit", "") == "leg";
+    if (const json parts = j.value("leg_parts", json::object()); parts.is_object())
+        set->leg_parts = {parts.value("hip", ""), parts.value("knee", ""), parts.value("paw", "")};
     const json clips = j.value("clips", json::object());
     for (auto& [name, c] : clips.items()) {
         try {
@@ -99,6 +101,11 @@ std::shared_ptr<const ClipSet> parse_clips(const std::string& text, const std::s
             log("animation: clip \"" + name + "\" of " + file + " is left out: " + e.what());
         }
     }
+    for (const auto& [name, c] : set->clips)
+        if (!c.gait.empty() && set->leg_parts.empty()) {
+            log("animation: " + file + " has gaits but no \"leg_parts\"; its feet are not planted");
+            break;
+        }
     for (const json& s : j.value("states", json::array())) {
         try {
             StateDef st;

@@ -10,7 +10,9 @@
 // walk fits a corgi and a shepherd, and a dawdle and a trot.
 //
 // Positions are in metres, or with "unit": "leg" in the model's leg lengths,
-// so that one file fits a corgi and a shepherd alike.
+// so that one file fits a corgi and a shepherd alike. A file with gaits names
+// its legs' parts: "leg_parts": {"hip": "Hip", "knee": "Knee", "paw": "Foot"}
+// makes the gait leg "L" the parts HipL, KneeL and FootL.
 //
 // A rig's file holds its clips, its states and the rules that pick them:
 //   {"clips": {"idle": {"length": 2, "loop": true, "tracks": [
@@ -44,7 +46,7 @@ struct Track {
 };
 
 struct GaitLeg {
-    std::string leg;  // the rig's parts "Leg<leg>" (hip), "Knee<leg>" and "Paw<leg>"
+    std::string leg;  // the rig's leg parts are the set's prefixes (LegParts) + this
     float phase = 0;  // when in the cycle this foot lands
 };
 
@@ -80,9 +82,17 @@ struct Rule {
     int is = -1;  // when set, `when` names an int parameter that must equal it
 };
 
+// What a gait leg's parts are called: each prefix followed by the leg's name
+// ("FL") names the hip or shoulder, the knee under it and the paw under that.
+struct LegParts {
+    std::string hip, knee, paw;
+    bool empty() const { return hip.empty() || knee.empty() || paw.empty(); }
+};
+
 struct ClipSet {
     std::string file;
     bool leg_units = false;
+    LegParts leg_parts;  // the file's "leg_parts"; none: gaits plant no feet
     std::map<std::string, AnimClip> clips;
     std::vector<StateDef> states;
     std::vector<Rule> rules;

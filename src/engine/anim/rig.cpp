@@ -77,14 +77,15 @@ void Rig::bind(Object& root, const ClipSet& set) {
             int found = -1;
             for (size_t i = 0; i < legs_.size(); ++i)
                 if (legs_[i].name == g.leg) found = int(i);
-            Object* knee = root.find("Knee" + g.leg);
-            Object* paw = root.find("Paw" + g.leg);
-            if (found < 0 && knee && paw && part("Leg" + g.leg) >= 0) {
+            const LegParts& p = set.leg_parts;
+            Object* knee = p.empty() ? nullptr : root.find(p.knee + g.leg);
+            Object* paw = p.empty() ? nullptr : root.find(p.paw + g.leg);
+            if (found < 0 && knee && paw && part(p.hip + g.leg) >= 0) {
                 Leg l;
                 l.name = g.leg;
-                l.hip = part("Leg" + g.leg);
-                l.knee = part("Knee" + g.leg);
-                l.paw = part("Paw" + g.leg);
+                l.hip = part(p.hip + g.leg);
+                l.knee = part(p.knee + g.leg);
+                l.paw = part(p.paw + g.leg);
                 l.thigh = glm::length(knee->local_position());
                 l.shin = glm::length(paw->local_position());
                 l.foot = Vec3(to_model * Vec4(paw->position(), 1));

@@ -1,9 +1,10 @@
 // A model's posable parts, found by name under its object, and the pose they
 // were built in. A pose is an offset from that built pose: a rotation turns a
 // part about its own origin (the model puts it at the joint), a position
-// moves it. Parts of a leg are "Leg<name>" at the hip or shoulder, "Knee<name>"
-// under it and "Paw<name>" under that, each segment built pointing straight
-// down its own -y; a gait plants the paws with a two-joint reach.
+// moves it. A leg's parts are named by the clip set's LegParts: the hip or
+// shoulder, the knee under it and the paw under that, each segment built
+// pointing straight down its own -y; a gait plants the paws with a two-joint
+// reach.
 //
 // A gait's stride follows its pace as animals' do (dynamic similarity: at
 // the same v^2 / (g * leg) every size takes strides of the same number of leg

@@ -2,7 +2,9 @@
 // audio listeners. Sources and listeners are components (source.h, listener.h).
 #pragma once
 
+#include <map>
 #include <memory>
+#include <random>
 
 #include "engine/audio/device.h"
 
@@ -20,11 +22,26 @@ class Audio {
     // Nothing is heard while no listener is enabled.
     void listener_enabled(int delta);
 
+    // The take of `clip` to play now: the clip itself when it has no
+    // variants, else one of them other than the last it played. The choice
+    // has random numbers of its own, so the game's seeded ones are untouched.
+    Clip take(const Clip& clip);
+
+    // Sources that duck go `db` down for `seconds` from now (real time),
+    // gliding down and back up in a tenth of a second.
+    void duck(float db, float seconds);
+    // The gain of a ducking source at this moment: 1 when nothing ducks it.
+    float duck_gain() const;
+
   private:
     void apply();
     std::unique_ptr<AudioDevice> device_;
     float volume_ = 1;
     int listeners_ = 0;
+    std::minstd_rand takes_random_{20240611u};
+    std::map<const AudioClip*, size_t> last_take_;
+    float duck_db_ = 0;
+    double duck_from_ = 0, duck_until_ = 0;
 };
 
 Audio& audio();

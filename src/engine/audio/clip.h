@@ -1,5 +1,6 @@
-// Audio clips: mono 16-bit samples with a name. A long clip (music) may be
-// made on a worker thread instead and heard while it is made (clip_stream.h).
+// Audio clips: 16-bit samples with a name, mono (the effects) or stereo with
+// the channels interleaved (the music). A long clip may be made on a worker
+// thread instead and heard while it is made (clip_stream.h).
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,17 @@ class ClipStream;
 struct AudioClip {
     std::string name;
     int rate = 44100;
+    int channels = 1;  // 1 or 2
     std::vector<int16_t> samples;
     // Set for a clip made later: its samples are there, not in `samples`.
     std::shared_ptr<ClipStream> stream;
-    size_t frames() const;
+    // Takes of the same sound (a call made two or three ways): played as a
+    // one-shot, the clip sounds as one of them, never the one before.
+    std::vector<std::shared_ptr<const AudioClip>> variants;
+    // Decibels the sources that duck (the music, source.h) go down while
+    // this clip plays as a one-shot: a jingle heard over the music.
+    float duck_db = 0;
+    size_t frames() const;  // samples a channel
     float length() const { return rate > 0 ? float(frames()) / float(rate) : 0.0f; }
 };
 using Clip = std::shared_ptr<const AudioClip>;

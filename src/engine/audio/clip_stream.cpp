@@ -6,9 +6,11 @@
 
 namespace eng {
 
-size_t AudioClip::frames() const { return stream ? stream->size() : samples.size(); }
+size_t AudioClip::frames() const {
+    return (stream ? stream->size() : samples.size()) / size_t(std::max(1, channels));
+}
 
-ClipStream::ClipStream(size_t frames, Maker make) : frames_(frames), make_(std::move(make)) {}
+ClipStream::ClipStream(size_t samples, Maker make) : samples_(samples), make_(std::move(make)) {}
 
 ClipStream::~ClipStream() {
     closing_ = true;
@@ -17,7 +19,7 @@ ClipStream::~ClipStream() {
 
 void ClipStream::start() {
     std::call_once(started_, [this] {
-        buf_.assign(frames_, 0);
+        buf_.assign(samples_, 0);
         worker_ = std::thread([this] {
             if (make_) make_(*this);
             // Whatever the maker left unmade stays silent.

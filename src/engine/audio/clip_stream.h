@@ -15,9 +15,10 @@ namespace eng {
 
 class ClipStream {
   public:
-    // `make` runs on the worker and hands its samples in order to `put`.
+    // `make` runs on the worker and hands its samples in order to `put`;
+    // `samples` counts every channel's.
     using Maker = std::function<void(ClipStream&)>;
-    ClipStream(size_t frames, Maker make);
+    ClipStream(size_t samples, Maker make);
     ~ClipStream();
     ClipStream(const ClipStream&) = delete;
     ClipStream& operator=(const ClipStream&) = delete;
@@ -26,7 +27,7 @@ class ClipStream {
     // only then: a clip no device plays (headless, or with no sound card)
     // holds none.
     void start();
-    size_t size() const { return frames_; }
+    size_t size() const { return samples_; }
     // Samples [0, ready()) are made and stay as they are; none before start().
     size_t ready() const { return ready_.load(std::memory_order_acquire); }
     const int16_t* data() const { return buf_.data(); }
@@ -38,7 +39,7 @@ class ClipStream {
     bool put(const int16_t* v, size_t n);
 
   private:
-    size_t frames_;
+    size_t samples_;
     std::vector<int16_t> buf_;
     Maker make_;
     std::atomic<size_t> ready_{0};

@@ -2,6 +2,7 @@
 // headless runs and tests, which keeps a list of everything that played.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,12 @@ namespace eng {
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
-    // Starts a voice; `source` names the audio source for the record. A
-    // voice with a place in the world is heard from there, panned and
-    // fading with distance; one without sounds in the middle of the head.
+    // Starts a voice, `from` seconds into the clip; `source` names the
+    // audio source for the record. A voice with a place in the world is
+    // heard from there, panned and fading with distance; one without sounds
+    // in the middle of the head.
     virtual int play(const Clip& clip, float gain, bool loop, const std::string& source,
-                     std::optional<Vec3> at) = 0;
+                     std::optional<Vec3> at, float from = 0) = 0;
     virtual void stop(int voice) = 0;
     virtual void set_gain(int voice, float gain) = 0;
     virtual void set_listener_gain(float gain) = 0;
@@ -33,6 +35,7 @@ struct PlayedSound {
     bool loop;
     float gain;
     std::optional<Vec3> at;  // unset for a voice heard in the head
+    float from = 0;          // seconds into the clip
 };
 
 struct ListenerPose {
@@ -42,13 +45,14 @@ struct ListenerPose {
 class RecordingDevice : public AudioDevice {
   public:
     int play(const Clip& clip, float gain, bool loop, const std::string& source,
-             std::optional<Vec3> at) override;
+             std::optional<Vec3> at, float from = 0) override;
     void stop(int) override {}
-    void set_gain(int, float) override {}
+    void set_gain(int voice, float g) override { gains[voice] = g; }
     void set_listener_gain(float g) override { listener_gain = g; }
     void set_listener_pose(Vec3 p, Vec3 f, Vec3 u) override { listener = {p, f, u}; }
 
     std::vector<PlayedSound> played;
+    std::map<int, float> gains;  // each voice's gain as last set
     float listener_gain = 1;
     ListenerPose listener;
 

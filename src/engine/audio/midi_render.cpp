@@ -26,6 +26,14 @@ void send(fluid_synth_t* s, const MidiEvent& e) {
         case MidiEvent::Kind::Control:
             fluid_synth_cc(s, e.channel, e.a, e.b);
             break;
+        case MidiEvent::Kind::Drums:
+            fluid_synth_set_channel_type(s, e.channel, CHANNEL_TYPE_DRUM);
+            fluid_synth_bank_select(s, e.channel, 128);
+            fluid_synth_program_change(s, e.channel, 0);
+            break;
+        case MidiEvent::Kind::Release:
+            fluid_synth_set_gen(s, e.channel, GEN_VOLENVRELEASE, float(e.b));
+            break;
     }
 }
 
@@ -75,7 +83,7 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
     const double from = events.empty() ? 0.0 : std::min(0.0, events.front().time);
     const long long first = std::llround(from * rate), last = std::llround(length * rate);
     constexpr int kBlock = 512;
-    float left[kBlock], right[kBlock], mono[kBlock];
+    float left[kBlock], right[kBlock], both[2 * kBlock];
     size_t next = 0;
     bool crowded = false;
     for (long long at = first; at < last;) {
@@ -94,8 +102,11 @@ bool render_midi(const std::string& soundfont, std::vector<MidiEvent> events, do
         // Only what falls from time 0 on is kept.
         const long long keep_from = std::max<long long>(0, -at);
         if (keep_from < n) {
-            for (int i = 0; i < n; ++i) mono[i] = 0.5f * (left[i] + right[i]);
-            if (!sink(mono + keep_from, size_t(n - keep_from))) return true;
+            for (int i = 0; i < n; ++i) {
+                both[2 * i] = left[i];
+                both[2 * i + 1] = right[i];
+            }
+            if (!sink(both + 2 * keep_from, size_t(n - keep_from))) return true;
         }
         at += n;
     }

@@ -2,9 +2,13 @@
 // reclaimed when a new one starts. Buffers are made once per clip. A clip
 // made later (the music) streams: a feeder thread queues its samples as they
 // are made and comes round to the start for a loop, so it wraps seamlessly.
+// The effects also sound in a small room (OpenAL Soft's reverb), which
+// spreads them over both sides as a room does; the music has its own.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -24,8 +28,8 @@ namespace eng {
 namespace {
 
 // Room for a few sounds at once before the limiter has to act: every voice
-// is mixed 6 dB down, and OpenAL Soft's own limiter guards full scale.
-constexpr float kHeadroom = 0.5f;
+// is mixed 1.4 dB down, and OpenAL Soft's own limiter guards full scale.
+constexpr float kHeadroom = 0.85f;
 // A one-shot varies a little from play to play, so that a run of breaks does
 // not sound like a machine; its own random numbers leave the game's alone.
 constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
@@ -36,12 +40,16 @@ constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
 // the room goes quite silent.
 constexpr float kReferenceDistance = 6.0f, kRolloff = 1.5f, kMaxDistance = 30.0f;
 
+// The room: a short, soft reverb, well under the sound itself.
+constexpr float kRoomDecay = 0.9f, kRoomGain = 0.5f;
+
 constexpr int kStreamBuffers = 4;
 constexpr size_t kStreamChunk = 8192;  // samples a buffer; four hold 0.7 s at 44.1 kHz
 
 class OpenAlDevice : public AudioDevice {
   public:
     OpenAlDevice(ALCdevice* dev, ALCcontext* ctx) : dev_(dev), ctx_(ctx) {
+        make_room();
         feeder_ = std::thread([this] { feed_loop(); });
     }
     ~OpenAlDevice() override {
@@ -53,13 +61,15 @@ class OpenAlDevice : public AudioDevice {
         feeder_.join();
         for (auto& [id, src] : voices_) drop(id, src);
         for (auto& [clip, buf] : buffers_) alDeleteBuffers(1, &buf);
+        if (slot_) alDeleteAuxiliaryEffectSlots(1, &slot_);
+        if (effect_) alDeleteEffects(1, &effect_);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(ctx_);
         alcCloseDevice(dev_);
     }
 
-    int play(const Clip& clip, float gain, bool loop, const std::string&,
-             std::optional<Vec3> at) override {
+    int play(const Clip& clip, float gain, bool loop, const std::string&, std::optional<Vec3> at,
+             float from) override {
         std::lock_guard lock(mutex_);
         reclaim();
         if (!clip || clip->frames() == 0) return -1;
@@ -72,6 +82,8 @@ class OpenAlDevice : public AudioDevice {
             gain *= 1 - kGainSpread * 0.5f * (1 + spread(random_));
         }
         alSourcef(src, AL_GAIN, gain);
+        if (slot_ && clip->channels == 1)
+            alSource3i(src, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot_), 0, AL_FILTER_NULL);
         if (at) {
             alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
             alSource3f(src, AL_POSITION, at->x, at->y, at->z);
@@ -84,11 +96,14 @@ class OpenAlDevice : public AudioDevice {
             alSource3f(src, AL_POSITION, 0, 0, 0);
         }
         voices_[++next_] = src;
+        const size_t first =
+            std::min(clip->frames() - 1, size_t(std::max(0.0f, from) * float(clip->rate)));
         if (clip->stream) {
             clip->stream->start();
             Stream& s = streams_[next_];
             s.clip = clip;
             s.loop = loop;
+            s.pos = first * size_t(std::max(1, clip->channels));
             alGenBuffers(kStreamBuffers, s.all.data());
             s.free = s.all;
             s.free_count = kStreamBuffers;
@@ -96,6 +111,7 @@ class OpenAlDevice : public AudioDevice {
         } else {
             alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer(clip)));
             alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            alSourcei(src, AL_SAMPLE_OFFSET, static_cast<ALint>(first));
             alSourcePlay(src);
         }
         return next_;
@@ -130,6 +146,26 @@ class OpenAlDevice : public AudioDevice {
     }
 
   private:
+    // Without room for it on the device, the effects play dry.
+    void make_room() {
+        alGetError();
+        alGenEffects(1, &effect_);
+        alEffecti(effect_, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+        alEffectf(effect_, AL_REVERB_DECAY_TIME, kRoomDecay);
+        alEffectf(effect_, AL_REVERB_GAIN, kRoomGain);
+        // Mostly the diffuse tail, which differs left and right, over the
+        // first reflections, which come back from where the sound was.
+        alEffectf(effect_, AL_REVERB_REFLECTIONS_GAIN, 0.3f);
+        alEffectf(effect_, AL_REVERB_LATE_REVERB_GAIN, 2.5f);
+        alGenAuxiliaryEffectSlots(1, &slot_);
+        alAuxiliaryEffectSloti(slot_, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect_));
+        if (alGetError() == AL_NO_ERROR) return;
+        if (slot_) alDeleteAuxiliaryEffectSlots(1, &slot_);
+        if (effect_) alDeleteEffects(1, &effect_);
+        slot_ = effect_ = 0;
+        alGetError();
+    }
+
     struct Stream {
         Clip clip;
         bool loop = false;
@@ -139,12 +175,17 @@ class OpenAlDevice : public AudioDevice {
         std::array<ALuint, kStreamBuffers> all{};
     };
 
+    // A stereo clip plays its own left and right, unpanned: the music.
+    static ALenum format(const AudioClip& c) {
+        return c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    }
+
     ALuint buffer(const Clip& clip) {
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) return it->second;
         ALuint buf = 0;
         alGenBuffers(1, &buf);
-        alBufferData(buf, AL_FORMAT_MONO16, clip->samples.data(),
+        alBufferData(buf, format(*clip), clip->samples.data(),
                      static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->rate);
         held_.push_back(clip);  // keep the samples alive as long as the buffer
         buffers_[clip.get()] = buf;
@@ -167,10 +208,14 @@ class OpenAlDevice : public AudioDevice {
                 if (!s.loop) break;
                 s.pos = 0;
             }
-            const size_t n = std::min(kStreamChunk, data.ready() - s.pos);
+            // Whole frames only: a stereo buffer's left and right go together.
+            // A voice started far into a clip still being made waits for it.
+            const size_t step = size_t(std::max(1, s.clip->channels));
+            if (data.ready() <= s.pos) break;
+            const size_t n = std::min(kStreamChunk, data.ready() - s.pos) / step * step;
             if (n == 0) break;
             const ALuint b = s.free[size_t(--s.free_count)];
-            alBufferData(b, AL_FORMAT_MONO16, data.data() + s.pos,
+            alBufferData(b, format(*s.clip), data.data() + s.pos,
                          static_cast<ALsizei>(n * sizeof(int16_t)), s.clip->rate);
             alSourceQueueBuffers(src, 1, &b);
             s.pos += n;
@@ -187,7 +232,8 @@ class OpenAlDevice : public AudioDevice {
         auto s = streams_.find(id);
         if (s == streams_.end()) return state == AL_STOPPED;
         // A stream is done once it has queued its last sample and played it.
-        return !s->second.loop && s->second.pos >= s->second.clip->frames() && state == AL_STOPPED;
+        return !s->second.loop && s->second.pos >= s->second.clip->stream->size() &&
+               state == AL_STOPPED;
     }
 
     void drop(int id, ALuint src) {
@@ -222,6 +268,7 @@ class OpenAlDevice : public AudioDevice {
 
     ALCdevice* dev_;
     ALCcontext* ctx_;
+    ALuint effect_ = 0, slot_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool closing_ = false;
@@ -255,9 +302,9 @@ std::unique_ptr<AudioDevice> open_openal_device() {
         log("audio: no sound device could be opened; playing silently");
         return nullptr;
     }
-    // OpenAL Soft's limiter keeps the mix off full scale whatever plays. No
-    // voice feeds an effect (the game has none), so none is given room to.
-    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    // OpenAL Soft's limiter keeps the mix off full scale whatever plays.
+    // Each voice feeds one effect at most: the room.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 1, 0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         log("audio: the sound device refused a context; playing silently");

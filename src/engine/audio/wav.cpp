@@ -24,7 +24,8 @@ uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
 
-bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate,
+               int channels) {
     std::string f;
     const uint32_t bytes = uint32_t(samples.size() * 2);
     f.reserve(44 + bytes);
@@ -33,10 +34,10 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
     f.append("WAVEfmt ", 8);
     put32(f, 16);
     put16(f, 1);  // PCM
-    put16(f, 1);  // mono
+    put16(f, uint16_t(channels));
     put32(f, uint32_t(rate));
-    put32(f, uint32_t(rate) * 2);
-    put16(f, 2);
+    put32(f, uint32_t(rate * channels) * 2);  // bytes a second
+    put16(f, uint16_t(2 * channels));         // bytes a frame
     put16(f, 16);
     f.append("data", 4);
     put32(f, bytes);

@@ -1,4 +1,4 @@
-// Reading and writing clips as 16-bit mono WAV files.
+// Reading and writing clips as 16-bit WAV files.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,9 @@
 namespace eng {
 
 // False (and a log line) when the file cannot be written.
-bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate);
+// `samples` hold the channels interleaved.
+bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate,
+               int channels = 1);
 struct WavFile {
     int rate = 0, channels = 0;
     std::vector<int16_t> samples;  // the channels interleaved

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/geometry/mesh.h"
 #include "engine/math.h"
-#include "engine/render/mesh.h"
 
 namespace eng {
 

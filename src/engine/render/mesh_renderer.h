@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "engine/geometry/mesh.h"
 #include "engine/math.h"
-#include "engine/render/mesh.h"
 
 namespace eng {
 

@@ -8,24 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/surface.h"
 #include "engine/math.h"
 
 namespace eng {
 
-enum class Surface : uint8_t {
-    Plain,      // no pattern: the colour alone
-    Wood,       // floor planks
-    Tiles,      // square tiles with grout
-    Carpet,     // fine pile
-    Wallpaper,  // stripes with a small print
-    Brick,      // courses with mortar
-    Grass,
-    Sand,
-    Path,    // paving slabs
-    Metal,   // painted panels with rivets
-    Fabric,  // a woven upholstery
-};
-inline constexpr int kSurfaceCount = 11;
 inline constexpr int kSurfaceSize = 128;  // pixels a side
 
 // RGBA, kSurfaceSize squared, tiling on both axes.

@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
@@ -41,12 +42,11 @@ ImU32 rgba(Vec4 c, float alpha = 1) {
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
-PopupLook pop_of(const Object& o) {
+PopupLook pop_of(const Object& o, const std::string& swell) {
     const Animator* a = o.get<Animator>();
-    if (!a) return {};
+    if (!a || swell.empty()) return {};
     for (size_t l = 0; l < a->layers.size(); ++l)
-        if (a->state(int(l)) == "ComboScoreAnim")
-            return popup_look(a->state(int(l)), a->normalized_time(int(l)));
+        if (a->state(int(l)) == swell) return popup_look(a->normalized_time(int(l)));
     return {};
 }
 
@@ -226,13 +226,24 @@ struct UiPainter::Impl {
                                 rgba(tinted({1, 1, 1, 1})));
         }
         if (tx && tx->active_and_enabled()) {
-            const PopupLook pop = pop_of(o);
+            const PopupLook pop = pop_of(o, tx->swell_state);
             const Box at{box.min - Vec2(0, pop.rise), box.max - Vec2(0, pop.rise)};
             text(dl, fit, at, tx->text, tx->color * Vec4(1, 1, 1, pop.alpha), tx->font_size,
                  pop.scale);
         }
         for (size_t i = 0; i < o.child_count(); ++i)
             if (!o.child(i)->get<Canvas>()) element(dl, fit, *o.child(i));
+        if (&o == focus().ring()) focus_ring(a, b, fit.scale);
+    }
+
+    // Round the focused control, over everything else: white on a dark edge,
+    // so it shows on the orange buttons and the dark panels alike.
+    static void focus_ring(Vec2 a, Vec2 b, float scale) {
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const float grow = 8 * scale, round = 14 * scale;
+        const ImVec2 lo(a.x - grow, a.y - grow), hi(b.x + grow, b.y + grow);
+        top->AddRect(lo, hi, IM_COL32(25, 30, 60, 230), round, 0, 12 * scale);
+        top->AddRect(lo, hi, IM_COL32(255, 255, 255, 255), round, 0, 6 * scale);
     }
 };
 

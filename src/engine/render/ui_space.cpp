@@ -10,8 +10,8 @@ ScreenFit::ScreenFit(Vec2 ref, Vec2 win, float zoom) {
     scale = std::max(1e-3f, std::min(win.x / ref.x, win.y / ref.y) * zoom);
 }
 
-PopupLook popup_look(const std::string& state, float t) {
-    if (state != "ComboScoreAnim" || t < 0) return {};
+PopupLook popup_look(float t) {
+    if (t < 0) return {};
     if (t >= 1) return {1, 0, 0};
     PopupLook l;
     // Up to 1.4 in the first fifth, then settling back to its size.

@@ -16,14 +16,14 @@ struct ScreenFit {
     Vec2 to_canvas(Vec2 p) const { return p / scale; }
 };
 
-// How a popup label is drawn while it plays "ComboScoreAnim": it swells in,
-// floats up by `rise` canvas units and fades out, and is gone once the state
-// has finished. A label playing anything else is drawn as it is.
+// How a label is drawn `normalized_time` into its swell state
+// (Text::swell_state): it swells in, floats up by `rise` canvas units and
+// fades out, and is gone once the state has finished.
 struct PopupLook {
     float scale = 1;
     float alpha = 1;
     float rise = 0;
 };
-PopupLook popup_look(const std::string& state, float normalized_time);
+PopupLook popup_look(float normalized_time);
 
 }  // namespace eng

@@ -28,14 +28,14 @@ static bool catches_taps(const Object& o) {
     return false;
 }
 
-// Depth first in drawing order: the last match is the one on top.
-static void hit_below(const Object& o, Vec2 p, Object*& top) {
+// Depth first in drawing order.
+static void catchers_below(const Object& o, std::vector<EventSystem::Catcher>& out) {
     if (!o.active_self() || !ui_shown(o)) return;
-    if (catches_taps(o) && ui_box(o).contains(p)) top = const_cast<Object*>(&o);
-    for (size_t i = 0; i < o.child_count(); ++i) hit_below(*o.child(i), p, top);
+    if (catches_taps(o)) out.push_back({const_cast<Object*>(&o), ui_box(o)});
+    for (size_t i = 0; i < o.child_count(); ++i) catchers_below(*o.child(i), out);
 }
 
-Object* EventSystem::hit(const Scene& s, Vec2 point) {
+std::vector<EventSystem::Catcher> EventSystem::catchers(const Scene& s) {
     std::vector<const Object*> roots;
     for (Object* r : ui_roots(s)) roots.push_back(r);
     auto order = [](const Object* o) {
@@ -44,9 +44,16 @@ Object* EventSystem::hit(const Scene& s, Vec2 point) {
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const Object* a, const Object* b) { return order(a) < order(b); });
-    Object* top = nullptr;
-    for (const Object* r : roots) hit_below(*r, point, top);
-    return top;
+    std::vector<Catcher> out;
+    for (const Object* r : roots) catchers_below(*r, out);
+    return out;
+}
+
+Object* EventSystem::hit(const Scene& s, Vec2 point) {
+    const std::vector<Catcher> all = catchers(s);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->box.contains(point)) return it->object;
+    return nullptr;
 }
 
 Object* EventSystem::control_at(const Scene& s, Vec2 point) {
@@ -65,6 +72,7 @@ bool EventSystem::reachable(const Object& control, Object** cover) {
 }
 
 bool EventSystem::tap(Scene& s, Vec2 point) {
+    ++taps;
     Object* o = control_at(s, point);
     if (Slider* sl = o ? o->get<Slider>() : nullptr) return sl->drag_to(point.x);
     Button* b = o ? o->get<Button>() : nullptr;

@@ -13,8 +13,11 @@
 // images on a button are therefore marked as no raycast target.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/rect.h"
 
 namespace eng {
 
@@ -23,7 +26,14 @@ class Scene;
 
 class EventSystem : public ComponentOf<EventSystem> {
   public:
+    struct Catcher {
+        Object* object;
+        Box box;
+    };
     static bool reacting(const Scene& s);
+    // Every element that catches taps, with its box, bottom first: the last
+    // one holding a point is what a tap there hits.
+    static std::vector<Catcher> catchers(const Scene& s);
     // The topmost element under `point` (canvas units) that catches taps, or null.
     static Object* hit(const Scene& s, Vec2 point);
     // The control (button or slider object) that a tap at `point` reaches, or
@@ -36,6 +46,8 @@ class EventSystem : public ComponentOf<EventSystem> {
     // Taps at `point`: clicks the button it reaches, or moves the slider's
     // knob to it. False when nothing reacted.
     static bool tap(Scene& s, Vec2 point);
+    // Taps so far, any scene: the focus ring hides when the pointer is used.
+    static inline long long taps = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object.h"
 #include "engine/ui/event_system.h"
@@ -33,6 +34,16 @@ bool Slider::drag_to(float x) {
     const float w = b.max.x - b.min.x;
     const float t = w > 0 ? std::clamp((x - b.min.x) / w, 0.0f, 1.0f) : 0;
     return drag(min_value + t * (max_value - min_value));
+}
+
+bool Slider::nudge(int dir, float share) {
+    // On the steps' grid, so ten steps of a tenth run from end to end and
+    // land on the values a player would type (0.9, not 0.90000004).
+    const double range = double(max_value) - min_value;
+    if (share <= 0 || range == 0) return drag(value_);
+    const double steps = std::max(1.0, std::round(1.0 / share));
+    const double at = std::round((value_ - min_value) / range * steps) + dir;
+    return drag(float(min_value + range * at / steps));
 }
 
 std::vector<std::string> Slider::action_names() const {

@@ -36,6 +36,9 @@ class Slider final : public ComponentOf<Slider> {
     // box, its track: the knob goes there, from the minimum at the left end
     // to the maximum at the right. The same conditions as drag().
     bool drag_to(float x);
+    // The keys or the pad move it one step of `share` of its range up or down
+    // (`dir` 1 or -1), to the nearest step, as a drag does.
+    bool nudge(int dir, float share);
 
     void add_action(std::string name, std::function<void(float)> run) {
         on_value_changed->push_back({std::move(name), std::move(run)});

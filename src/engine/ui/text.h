@@ -15,6 +15,9 @@ class Text final : public ComponentOf<Text> {
     float font_size = 24;
     // Labels let taps through to what lies beneath unless asked not to.
     bool raycast_target = false;
+    // A state of the label's animator: while it plays, the label swells and
+    // settles (popup_scale). None when empty.
+    std::string swell_state;
 };
 
 }  // namespace eng

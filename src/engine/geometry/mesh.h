@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/surface.h"
 #include "engine/math.h"
-#include "engine/render/surfaces.h"
 
 namespace eng {
 
