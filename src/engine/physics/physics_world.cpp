@@ -680,6 +680,7 @@ void PhysicsWorld::Impl::contacts() {
         while (k < pairs.size() && order(pairs[k], now[i])) ++k;
         const Pair& p = now[i];
         const bool stay = k < pairs.size() && pairs[k].sa == p.sa && pairs[k].sb == p.sb;
+        begun += !stay;
         if (stay && !p.trigger) continue;
         due.push_back({p.a, p.b, p.trigger, stay, p.point, p.normal});
     }
@@ -789,5 +790,6 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, uint32_t layer_m
 
 int PhysicsWorld::object_count() const { return impl_->world.getNumCollisionObjects(); }
 size_t PhysicsWorld::contact_count() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::contacts_begun() const { return impl_->begun; }
 
 }  // namespace eng
