@@ -583,20 +583,22 @@ void PhysicsWorld::Impl::write_back() {
             t.getBasis() == s.written.getBasis())
             continue;
         const Object* p = o->parent();
-        if (!p) {
-            o->set_position(gl(t.getOrigin()));
-            if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
-        } else {
+        Vec3 at = gl(t.getOrigin());
+        Quat turn = gl(t.getRotation());
+        if (p) {
             if (p != parent || p->placement_version() != parent_version) {
                 parent = p;
                 parent_version = p->placement_version();
                 to_parent = glm::inverse(p->world_matrix());
                 parent_turn_back = glm::inverse(p->rotation());
             }
-            o->set_local_position(Vec3(to_parent * Vec4(gl(t.getOrigin()), 1.0f)));
-            if (!b->freeze_rotation())
-                o->set_local_rotation(parent_turn_back * gl(t.getRotation()));
+            at = Vec3(to_parent * Vec4(at, 1.0f));
+            turn = parent_turn_back * turn;
         }
+        if (b->freeze_rotation())
+            o->set_local_position(at);
+        else
+            o->set_local_placement(at, turn);
         s.written = t;
         s.version = o->placement_version();
     }
