@@ -14,9 +14,9 @@ class Engine;
 long long heap_allocations();
 
 // What the level's events change: components come or go, contacts begin or
-// end, routines start or end, analytics events are logged. A frame that
-// changes none of them is one of the steady state, where the dog runs about
-// and nothing new happens.
+// end, the number of routines running, the analytics events logged. A frame
+// that changes none of them is one of the steady state, where the dog runs
+// about and nothing new happens.
 struct LevelMark {
     unsigned components = 0;
     size_t contacts = 0;
