@@ -4,11 +4,8 @@
 // cost shows as a ratio. And the cost of posing the level's characters alone.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/driver.h"
 #include "app/game.h"
@@ -16,24 +13,8 @@
 #include "engine/log.h"
 #include "support/bullet.h"
 #include "support/figures.h"
+#include "support/heap_count.h"
 #include "support/levels.h"
-
-// Every heap allocation in this program is counted, so a benchmark can tell
-// how many a frame makes.
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,17 +59,38 @@ void engine_overhead(benchmark::State& state, LevelId l) {
     state.counters["x"] = in_bullet > 0 ? double(frames.count()) / in_bullet : 0.0;
 }
 
-// The heap allocations of a frame, on average, the bot's own left out.
+// The heap allocations of a frame of the level's steady state, on average,
+// the bot's input included: frames where something happens (a piece breaks
+// off, a sound starts, the level ends) are left out, and counted in the next.
 void frame_allocations(benchmark::State& state, LevelId l) {
+    auto e = start_level(l);
+    auto bot = make_autoplay_driver();
+    for (int i = 0; i < kWarmUp; ++i) bot->before_frame(*e), e->frame(kFrame);
+    long long made = 0, steady = 0;
+    for (auto _ : state) {
+        const LevelMark was = level_mark(*e);
+        const bool done = bot->finished();  // the frame it sees the end it logs it
+        const long long before = heap_allocations();
+        bot->before_frame(*e);
+        e->frame(kFrame);
+        if (level_mark(*e) == was && bot->finished() == done)
+            made += heap_allocations() - before, ++steady;
+    }
+    state.counters["per frame"] = steady ? double(made) / double(steady) : 0.0;
+}
+
+// The heap allocations of every frame, on average, the level's events and
+// the bot's input included.
+void event_allocations(benchmark::State& state, LevelId l) {
     auto e = start_level(l);
     auto bot = make_autoplay_driver();
     for (int i = 0; i < kWarmUp; ++i) bot->before_frame(*e), e->frame(kFrame);
     long long made = 0;
     for (auto _ : state) {
+        const long long before = heap_allocations();
         bot->before_frame(*e);
-        const long long before = allocations.load();
         e->frame(kFrame);
-        made += allocations.load() - before;
+        made += heap_allocations() - before;
     }
     state.counters["per frame"] = double(made) / double(state.iterations());
 }
@@ -117,8 +119,12 @@ int main(int argc, char** argv) {
             ->Iterations(kFrames);
         benchmark::RegisterBenchmark(("allocations " + l.label()).c_str(), frame_allocations, l)
             ->Iterations(kFrames);
+        benchmark::RegisterBenchmark(("event allocations " + l.label()).c_str(), event_allocations,
+                                     l)
+            ->Iterations(kFrames);
     }
     return run_figures(argc, argv,
                        {{"engine overhead vs bullet worst", "engine overhead vs bullet ", ""},
-                        {"allocations worst", "allocations ", ""}});
+                        {"allocations worst", "allocations ", ""},
+                        {"event allocations worst", "event allocations ", ""}});
 }

@@ -113,5 +113,8 @@ int main(int argc, char** argv) {
          {"scale 10000 over 1000 pieces", "scale ms 10000 pieces", "scale ms 1000 pieces"},
          // Bullet's own growth, which the game's cannot be below.
          {"bare bullet 10000 over 1000 pieces", "bare bullet ms 10000 pieces",
-          "bare bullet ms 1000 pieces"}});
+          "bare bullet ms 1000 pieces"},
+         // 1 when what the engine adds per piece grows as Bullet does.
+         {"scale growth vs bare bullet", "scale 10000 over 1000 pieces",
+          "bare bullet 10000 over 1000 pieces"}});
 }

@@ -76,7 +76,9 @@ int run_figures(int argc, char** argv, const std::vector<RatioFigure>& ratios) {
             reporter.failed = true;
             continue;
         }
-        print_figure(r.name, {over / base->second.value, "x"});
+        const Figure ratio{over / base->second.value, "x"};
+        reporter.figures[r.name] = ratio;  // for the ratios after it
+        print_figure(r.name, ratio);
     }
     benchmark::Shutdown();
     return reporter.failed ? 1 : 0;

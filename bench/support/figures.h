@@ -12,7 +12,8 @@
 // A figure made of two others: the largest figure whose name starts with
 // `over`, divided by the figure named `base` followed by the same rest of the
 // name ("level frame ms house 4" over "bare bullet frame ms house 4"). With
-// no base, the largest figure itself, in its own unit (the worst level).
+// no base, the largest figure itself, in its own unit (the worst level). A
+// ratio may be made of the ratios listed before it.
 struct RatioFigure {
     std::string name;
     std::string over;

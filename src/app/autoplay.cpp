@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/driver.h"
 #include "engine/animal/animal_controller.h"
@@ -64,6 +65,11 @@ class Autoplay : public Driver {
     double escape_until_ = 0;
     float escape_turn_ = 90;
     int stuck_count_ = 0;
+    // Lists filled afresh each frame, kept for their room.
+    std::vector<ObjectBreakingDetection*> breakables_;
+    std::vector<Eat_Trigger*> meals_;
+    std::vector<booster*> boosters_;
+    std::vector<eng::Object*> candidates_;
 };
 
 bool in_level_scene(eng::Engine& e) { return is_level_scene(e.scenes.current()); }
@@ -95,7 +101,8 @@ eng::Object* Autoplay::pick_target(eng::Engine& e, eng::Object* dog) {
     if (!row) return nullptr;
     eng::Object* best = nullptr;
     float best_d = 1e9f;
-    for (ObjectBreakingDetection* b : e.scene.find_all<ObjectBreakingDetection>()) {
+    e.scene.find_all(breakables_);
+    for (ObjectBreakingDetection* b : breakables_) {
         eng::Object* o = b->object();
         auto* shape = o->get<eng::MeshCollider>();
         auto* score = o->get<ScoreOfBreakingObject>();
@@ -132,19 +139,21 @@ eng::Object* Autoplay::detour(eng::Engine& e, const Gameplay_Handler& gh, eng::O
         return best;
     };
     if (gh.playerHealth < kHungry) {
-        std::vector<eng::Object*> food;
-        for (Eat_Trigger* f : e.scene.find_all<Eat_Trigger>()) food.push_back(f->object());
-        if (eng::Object* meal = nearest(food, 1e9f)) {
+        e.scene.find_all(meals_);
+        candidates_.clear();
+        for (Eat_Trigger* f : meals_) candidates_.push_back(f->object());
+        if (eng::Object* meal = nearest(candidates_, 1e9f)) {
             if (glm::length(planar(meal->position() - dog->position())) < 0.6f)
                 skipped_[meal] = now + 4;
             return meal;
         }
     }
-    std::vector<eng::Object*> unspent;
-    for (booster* b : e.scene.find_all<booster>())
+    e.scene.find_all(boosters_);
+    candidates_.clear();
+    for (booster* b : boosters_)
         if (auto* box = b->object()->get<eng::BoxCollider>(); box && box->enabled())
-            unspent.push_back(b->object());
-    return nearest(unspent, kPassing);
+            candidates_.push_back(b->object());
+    return nearest(candidates_, kPassing);
 }
 
 // Whether the dog's body can go `len` along `dir` at knee and chest height,
@@ -184,18 +193,20 @@ void Autoplay::before_frame(eng::Engine& e) {
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     if (!gh) return;
     if (gh != level_) level_ = gh, level_start_ = e.time.real_time;
-    const std::string after =
-        " after " + std::to_string(int(e.time.real_time - level_start_)) + " s";
+    const auto after = [&] {
+        return " after " + std::to_string(int(e.time.real_time - level_start_)) + " s";
+    };
     if (gh->Levelcomplete && gh->Levelcomplete->active_self()) {
         finished_ = true;
         finished_at_ = e.time.real_time;
-        eng::log("autoplay: level complete" + after + ", score " + std::to_string(gh->scoreCount));
+        eng::log("autoplay: level complete" + after() + ", score " +
+                 std::to_string(gh->scoreCount));
         return;
     }
     if (gh->Levelfailed && gh->Levelfailed->active_self()) {
         finished_ = failed_ = true;
         finished_at_ = e.time.real_time;
-        eng::log("autoplay: level failed" + after);
+        eng::log("autoplay: level failed" + after());
         return;
     }
     eng::Object* dog = active_dog(*gh);

@@ -70,6 +70,11 @@ void Object::set_local_rotation(Quat q) {
     rot_ = glm::normalize(q);
     mark_dirty();
 }
+void Object::set_local_placement(Vec3 p, Quat q) {
+    pos_ = p;
+    rot_ = glm::normalize(q);
+    mark_dirty();
+}
 void Object::set_local_scale(Vec3 s) {
     scale_ = s;
     mark_dirty();

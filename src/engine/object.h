@@ -52,6 +52,9 @@ class Object : public Lifetime {
     Vec3 local_scale() const { return scale_; }
     void set_local_position(Vec3 p);
     void set_local_rotation(Quat q);
+    // Both at once: the children hear of it once, for code that places
+    // thousands of objects a frame (bodies, a rig's parts).
+    void set_local_placement(Vec3 p, Quat q);
     void set_local_scale(Vec3 s);
     Vec3 position() const;
     Quat rotation() const;

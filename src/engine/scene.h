@@ -41,10 +41,16 @@ class Scene {
     template <class T>
     std::vector<T*> find_all(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (auto& r : roots_)
-            if (include_inactive || r->active_self())
-                for (T* t : r->get_all_in_children<T>(include_inactive)) out.push_back(t);
+        find_all(out, include_inactive);
         return out;
+    }
+    // The same into `out`, emptied first: a caller that asks every frame
+    // keeps one list and its room.
+    template <class T>
+    void find_all(std::vector<T*>& out, bool include_inactive = false) const {
+        out.clear();
+        for (auto& r : roots_)
+            if (include_inactive || r->active_self()) r->collect(out, include_inactive);
     }
 
     // While building, lifecycle calls wait until end_build(), so builders can

@@ -225,7 +225,9 @@ void HouseAds::close_video() {
 void HouseAds::show_video(eng::AdScreens& ads) {
     if (!video) return;
     video->set_active(ads.showing_rewarded());
-    if (video_left) video_left->text = with_seconds(video_countdown, ads.rewarded_left());
+    // Only a shown countdown is written: a frame without the video makes no text.
+    if (video_left && ads.showing_rewarded())
+        video_left->text = with_seconds(video_countdown, ads.rewarded_left());
 }
 
 void HouseAds::on_update() {

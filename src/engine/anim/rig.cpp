@@ -184,8 +184,8 @@ void Rig::apply(const Pose& p) const {
     for (size_t i = 0; i < parts_.size(); ++i) {
         Object* o = parts_[i].obj.get();
         if (!o) continue;
-        o->set_local_rotation(parts_[i].rest_rot * p.parts[i].rot);
-        o->set_local_position(parts_[i].rest_pos + p.parts[i].pos);
+        o->set_local_placement(parts_[i].rest_pos + p.parts[i].pos,
+                               parts_[i].rest_rot * p.parts[i].rot);
     }
     if (legs_.empty() || !root_) return;
     const Mat4 to_model = glm::inverse(root_->world_matrix());

@@ -195,6 +195,7 @@ struct PhysicsWorld::Impl {
     std::vector<SpringJoint*> joints;
     std::unordered_map<const Object*, RigidBody*> body_on;
     std::vector<Pair> pairs;  // touching after the last step, sorted by (sa, sb)
+    size_t begun = 0;         // pairs that began touching, ever
     // Scratch room of contacts(), kept so that a steady step allocates nothing.
     std::vector<Pair> found;
     std::vector<Delivery> due;

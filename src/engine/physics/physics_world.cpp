@@ -583,20 +583,22 @@ void PhysicsWorld::Impl::write_back() {
             t.getBasis() == s.written.getBasis())
             continue;
         const Object* p = o->parent();
-        if (!p) {
-            o->set_position(gl(t.getOrigin()));
-            if (!b->freeze_rotation()) o->set_rotation(gl(t.getRotation()));
-        } else {
+        Vec3 at = gl(t.getOrigin());
+        Quat turn = gl(t.getRotation());
+        if (p) {
             if (p != parent || p->placement_version() != parent_version) {
                 parent = p;
                 parent_version = p->placement_version();
                 to_parent = glm::inverse(p->world_matrix());
                 parent_turn_back = glm::inverse(p->rotation());
             }
-            o->set_local_position(Vec3(to_parent * Vec4(gl(t.getOrigin()), 1.0f)));
-            if (!b->freeze_rotation())
-                o->set_local_rotation(parent_turn_back * gl(t.getRotation()));
+            at = Vec3(to_parent * Vec4(at, 1.0f));
+            turn = parent_turn_back * turn;
         }
+        if (b->freeze_rotation())
+            o->set_local_position(at);
+        else
+            o->set_local_placement(at, turn);
         s.written = t;
         s.version = o->placement_version();
     }
@@ -680,6 +682,7 @@ void PhysicsWorld::Impl::contacts() {
         while (k < pairs.size() && order(pairs[k], now[i])) ++k;
         const Pair& p = now[i];
         const bool stay = k < pairs.size() && pairs[k].sa == p.sa && pairs[k].sb == p.sb;
+        begun += !stay;
         if (stay && !p.trigger) continue;
         due.push_back({p.a, p.b, p.trigger, stay, p.point, p.normal});
     }
@@ -789,5 +792,6 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, uint32_t layer_m
 
 int PhysicsWorld::object_count() const { return impl_->world.getNumCollisionObjects(); }
 size_t PhysicsWorld::contact_count() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::contacts_begun() const { return impl_->begun; }
 
 }  // namespace eng

@@ -57,6 +57,8 @@ class PhysicsWorld {
     int object_count() const;
     // Pairs touching after the last step.
     size_t contact_count() const;
+    // Pairs that began touching since the world was made.
+    size_t contacts_begun() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -275,14 +275,19 @@ void Tweens::unlist(const TweenNode* n) {
 }
 
 void Tweens::update(float dt) {
-    // Tweens made by callbacks during this pass start with the next one.
-    const std::vector<std::shared_ptr<TweenNode>> now = playing_;
+    // Tweens made by callbacks during this pass start with the next one. The
+    // pass's list keeps its room from frame to frame; a pass started from a
+    // callback finds it taken and makes its own.
+    std::vector<std::shared_ptr<TweenNode>> now = std::move(pass_);
+    now.assign(playing_.begin(), playing_.end());
     for (auto& n : now) {
         if (n->killed || n->finished) continue;
         Step st;
         advance(*n, dt, false, st);
         if (st.dead) n->killed = true;
     }
+    now.clear();
+    pass_ = std::move(now);
     std::erase_if(playing_, [](auto& p) { return p->killed || p->finished; });
 }
 

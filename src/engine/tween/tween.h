@@ -82,6 +82,7 @@ class Tweens {
     friend class Sequence;
     void unlist(const TweenNode* n);
     std::vector<std::shared_ptr<TweenNode>> playing_;
+    std::vector<std::shared_ptr<TweenNode>> pass_;  // update()'s copy of playing_
 };
 
 // The running engine's tweens.
