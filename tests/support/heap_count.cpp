@@ -1,17 +1,18 @@
 #include "support/heap_count.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "engine/engine.h"
 
 namespace {
-std::atomic<long long> allocations{0};
+// Each thread's own: a frame is what the game's thread does, and the music is
+// made on a worker thread of its own meanwhile.
+thread_local long long allocations = 0;
 }
 
 void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -19,7 +20,7 @@ void* operator new[](std::size_t n) { return operator new(n); }
 // The library's own no-throw calls (a stable sort's buffer) come here too, so
 // that what they take is given back to the same heap.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
@@ -30,7 +31,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-long long heap_allocations() { return allocations.load(std::memory_order_relaxed); }
+long long heap_allocations() { return allocations; }
 
 LevelMark level_mark(const eng::Engine& e) {
     const eng::KeptEvents* kept = e.analytics->kept();

@@ -10,7 +10,7 @@ namespace eng {
 class Engine;
 }
 
-// Allocations through operator new since the program started.
+// Allocations through operator new by the calling thread since it started.
 long long heap_allocations();
 
 // What the level's events change: components come or go, contacts begin or

@@ -36,17 +36,26 @@ static void catchers_below(const Object& o, std::vector<EventSystem::Catcher>& o
 }
 
 std::vector<EventSystem::Catcher> EventSystem::catchers(const Scene& s) {
-    std::vector<const Object*> roots;
-    for (Object* r : ui_roots(s)) roots.push_back(r);
+    std::vector<Catcher> out;
+    catchers(s, out);
+    return out;
+}
+
+void EventSystem::catchers(const Scene& s, std::vector<Catcher>& out) {
+    static thread_local std::vector<Object*> roots;  // kept: asked every frame
+    ui_roots(s, roots);
     auto order = [](const Object* o) {
         const Canvas* c = o->get<Canvas>();
         return c ? c->sort_order : 0;
     };
-    std::stable_sort(roots.begin(), roots.end(),
-                     [&](const Object* a, const Object* b) { return order(a) < order(b); });
-    std::vector<Catcher> out;
+    // By canvas order, keeping the tree's order among equals: an insertion
+    // sort over a handful of canvases, since stable_sort's buffer would come
+    // from the heap every frame.
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && order(roots[j]) < order(roots[j - 1]); --j)
+            std::swap(roots[j], roots[j - 1]);
+    out.clear();
     for (const Object* r : roots) catchers_below(*r, out);
-    return out;
 }
 
 Object* EventSystem::hit(const Scene& s, Vec2 point) {

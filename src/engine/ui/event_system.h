@@ -34,6 +34,8 @@ class EventSystem : public ComponentOf<EventSystem> {
     // Every element that catches taps, with its box, bottom first: the last
     // one holding a point is what a tap there hits.
     static std::vector<Catcher> catchers(const Scene& s);
+    // The same into `out`, which keeps its room from call to call.
+    static void catchers(const Scene& s, std::vector<Catcher>& out);
     // The topmost element under `point` (canvas units) that catches taps, or null.
     static Object* hit(const Scene& s, Vec2 point);
     // The control (button or slider object) that a tap at `point` reaches, or

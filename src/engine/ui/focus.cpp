@@ -75,9 +75,17 @@ const Way kWays[] = {{{{"left", "pad dpleft"}}, {-1, 0}},
 
 std::vector<Object*> focusable_controls(const Scene& s) {
     std::vector<Object*> out;
-    if (!EventSystem::reacting(s)) return out;
-    // One walk for all: what a tap on each control's middle would hit.
-    const std::vector<EventSystem::Catcher> all = EventSystem::catchers(s);
+    focusable_controls(s, out);
+    return out;
+}
+
+void focusable_controls(const Scene& s, std::vector<Object*>& out) {
+    out.clear();
+    if (!EventSystem::reacting(s)) return;
+    // One walk for all: what a tap on each control's middle would hit. Kept
+    // between frames, so that a frame allocates nothing.
+    static thread_local std::vector<EventSystem::Catcher> all;
+    EventSystem::catchers(s, all);
     for (size_t i = 0; i < all.size(); ++i) {
         Object* o = all[i].object;
         if (!usable(*o) || skipped(*o)) continue;
@@ -86,7 +94,6 @@ std::vector<Object*> focusable_controls(const Scene& s) {
         while (top > i && !all[top].box.contains(middle)) --top;
         if (top == i) out.push_back(o);
     }
-    return out;
 }
 
 Object* nearest_control(const std::vector<Object*>& controls, const Object& from, Vec2 dir) {
@@ -167,8 +174,11 @@ void Focus::update(Scene& s, Input& in) {
             pushed[i] = stick[i] > 0 ? 1.0f : -1.0f;
     stick_ = stick;
 
-    Names kept;
-    for (const KeyCapture* c : s.find_all<KeyCapture>()) {
+    // The lists are members, kept from frame to frame: a frame allocates nothing.
+    kept_.clear();
+    Names& kept = kept_;
+    s.find_all(captures_);
+    for (const KeyCapture* c : captures_) {
         if (c->capturing && !c->capturing()) continue;
         if (c->keys.empty()) return;
         kept.insert(kept.end(), c->keys.begin(), c->keys.end());
@@ -176,15 +186,17 @@ void Focus::update(Scene& s, Input& in) {
     // A screen that opens puts the focus on its main control, over a focus
     // still in reach when it is drawn over that (where the focus is lost, it
     // goes back where it was before a screen came over it).
-    const std::vector<Object*> controls = focusable_controls(s);
+    focusable_controls(s, controls_);
+    const std::vector<Object*>& controls = controls_;
     Object* opened = nullptr;
-    std::vector<Ref<Object>> mains;
+    std::vector<Ref<Object>>& mains = mains_next_;
+    mains.clear();
     for (Object* o : controls)
         if (marked(*o, &FocusMark::main)) {
             if (std::find(mains_.begin(), mains_.end(), Ref<Object>(o)) == mains_.end()) opened = o;
             mains.emplace_back(o);
         }
-    mains_ = std::move(mains);
+    mains_.swap(mains);
     if (Object* o = current_.get(); opened && o && holds(controls, o) &&
                                     std::find(controls.begin(), controls.end(), opened) >
                                         std::find(controls.begin(), controls.end(), o))

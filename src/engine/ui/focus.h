@@ -46,6 +46,8 @@ class KeyCapture : public ComponentOf<KeyCapture> {
 // The controls (button or slider objects) the focus can reach now, in
 // drawing order (the last is on top).
 std::vector<Object*> focusable_controls(const Scene& s);
+// The same into `out`, which keeps its room from call to call.
+void focusable_controls(const Scene& s, std::vector<Object*>& out);
 // The control nearest to `from` in direction `dir` (canvas units, y down)
 // among `controls`: ahead of it, and least far off the line. Null when none
 // lies that way.
@@ -81,6 +83,11 @@ class Focus {
     void move_to(Object* next, bool remember);
     static constexpr size_t kRemembered = 16;
     Ref<Object> current_;
+    // This frame's, kept so that a frame allocates nothing.
+    std::vector<Object*> controls_;
+    std::vector<KeyCapture*> captures_;
+    std::vector<std::string> kept_;
+    std::vector<Ref<Object>> mains_next_;
     std::vector<Ref<Object>> left_;  // controls focused before, newest last
     std::vector<Ref<Object>>
         mains_;  // main controls in reach last frame  // controls focused before, newest last

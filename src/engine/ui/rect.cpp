@@ -56,7 +56,15 @@ Vec2 ui_room(const Scene& s) {
 }
 
 std::vector<Object*> ui_roots(const Scene& s) {
-    std::vector<const Object*> holding;
+    std::vector<Object*> out;
+    ui_roots(s, out);
+    return out;
+}
+
+void ui_roots(const Scene& s, std::vector<Object*>& out) {
+    // Kept between calls: the focus asks every frame, and a frame allocates nothing.
+    static thread_local std::vector<const Object*> holding;
+    holding.clear();
     const auto mark = [&](const Component* c) {
         const Object* o = c->object();
         while (o->parent()) o = o->parent();
@@ -68,10 +76,9 @@ std::vector<Object*> ui_roots(const Scene& s) {
     s.each_created<Button>(mark);
     s.each_created<Slider>(mark);
     std::sort(holding.begin(), holding.end());
-    std::vector<Object*> out;
+    out.clear();
     for (auto& r : s.roots())
         if (std::binary_search(holding.begin(), holding.end(), r.get())) out.push_back(r.get());
-    return out;
 }
 
 }  // namespace eng

@@ -52,5 +52,7 @@ Vec2 ui_room(const Scene& s);
 // in the scene's order, on or off: only these need a walk to draw the UI or
 // to find what a tap hits.
 std::vector<Object*> ui_roots(const Scene& s);
+// The same into `out`, which keeps its room from call to call.
+void ui_roots(const Scene& s, std::vector<Object*>& out);
 
 }  // namespace eng
