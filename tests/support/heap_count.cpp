@@ -9,7 +9,7 @@ namespace {
 // Each thread's own: a frame is what the game's thread does, and the music is
 // made on a worker thread of its own meanwhile.
 thread_local long long allocations = 0;
-}
+}  // namespace
 
 void* operator new(std::size_t n) {
     ++allocations;
