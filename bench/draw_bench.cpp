@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/driver.h"
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/frame_pacer.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/driver.h"
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "support/bullet.h"

@@ -4,7 +4,7 @@
 // destruction has them.
 #include <benchmark/benchmark.h>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/internal.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "progress/keys.h"
 #include "scenes/breakable_builder.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "progress/keys.h"
 #include "scenes/sprite_looks.h"
 #include "support.h"

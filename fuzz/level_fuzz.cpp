@@ -3,7 +3,7 @@
 // level scene that plays.
 #include <map>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "progress/keys.h"
 #include "scenes/assets.h"
 #include "scenes/level_scene.h"

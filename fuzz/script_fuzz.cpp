@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/driver.h"
-#include "app/game.h"
+#include "app/session.h"
 #include "support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <random>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "support/child.h"

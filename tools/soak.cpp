@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/driver.h"
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "engine/services/ads.h"
 #include "engine/ui/button.h"

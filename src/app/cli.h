@@ -40,4 +40,4 @@ struct Options {
 // sets `error` to the reason.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 
-extern const char* const kUsage;
+extern const std::string kUsage;

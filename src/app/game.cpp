@@ -8,16 +8,13 @@
 #include "app/driver.h"
 #include "app/launch_options.h"
 #include "app/replay_recorder.h"
-#include "app/replay_run.h"
 #include "app/scene_dump.h"
+#include "app/session.h"
 #include "app/windowed.h"
 #include "engine/log.h"
 #include "engine/ui/screen.h"
 #include "progress/display.h"
 #include "progress/save_check.h"
-#include "scenes/assets.h"
-#include "scenes/scenes.h"
-#include "services/mediation_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -41,37 +38,7 @@ std::string resolve_data_dir(const Options& o) {
     return dir;
 }
 
-std::unique_ptr<eng::Engine> make_game_engine(const std::string& data_dir, bool headless,
-                                              unsigned long long seed,
-                                              std::unique_ptr<eng::SettingsBackend> settings) {
-    eng::EngineOptions eo;
-    eo.headless = headless;
-    eo.data_dir = data_dir;
-    eo.seed = seed;
-    eo.settings = std::move(settings);
-    if (!headless) eo.audio = eng::open_openal_device();
-    auto e = std::make_unique<eng::Engine>(std::move(eo));
-    check_saved_values(*e->settings);
-    MediationSettings::load(asset_path("config/ads.json"));
-    register_scenes(e->scenes);
-    return e;
-}
-
-int run_headless(eng::Engine& e, Driver* driver, const Options& o) {
-    while (!e.quitting()) {
-        if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
-        if (driver) {
-            driver->before_frame(e);
-            if (driver->finished()) break;
-        }
-        ReplayRecorder::frame(e,
-                              driver ? driver->frame_time().value_or(1.0f / 60.0f) : 1.0f / 60.0f);
-    }
-    return driver ? driver->exit_code() : 0;
-}
-
 int run_game(const Options& o) {
-    if (!o.replay.empty()) return run_replay(o);
     if (std::string error; !check_launch_options(o, error)) {
         std::cerr << "pawmont: " << error << "\n" << kUsage << "\n";
         return 2;
@@ -97,8 +64,13 @@ int run_game(const Options& o) {
     eng::set_ui_scale(read_display().ui_scale);
     ReplayRecorder recorder(*e, dir, o.seed);
     e->scenes.load_now(e->scene, o.scene);
+    LoopOptions loop;
+    loop.seconds = o.seconds;
+    loop.fixed_frames = !o.script.empty();  // a script plays the same on any machine
+    loop.width = o.width, loop.height = o.height;
+    loop.screenshot = o.screenshot;
     const int status =
-        headless ? run_headless(*e, driver.get(), o) : run_windowed(*e, driver.get(), o);
+        headless ? run_headless(*e, driver.get(), loop) : run_windowed(*e, driver.get(), loop);
     if (driver)
         if (const std::string line = driver->summary(*e); !line.empty()) std::cout << line << "\n";
     return status;

@@ -3,6 +3,7 @@
 #include "app/check_level_command.h"
 #include "app/cli.h"
 #include "app/game.h"
+#include "app/replay_run.h"
 #include "app/sounds_command.h"
 
 int main(int argc, char** argv) {
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
         case Options::Command::Play:
             break;
     }
+    if (!opts->replay.empty()) return run_replay(*opts);
     return run_game(*opts);
 }

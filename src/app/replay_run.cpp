@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/driver.h"
-#include "app/game.h"
 #include "app/replay_state.h"
+#include "app/session.h"
 #include "app/windowed.h"
 #include "engine/animal/joystick.h"
 #include "engine/engine.h"
@@ -94,8 +94,10 @@ int run_replay(const Options& o) {
     e->scenes.load_now(e->scene, r->start.scene);
     started = true;
     if (!o.headless) add_replay_mark(e->scene);
-    Options play = o;
-    play.seconds = -1;
+    LoopOptions play;
+    play.pointer = false;  // a replay plays alone
+    play.width = o.width, play.height = o.height;
+    play.screenshot = o.screenshot;
     if (o.headless)
         run_headless(*e, &driver, play);
     else

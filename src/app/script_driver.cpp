@@ -294,7 +294,46 @@ class ScriptDriver : public Driver {
         code_ = code;
     }
 
+    // One command line as it runs: the words left, the command's name, and
+    // why it failed.
+    struct Call {
+        eng::Engine& e;
+        Words w;
+        std::string cmd;
+        std::string& why;
+        Step fail(std::string reason) {
+            why = std::move(reason);
+            return Step::Failed;
+        }
+        Step bad() { return fail(w.error); }
+    };
+    // A command: its first word and what runs it.
+    struct Command {
+        const char* name;
+        Step (ScriptDriver::*run)(Call& c);
+    };
+    static const Command kCommands[];
+
     Step run(eng::Engine& e, std::string_view line, std::string& why);
+    Step cmd_press(Call& c);
+    Step cmd_click(Call& c);
+    Step cmd_key(Call& c);
+    Step cmd_pad(Call& c);
+    Step cmd_expect_focus(Call& c);
+    Step cmd_hold(Call& c);
+    Step cmd_clock(Call& c);
+    Step cmd_wait(Call& c);
+    Step cmd_autoplay(Call& c);
+    Step cmd_wait_scene(Call& c);
+    Step cmd_slider(Call& c);
+    Step cmd_ad(Call& c);
+    Step cmd_screenshot(Call& c);
+    Step cmd_dump(Call& c);
+    Step cmd_expect_active(Call& c);
+    Step cmd_expect_text(Call& c);
+    Step cmd_expect_setting(Call& c);
+    Step cmd_expect_events(Call& c);
+    Step cmd_expect_scene(Call& c);
     bool video(eng::Engine& e);
 
     std::string file_;
@@ -349,233 +388,297 @@ bool ScriptDriver::video(eng::Engine& e) {
     return true;
 }
 
-ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std::string& why) {
-    Words w{line, {}};
-    std::string cmd, a, b;
-    auto fail = [&](std::string reason) {
-        why = std::move(reason);
-        return Step::Failed;
-    };
-    auto bad = [&] { return fail(w.error); };
-    w.word(cmd, "a command");
-    eng::Scene& s = e.scene;
+ScriptDriver::Step ScriptDriver::cmd_press(Call& c) {
+    std::string a;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.word(a, "an operation such as main_menu_handler.play") || !c.w.end()) return c.bad();
+    std::vector<eng::Object*> objects;
+    for (auto& r : s.roots()) all_objects(*r, objects);
+    std::vector<std::string> reasons;
+    for (eng::Object* o : objects) {
+        eng::Button* btn = o->get<eng::Button>();
+        if (!btn) continue;
+        const auto names = btn->action_names();
+        if (std::find(names.begin(), names.end(), a) == names.end()) continue;
+        const std::string r = unusable(*btn);
+        if (r.empty()) {
+            ++eng::EventSystem::taps;  // a tap, as far as the focus ring knows
+            btn->click();
+            return Step::Done;
+        }
+        reasons.push_back(r);
+    }
+    if (reasons.empty()) return c.fail("no button runs " + a);
+    return c.fail("no button that runs " + a + " can be pressed: " + reasons.front());
+}
 
-    if (cmd == "press") {
-        if (!w.word(a, "an operation such as main_menu_handler.play") || !w.end()) return bad();
-        std::vector<eng::Object*> objects;
-        for (auto& r : s.roots()) all_objects(*r, objects);
-        std::vector<std::string> reasons;
-        for (eng::Object* o : objects) {
-            eng::Button* btn = o->get<eng::Button>();
-            if (!btn) continue;
-            const auto names = btn->action_names();
-            if (std::find(names.begin(), names.end(), a) == names.end()) continue;
-            const std::string r = unusable(*btn);
-            if (r.empty()) {
-                ++eng::EventSystem::taps;  // a tap, as far as the focus ring knows
-                btn->click();
-                return Step::Done;
-            }
-            reasons.push_back(r);
+ScriptDriver::Step ScriptDriver::cmd_click(Call& c) {
+    std::string a;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.word(a, "a button's name") || !c.w.end()) return c.bad();
+    eng::Button* btn = usable_control<eng::Button>(s, a, c.why);
+    if (!btn) return Step::Failed;
+    ++eng::EventSystem::taps;
+    btn->click();
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_key(Call& c) {
+    std::string a;
+    if (!c.w.key(a, "a key name such as escape")) return c.bad();
+    c.e.input.tap(a);
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_pad(Call& c) {
+    std::string a;
+    // A gamepad button for one frame, named as SDL names it; Back is also
+    // the back key, as in the window.
+    if (!c.w.word(a, "a pad button such as a or dpdown") || !c.w.end()) return c.bad();
+    if (!eng::known_pad_button("pad " + a)) return c.fail("\"" + a + "\" is no pad button");
+    c.e.input.tap("pad " + a);
+    if (a == "back") c.e.input.tap("escape");
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_focus(Call& c) {
+    std::string a;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.word(a, "a control's name") || !c.w.end()) return c.bad();
+    const eng::Object* at = c.e.focus.current(s);
+    if (!at) return c.fail("nothing has the focus");
+    if (!names_object(*at, a)) return c.fail("the focus is on " + at->path() + ", not " + a);
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_hold(Call& c) {
+    std::string a;
+    // A held key stays down while the later commands run.
+    if (!c.w.key(a, "a key name such as w")) return c.bad();
+    if (c.cmd == "hold")
+        c.e.input.press(a);
+    else
+        c.e.input.release(a);
+    // Walking keys move the sticks' axes too, as the window's keyboard does.
+    c.e.input.set_axis("Horizontal", c.e.input.key_axes().x);
+    c.e.input.set_axis("Vertical", c.e.input.key_axes().y);
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_clock(Call& c) {
+    std::string a;
+    double hours = 0;
+    if (!c.w.word(a, "+HOURS") || !c.w.end()) return c.bad();
+    if (a.size() < 2 || a[0] != '+' || !to_double(a.substr(1), hours) || hours > 24 * 3660)
+        return c.fail("clock takes +HOURS, such as +24 or +0.5, not \"" + a + "\"");
+    c.e.clock.advance(hours * 3600);
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_wait(Call& c) {
+    std::string a;
+    double sec = 0;
+    if (!c.w.word(a, "a number of seconds") || !c.w.end()) return c.bad();
+    if (!to_double(a, sec) || sec < 0 || sec > 86400)
+        return c.fail("\"" + a + "\" is not a number of seconds");
+    wait_until_ = c.e.time.real_time + sec;
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_autoplay(Call& c) {
+    std::string a;
+    double sec = 0;
+    if (!c.w.word(a, "a number of seconds") || !c.w.end()) return c.bad();
+    if (!to_double(a, sec) || sec <= 0 || sec > 86400)
+        return c.fail("\"" + a + "\" is not a number of seconds");
+    bot_ = make_autoplay_driver();
+    bot_until_ = c.e.time.real_time + sec;
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_wait_scene(Call& c) {
+    std::string a;
+    long long n = 0;
+    if (!c.w.word(a, "a build index") || !c.w.end()) return c.bad();
+    if (!to_int(a, n) || !c.e.scenes.has(int(n))) return c.fail("there is no scene " + a);
+    wait_scene_ = n;
+    wait_scene_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_slider(Call& c) {
+    std::string a, b;
+    eng::Scene& s = c.e.scene;
+    double v = 0;
+    if (!c.w.word(a, "a slider's name") || !c.w.word(b, "a value") || !c.w.end()) return c.bad();
+    if (!to_double(b, v)) return c.fail("\"" + b + "\" is not a number");
+    eng::Slider* sl = usable_control<eng::Slider>(s, a, c.why);
+    if (!sl) return Step::Failed;
+    sl->drag(float(v));
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_ad(Call& c) {
+    std::string a;
+    // The player's own ways out of a rewarded video, once it is on
+    // screen: its close button, or watching it to the end.
+    if (!c.w.word(a, "complete or close") || !c.w.end()) return c.bad();
+    if (a != "complete" && a != "close") return c.fail("ad takes complete or close, not " + a);
+    video_ = a == "close" ? Video::Close : Video::Watch;
+    video_seen_ = false;
+    video_deadline_ = c.e.time.real_time + 1;
+    return Step::Frames;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_screenshot(Call& c) {
+    std::string a;
+    if (!c.w.text(a) || a.empty()) return c.fail("it needs a file");
+    eng::request_screenshot(a);
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_dump(Call& c) {
+    std::string a;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.text(a) || a.empty()) return c.fail("it needs a file");
+    std::ostringstream out;
+    print_scene(s, out);
+    if (std::string reason; !eng::write_file(a, out.str(), reason)) return c.fail(reason);
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_active(Call& c) {
+    std::string a;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.word(a, "an object's name") || !c.w.end()) return c.bad();
+    const auto found = named(s, a);
+    if (found.empty()) return c.fail("there is no object named " + a);
+    eng::Object* shown = nullptr;
+    for (eng::Object* o : found)
+        if (o->active_in_hierarchy()) shown = o;
+    if (c.cmd == "expect-active" && !shown) return c.fail(hidden_reason(*found.front()));
+    if (c.cmd == "expect-inactive" && shown) return c.fail(shown->path() + " is active");
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_text(Call& c) {
+    std::string a, b;
+    eng::Scene& s = c.e.scene;
+    if (!c.w.word(a, "a label's name") || !c.w.text(b)) return c.bad();
+    eng::Text* label = nullptr;
+    for (eng::Object* o : named(s, a))
+        if (eng::Text* t = o->get<eng::Text>(); t && (!label || o->active_in_hierarchy())) {
+            label = t;
+            if (o->active_in_hierarchy()) break;
         }
-        if (reasons.empty()) return fail("no button runs " + a);
-        return fail("no button that runs " + a + " can be pressed: " + reasons.front());
+    if (!label) return c.fail("there is no label named " + a);
+    if (label->text != b)
+        return c.fail(label->object()->path() + " reads " + json_text(label->text) + ", not " +
+                      json_text(b));
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_setting(Call& c) {
+    std::string a, b;
+    if (!c.w.word(a, "a key") || !c.w.text(b)) return c.bad();
+    const auto& all = c.e.settings->all();
+    const auto it = all.find(a);
+    long long i = 0;
+    double f = 0;
+    using T = eng::SettingValue::Type;
+    // An absent key reads as the default of the type the value looks like.
+    eng::SettingValue v;
+    if (it != all.end())
+        v = it->second;
+    else if (to_int(b, i))
+        v.type = T::Int;
+    else if (to_double(b, f))
+        v.type = T::Float;
+    else
+        v.type = T::Text;
+    const std::string stored = it == all.end() ? "is not stored, so reads " : "holds ";
+    switch (v.type) {
+        case T::Int:
+            if (!to_int(b, i)) return c.fail(a + " holds a whole number; \"" + b + "\" is none");
+            if (i != v.i) return c.fail(a + " " + stored + std::to_string(v.i) + ", not " + b);
+            break;
+        case T::Float:
+            if (!to_double(b, f)) return c.fail(a + " holds a number; \"" + b + "\" is none");
+            if (float(f) != v.f)
+                return c.fail(a + " " + stored + nlohmann::json(v.f).dump() + ", not " + b);
+            break;
+        case T::Text:
+            if (b != v.s)
+                return c.fail(a + " " + stored + json_text(v.s) + ", not " + json_text(b));
+            break;
     }
-    if (cmd == "click") {
-        if (!w.word(a, "a button's name") || !w.end()) return bad();
-        eng::Button* btn = usable_control<eng::Button>(s, a, why);
-        if (!btn) return Step::Failed;
-        ++eng::EventSystem::taps;
-        btn->click();
-        return Step::Done;
-    }
-    if (cmd == "key") {
-        if (!w.key(a, "a key name such as escape")) return bad();
-        e.input.tap(a);
-        return Step::Frames;
-    }
-    if (cmd == "pad") {
-        // A gamepad button for one frame, named as SDL names it; Back is also
-        // the back key, as in the window.
-        if (!w.word(a, "a pad button such as a or dpdown") || !w.end()) return bad();
-        if (!eng::known_pad_button("pad " + a)) return fail("\"" + a + "\" is no pad button");
-        e.input.tap("pad " + a);
-        if (a == "back") e.input.tap("escape");
-        return Step::Frames;
-    }
-    if (cmd == "expect-focus") {
-        if (!w.word(a, "a control's name") || !w.end()) return bad();
-        const eng::Object* at = e.focus.current(s);
-        if (!at) return fail("nothing has the focus");
-        if (!names_object(*at, a)) return fail("the focus is on " + at->path() + ", not " + a);
-        return Step::Done;
-    }
-    if (cmd == "hold" || cmd == "release") {
-        // A held key stays down while the later commands run.
-        if (!w.key(a, "a key name such as w")) return bad();
-        if (cmd == "hold")
-            e.input.press(a);
-        else
-            e.input.release(a);
-        // Walking keys move the sticks' axes too, as the window's keyboard does.
-        e.input.set_axis("Horizontal", e.input.key_axes().x);
-        e.input.set_axis("Vertical", e.input.key_axes().y);
-        return Step::Frames;
-    }
-    if (cmd == "clock") {
-        double hours = 0;
-        if (!w.word(a, "+HOURS") || !w.end()) return bad();
-        if (a.size() < 2 || a[0] != '+' || !to_double(a.substr(1), hours) || hours > 24 * 3660)
-            return fail("clock takes +HOURS, such as +24 or +0.5, not \"" + a + "\"");
-        e.clock.advance(hours * 3600);
-        return Step::Done;
-    }
-    if (cmd == "wait") {
-        double sec = 0;
-        if (!w.word(a, "a number of seconds") || !w.end()) return bad();
-        if (!to_double(a, sec) || sec < 0 || sec > 86400)
-            return fail("\"" + a + "\" is not a number of seconds");
-        wait_until_ = e.time.real_time + sec;
-        return Step::Frames;
-    }
-    if (cmd == "autoplay") {
-        double sec = 0;
-        if (!w.word(a, "a number of seconds") || !w.end()) return bad();
-        if (!to_double(a, sec) || sec <= 0 || sec > 86400)
-            return fail("\"" + a + "\" is not a number of seconds");
-        bot_ = make_autoplay_driver();
-        bot_until_ = e.time.real_time + sec;
-        return Step::Frames;
-    }
-    if (cmd == "wait-scene") {
-        long long n = 0;
-        if (!w.word(a, "a build index") || !w.end()) return bad();
-        if (!to_int(a, n) || !e.scenes.has(int(n))) return fail("there is no scene " + a);
-        wait_scene_ = n;
-        wait_scene_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        return Step::Frames;
-    }
-    if (cmd == "slider") {
-        double v = 0;
-        if (!w.word(a, "a slider's name") || !w.word(b, "a value") || !w.end()) return bad();
-        if (!to_double(b, v)) return fail("\"" + b + "\" is not a number");
-        eng::Slider* sl = usable_control<eng::Slider>(s, a, why);
-        if (!sl) return Step::Failed;
-        sl->drag(float(v));
-        return Step::Done;
-    }
-    if (cmd == "ad") {
-        // The player's own ways out of a rewarded video, once it is on
-        // screen: its close button, or watching it to the end.
-        if (!w.word(a, "complete or close") || !w.end()) return bad();
-        if (a != "complete" && a != "close") return fail("ad takes complete or close, not " + a);
-        video_ = a == "close" ? Video::Close : Video::Watch;
-        video_seen_ = false;
-        video_deadline_ = e.time.real_time + 1;
-        return Step::Frames;
-    }
-    if (cmd == "screenshot") {
-        if (!w.text(a) || a.empty()) return fail("it needs a file");
-        eng::request_screenshot(a);
-        return Step::Done;
-    }
-    if (cmd == "dump") {
-        if (!w.text(a) || a.empty()) return fail("it needs a file");
-        std::ostringstream out;
-        print_scene(s, out);
-        if (std::string reason; !eng::write_file(a, out.str(), reason)) return fail(reason);
-        return Step::Done;
-    }
-    if (cmd == "expect-active" || cmd == "expect-inactive") {
-        if (!w.word(a, "an object's name") || !w.end()) return bad();
-        const auto found = named(s, a);
-        if (found.empty()) return fail("there is no object named " + a);
-        eng::Object* shown = nullptr;
-        for (eng::Object* o : found)
-            if (o->active_in_hierarchy()) shown = o;
-        if (cmd == "expect-active" && !shown) return fail(hidden_reason(*found.front()));
-        if (cmd == "expect-inactive" && shown) return fail(shown->path() + " is active");
-        return Step::Done;
-    }
-    if (cmd == "expect-text") {
-        if (!w.word(a, "a label's name") || !w.text(b)) return bad();
-        eng::Text* label = nullptr;
-        for (eng::Object* o : named(s, a))
-            if (eng::Text* t = o->get<eng::Text>(); t && (!label || o->active_in_hierarchy())) {
-                label = t;
-                if (o->active_in_hierarchy()) break;
-            }
-        if (!label) return fail("there is no label named " + a);
-        if (label->text != b)
-            return fail(label->object()->path() + " reads " + json_text(label->text) + ", not " +
-                        json_text(b));
-        return Step::Done;
-    }
-    if (cmd == "expect-setting") {
-        if (!w.word(a, "a key") || !w.text(b)) return bad();
-        const auto& all = e.settings->all();
-        const auto it = all.find(a);
-        long long i = 0;
-        double f = 0;
-        using T = eng::SettingValue::Type;
-        // An absent key reads as the default of the type the value looks like.
-        eng::SettingValue v;
-        if (it != all.end())
-            v = it->second;
-        else if (to_int(b, i))
-            v.type = T::Int;
-        else if (to_double(b, f))
-            v.type = T::Float;
-        else
-            v.type = T::Text;
-        const std::string stored = it == all.end() ? "is not stored, so reads " : "holds ";
-        switch (v.type) {
-            case T::Int:
-                if (!to_int(b, i)) return fail(a + " holds a whole number; \"" + b + "\" is none");
-                if (i != v.i) return fail(a + " " + stored + std::to_string(v.i) + ", not " + b);
-                break;
-            case T::Float:
-                if (!to_double(b, f)) return fail(a + " holds a number; \"" + b + "\" is none");
-                if (float(f) != v.f)
-                    return fail(a + " " + stored + nlohmann::json(v.f).dump() + ", not " + b);
-                break;
-            case T::Text:
-                if (b != v.s)
-                    return fail(a + " " + stored + json_text(v.s) + ", not " + json_text(b));
-                break;
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_events(Call& c) {
+    std::string a;
+    const eng::KeptEvents* kept = c.e.analytics->kept();
+    if (!kept) return c.fail("the analytics service keeps no events to check");
+    const auto events = kept->events();
+    std::vector<std::string> wanted;
+    while (c.w.word(a, "an event name")) wanted.push_back(a);
+    if (wanted.empty() || (c.cmd == "expect-event" && wanted.size() != 1))
+        return c.fail(c.cmd == "expect-event" ? "it needs one event name" : "it needs event names");
+    size_t at = 0;
+    for (const std::string& name : wanted) {
+        const auto found = std::find(events.begin() + long(at), events.end(), name);
+        if (found == events.end()) {
+            const bool anywhere = std::find(events.begin(), events.end(), name) != events.end();
+            return c.fail(anywhere ? name + " was logged, but not after the events before it"
+                                   : name + " has not been logged");
         }
-        return Step::Done;
+        at = size_t(found - events.begin()) + 1;
     }
-    if (cmd == "expect-event" || cmd == "expect-events") {
-        const eng::KeptEvents* kept = e.analytics->kept();
-        if (!kept) return fail("the analytics service keeps no events to check");
-        const auto events = kept->events();
-        std::vector<std::string> wanted;
-        while (w.word(a, "an event name")) wanted.push_back(a);
-        if (wanted.empty() || (cmd == "expect-event" && wanted.size() != 1))
-            return fail(cmd == "expect-event" ? "it needs one event name" : "it needs event names");
-        size_t at = 0;
-        for (const std::string& name : wanted) {
-            const auto found = std::find(events.begin() + long(at), events.end(), name);
-            if (found == events.end()) {
-                const bool anywhere = std::find(events.begin(), events.end(), name) != events.end();
-                return fail(anywhere ? name + " was logged, but not after the events before it"
-                                     : name + " has not been logged");
-            }
-            at = size_t(found - events.begin()) + 1;
-        }
-        return Step::Done;
-    }
-    if (cmd == "expect-scene") {
-        long long n = 0;
-        if (!w.word(a, "a build index") || !w.end()) return bad();
-        if (!to_int(a, n)) return fail("\"" + a + "\" is not a build index");
-        if (e.scenes.current() != n)
-            return fail("the scene is " + std::to_string(e.scenes.current()) + " (" +
-                        e.scenes.name(e.scenes.current()) + "), not " + a);
-        return Step::Done;
-    }
-    return fail("unknown command \"" + cmd + "\"");
+    return Step::Done;
+}
+
+ScriptDriver::Step ScriptDriver::cmd_expect_scene(Call& c) {
+    std::string a;
+    long long n = 0;
+    if (!c.w.word(a, "a build index") || !c.w.end()) return c.bad();
+    if (!to_int(a, n)) return c.fail("\"" + a + "\" is not a build index");
+    if (c.e.scenes.current() != n)
+        return c.fail("the scene is " + std::to_string(c.e.scenes.current()) + " (" +
+                      c.e.scenes.name(c.e.scenes.current()) + "), not " + a);
+    return Step::Done;
+}
+
+const ScriptDriver::Command ScriptDriver::kCommands[] = {
+    {"press", &ScriptDriver::cmd_press},
+    {"click", &ScriptDriver::cmd_click},
+    {"key", &ScriptDriver::cmd_key},
+    {"pad", &ScriptDriver::cmd_pad},
+    {"expect-focus", &ScriptDriver::cmd_expect_focus},
+    {"hold", &ScriptDriver::cmd_hold},
+    {"release", &ScriptDriver::cmd_hold},
+    {"clock", &ScriptDriver::cmd_clock},
+    {"wait", &ScriptDriver::cmd_wait},
+    {"autoplay", &ScriptDriver::cmd_autoplay},
+    {"wait-scene", &ScriptDriver::cmd_wait_scene},
+    {"slider", &ScriptDriver::cmd_slider},
+    {"ad", &ScriptDriver::cmd_ad},
+    {"screenshot", &ScriptDriver::cmd_screenshot},
+    {"dump", &ScriptDriver::cmd_dump},
+    {"expect-active", &ScriptDriver::cmd_expect_active},
+    {"expect-inactive", &ScriptDriver::cmd_expect_active},
+    {"expect-text", &ScriptDriver::cmd_expect_text},
+    {"expect-setting", &ScriptDriver::cmd_expect_setting},
+    {"expect-event", &ScriptDriver::cmd_expect_events},
+    {"expect-events", &ScriptDriver::cmd_expect_events},
+    {"expect-scene", &ScriptDriver::cmd_expect_scene},
+};
+
+ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std::string& why) {
+    Call c{e, Words{line, {}}, {}, why};
+    c.w.word(c.cmd, "a command");
+    for (const Command& k : kCommands)
+        if (c.cmd == k.name) return (this->*k.run)(c);
+    return c.fail("unknown command \"" + c.cmd + "\"");
 }
 
 }  // namespace

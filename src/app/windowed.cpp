@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "app/driver.h"
-#include "app/replay_recorder.h"
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform/desktop_input.h"
@@ -59,7 +59,187 @@ int report_no_display() {
 // Seconds before frame times count for the exit log line.
 constexpr float kSettle = 3;
 
-int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
+namespace {
+
+// One run of the window loop: the window, what draws into it, and the
+// counts the exit line reports.
+class WindowLoop {
+  public:
+    WindowLoop(eng::Engine& e, std::unique_ptr<eng::Window> window, const LoopOptions& o)
+        : e_(e), o_(o), window_(std::move(window)), ui_(window_->sdl()) {
+        eng::release_shader_compiler();  // every program is made
+    }
+    int run(Driver* driver);
+
+  private:
+    void show();
+    void draw(float dt, bool show_last);
+    void install_display();
+    bool events(Display& wanted);
+    float pace(const Display& wanted);
+    void report() const;
+
+    using clock = std::chrono::steady_clock;
+    eng::Engine& e_;
+    const LoopOptions& o_;
+    std::unique_ptr<eng::Window> window_;
+    eng::Renderer renderer_;
+    eng::UiPainter ui_;
+    eng::PoseHistory poses_;
+    eng::FramePacer pacer_;
+    eng::FrameTimes times_;  // after the first seconds: shaders compile, the pacer settles
+    eng::DesktopInput desktop_;
+    // The last frame is shown only when the next one is about to go into the
+    // window: a software renderer finishes its pixels on other threads, and
+    // meanwhile this thread runs the next frame's game update and draws
+    // what lies aside (the shadow map, the 3D picture) instead of waiting.
+    bool last_shown_ = true;
+    // The moment the menu is first on screen, on the steady clock that a
+    // launcher reads too, so it can time the launch from its own spawn.
+    bool menu_drawn_ = false, menu_logged_ = false;
+    clock::time_point started_ = clock::now(), last_ = started_;
+    long frames_ = 0;
+    int shadow_frames_ = 0;  // of those in `times_`
+};
+
+void WindowLoop::show() {
+    window_->swap();
+    last_shown_ = true;
+    if (menu_drawn_ && !menu_logged_) {
+        menu_logged_ = true;
+        const auto at = clock::now().time_since_epoch();
+        char line[128];
+        std::snprintf(line, sizeof line, "window: menu first shown at %.3f ms steady clock",
+                      std::chrono::duration<double, std::milli>(at).count());
+        eng::log(line);
+    }
+}
+
+// `dt` moves the particles: a picture taken between frames passes 0.
+// With `show_last`, the last frame goes out between what is drawn aside
+// and what is drawn into the window.
+void WindowLoop::draw(float dt, bool show_last) {
+    const eng::WindowSize ws = window_->size();
+    renderer_.draw_aside(e_.scene, ws.pixel_width, ws.pixel_height, dt, &poses_);
+    glFlush();
+    if (show_last && !last_shown_) show();
+    renderer_.draw_window();
+    glFlush();  // a software renderer's threads draw the 3D while the UI is set up
+    ui_.paint(e_.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
+}
+
+void WindowLoop::install_display() {
+    e_.render = [this] {
+        draw(e_.time.unscaled_delta, true);
+        glFlush();  // start those threads on it now
+        last_shown_ = false;
+        if (e_.scenes.name(e_.scenes.current()) == "menu") menu_drawn_ = true;
+    };
+    // A picture shows the game as it stands when it is asked for, even in
+    // the middle of a script's run of commands.
+    eng::set_screenshot_taker([this](const std::string& file) {
+        draw(0, false);
+        int w = 0, h = 0;
+        const std::vector<uint8_t> pixels = window_->read_pixels(w, h);
+        return eng::write_png(file, w, h, pixels);
+    });
+}
+
+// The window's events and the player's display settings; false once the
+// game quits.
+bool WindowLoop::events(Display& wanted) {
+    desktop_.begin_frame(e_.input);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            e_.set_app_paused(true);
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_RESTORED)
+            e_.set_app_paused(false);
+        if (!desktop_.handle(ev, e_.input)) e_.quit();
+    }
+    // The player's display settings hold from the frame they are stored.
+    wanted = read_display();
+    desktop_.look_speed = wanted.look_speed;
+    desktop_.invert_look = wanted.invert_look;
+    eng::set_ui_scale(wanted.ui_scale);
+    desktop_.end_events(e_.input);
+    if (desktop_.fullscreen_toggled)
+        progress::write(keys::FullScreen, wanted.fullscreen ? 0 : 1);
+    else if (wanted.fullscreen != window_->fullscreen())
+        window_->toggle_fullscreen();
+    if (o_.pointer) ui_.pointer(e_.scene, desktop_.pointer);
+    return !e_.quitting();
+}
+
+// The real time since the last frame, and the drawing quality it allows.
+float WindowLoop::pace(const Display& wanted) {
+    const auto now = clock::now();
+    const float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    const bool settled = std::chrono::duration<float>(now - started_).count() > kSettle;
+    if (settled) times_.add(dt);
+    pacer_.set_vsync_period(window_->vsync_period());
+    const eng::DrawQuality q = pacer_.frame(dt);
+    renderer_.set_shadows(wanted.shadows == 0 ? q.shadows : wanted.shadows == 1);
+    if (settled && renderer_.shadows()) ++shadow_frames_;
+    renderer_.set_soft_shadows(q.soft_shadows);
+    renderer_.set_scale(q.scale);
+    renderer_.set_smooth(q.smooth);
+    renderer_.set_antialias(q.antialias);
+    return dt;
+}
+
+void WindowLoop::report() const {
+    const double wall = std::chrono::duration<double>(clock::now() - started_).count();
+    if (wall <= 0) return;
+    char line[256];
+    std::snprintf(line, sizeof line, "window: %ld frames in %.1f s (%d fps", frames_, wall,
+                  int(frames_ / wall));
+    std::string text = line;
+    if (times_.count() > 0) {
+        std::snprintf(line, sizeof line,
+                      "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms, shadows "
+                      "on in %d of %d frames",
+                      double(kSettle), double(times_.percentile_ms(0.5f)),
+                      double(times_.percentile_ms(0.95f)), shadow_frames_, times_.count());
+        text += line;
+    }
+    text += "; 3D drawn at " + std::to_string(int(renderer_.scale() * 100)) + "%" +
+            (renderer_.scale() < 1 && !renderer_.smooth() ? " in blocks" : "") + ", shadows " +
+            (!renderer_.shadows()       ? "off"
+             : renderer_.soft_shadows() ? "on"
+                                        : "on, hard-edged") +
+            ")";
+    eng::log(text);
+}
+
+int WindowLoop::run(Driver* driver) {
+    install_display();
+    started_ = last_ = clock::now();
+    while (!e_.quitting()) {
+        if (o_.seconds >= 0 && e_.time.real_time >= o_.seconds) break;
+        Display wanted;
+        if (!events(wanted) || !drive(e_, driver)) break;
+        if (!e_.physics_step.target<StepRecorder>())
+            e_.physics_step = StepRecorder{std::move(e_.physics_step), &poses_, &e_.scene};
+        float dt = pace(wanted);
+        if (o_.fixed_frames) dt = 1.0f / 60.0f;
+        step(e_, std::clamp(frame_length(driver, dt), 0.0f, 0.25f));
+        window_->apply(e_.cursor);
+        poses_.end_frame(e_.time.delta, e_.time.fixed_delta, e_.max_fixed_steps);
+        ++frames_;
+    }
+    if (!last_shown_) show();
+    if (!o_.screenshot.empty()) eng::request_screenshot(o_.screenshot);
+    report();
+    eng::set_screenshot_taker(nullptr);
+    e_.render = nullptr;
+    return driver ? driver->exit_code() : 0;
+}
+
+}  // namespace
+
+int run_windowed(eng::Engine& e, Driver* driver, const LoopOptions& o) {
     std::string error;
     auto window = eng::Window::open("Pawmont Simulator", o.width, o.height, error);
     if (!window) {
@@ -67,147 +247,5 @@ int run_windowed(eng::Engine& e, Driver* driver, const Options& o) {
         return 1;
     }
     load_sprite_looks();
-    eng::Renderer renderer;
-    eng::UiPainter ui(window->sdl());
-    eng::release_shader_compiler();  // every program is made
-    eng::PoseHistory poses;
-    eng::FramePacer pacer;
-    eng::FrameTimes times;  // after the first seconds: shaders compile, the pacer settles
-    eng::DesktopInput desktop;
-
-    // The last frame is shown only when the next one is about to go into the
-    // window: a software renderer finishes its pixels on other threads, and
-    // meanwhile this thread runs the next frame's game update and draws
-    // what lies aside (the shadow map, the 3D picture) instead of waiting.
-    bool shown = true;
-    // The moment the menu is first on screen, on the steady clock that a
-    // launcher reads too, so it can time the launch from its own spawn.
-    bool menu_drawn = false, menu_logged = false;
-    auto swap = [&] {
-        window->swap();
-        shown = true;
-        if (menu_drawn && !menu_logged) {
-            menu_logged = true;
-            const auto at = std::chrono::steady_clock::now().time_since_epoch();
-            char line[128];
-            std::snprintf(line, sizeof line, "window: menu first shown at %.3f ms steady clock",
-                          std::chrono::duration<double, std::milli>(at).count());
-            eng::log(line);
-        }
-    };
-    // `dt` moves the particles: a picture taken between frames passes 0.
-    // With `show_last`, the last frame goes out between what is drawn aside
-    // and what is drawn into the window.
-    auto draw = [&](float dt, bool show_last) {
-        const eng::WindowSize ws = window->size();
-        renderer.draw_aside(e.scene, ws.pixel_width, ws.pixel_height, dt, &poses);
-        glFlush();
-        if (show_last && !shown) swap();
-        renderer.draw_window();
-        glFlush();  // a software renderer's threads draw the 3D while the UI is set up
-        ui.paint(e.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
-    };
-    e.render = [&] {
-        draw(e.time.unscaled_delta, true);
-        glFlush();  // start those threads on it now
-        shown = false;
-        if (e.scenes.name(e.scenes.current()) == "menu") menu_drawn = true;
-    };
-    // A picture shows the game as it stands when it is asked for, even in
-    // the middle of a script's run of commands.
-    eng::set_screenshot_taker([&](const std::string& file) {
-        draw(0, false);
-        int w = 0, h = 0;
-        const std::vector<uint8_t> pixels = window->read_pixels(w, h);
-        return eng::write_png(file, w, h, pixels);
-    });
-
-    // A script plays the same whatever the machine's speed: its frames are
-    // always 1/60 s. A player gets the real time between frames.
-    const bool fixed_frames = driver && !o.script.empty();
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    const auto started = last;
-    long frames = 0;
-    int shadow_frames = 0;  // of those in `times`
-    while (!e.quitting()) {
-        if (o.seconds >= 0 && e.time.real_time >= o.seconds) break;
-        desktop.begin_frame(e.input);
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                e.set_app_paused(true);
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                e.set_app_paused(false);
-            if (!desktop.handle(ev, e.input)) e.quit();
-        }
-        // The player's display settings hold from the frame they are stored.
-        const Display wanted = read_display();
-        desktop.look_speed = wanted.look_speed;
-        desktop.invert_look = wanted.invert_look;
-        eng::set_ui_scale(wanted.ui_scale);
-        desktop.end_events(e.input);
-        if (desktop.fullscreen_toggled)
-            progress::write(keys::FullScreen, wanted.fullscreen ? 0 : 1);
-        else if (wanted.fullscreen != window->fullscreen())
-            window->toggle_fullscreen();
-        if (o.replay.empty()) ui.pointer(e.scene, desktop.pointer);  // a replay plays alone
-        if (e.quitting()) break;
-        if (driver) {
-            driver->before_frame(e);
-            if (driver->finished()) break;
-        }
-        if (!e.physics_step.target<StepRecorder>())
-            e.physics_step = StepRecorder{std::move(e.physics_step), &poses, &e.scene};
-
-        const auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        const bool settled = std::chrono::duration<float>(now - started).count() > kSettle;
-        if (settled) times.add(dt);
-        pacer.set_vsync_period(window->vsync_period());
-        const eng::DrawQuality q = pacer.frame(dt);
-        renderer.set_shadows(wanted.shadows == 0 ? q.shadows : wanted.shadows == 1);
-        if (settled && renderer.shadows()) ++shadow_frames;
-        renderer.set_soft_shadows(q.soft_shadows);
-        renderer.set_scale(q.scale);
-        renderer.set_smooth(q.smooth);
-        renderer.set_antialias(q.antialias);
-        if (fixed_frames) dt = 1.0f / 60.0f;
-        if (driver) dt = driver->frame_time().value_or(dt);
-        dt = std::clamp(dt, 0.0f, 0.25f);
-        ReplayRecorder::frame(e, dt);
-        window->apply(e.cursor);
-        poses.end_frame(e.time.delta, e.time.fixed_delta, e.max_fixed_steps);
-
-        ++frames;
-    }
-    if (!shown) swap();
-    if (!o.screenshot.empty()) eng::request_screenshot(o.screenshot);
-    const double wall = std::chrono::duration<double>(clock::now() - started).count();
-    if (wall > 0) {
-        char line[256];
-        std::snprintf(line, sizeof line, "window: %ld frames in %.1f s (%d fps", frames, wall,
-                      int(frames / wall));
-        std::string text = line;
-        if (times.count() > 0) {
-            std::snprintf(line, sizeof line,
-                          "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms, shadows "
-                          "on in %d of %d frames",
-                          double(kSettle), double(times.percentile_ms(0.5f)),
-                          double(times.percentile_ms(0.95f)), shadow_frames, times.count());
-            text += line;
-        }
-        text += "; 3D drawn at " + std::to_string(int(renderer.scale() * 100)) + "%" +
-                (renderer.scale() < 1 && !renderer.smooth() ? " in blocks" : "") + ", shadows " +
-                (!renderer.shadows()       ? "off"
-                 : renderer.soft_shadows() ? "on"
-                                           : "on, hard-edged") +
-                ")";
-        eng::log(text);
-    }
-
-    eng::set_screenshot_taker(nullptr);
-    e.render = nullptr;
-    return driver ? driver->exit_code() : 0;
+    return WindowLoop(e, std::move(window), o).run(driver);
 }

@@ -2,7 +2,7 @@
 // smooth motion between physics steps and screenshots.
 #pragma once
 
-#include "app/cli.h"
+#include "app/session.h"
 
 namespace eng {
 class Engine;
@@ -16,4 +16,4 @@ int report_no_display();
 
 // Runs until the game quits or the window closes; returns the exit status.
 // When no window can be opened it says so in one line and returns 1.
-int run_windowed(eng::Engine& e, Driver* driver, const Options& o);
+int run_windowed(eng::Engine& e, Driver* driver, const LoopOptions& o);

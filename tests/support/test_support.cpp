@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/game.h"
+#include "app/session.h"
 #include "engine/log.h"
 
 std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored) {
