@@ -2,7 +2,7 @@
 // controls, takes nothing from the heap. Frames where something happens (a
 // piece breaks off, a sound starts, the level ends) may allocate; the dog
 // running about, the routines waiting and the bodies resting may not.
-#include "app/game.h"
+#include "app/session.h"
 
 #include <gtest/gtest.h>
 
