@@ -2,13 +2,12 @@
 // controls, takes nothing from the heap. Frames where something happens (a
 // piece breaks off, a sound starts, the level ends) may allocate; the dog
 // running about, the routines waiting and the bodies resting may not.
-#include "app/session.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/driver.h"
+#include "app/session.h"
 #include "engine/log.h"
 #include "progress/keys.h"
 #include "support/heap_count.h"
