@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/log.h"
@@ -17,6 +18,11 @@
 #include "support/process.h"
 
 namespace {
+
+// The levels play with their music and sounds, on OpenAL Soft's null device
+// where none is named: it mixes as a sound card does, so the figures count
+// the music's cost on a machine (a virtual screen) with no sound card.
+void with_sound() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
 
 // A level played by the bot in the window, unless it ends sooner.
 constexpr const char* kPlaySeconds = "20";
@@ -49,6 +55,7 @@ struct LevelRuns {
 const LevelRuns& level_runs() {
     static const LevelRuns runs = [] {
         LevelRuns r;
+        with_sound();
         for (const LevelId& l : all_levels()) {
             DataDir dir("window");
             answer_ads(dir);

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
+#include "engine/audio/clip_stream.h"
 #include "engine/audio/listener.h"
 #include "engine/audio/source.h"
 #include "engine/audio/wav.h"
@@ -135,41 +137,65 @@ TEST_F(AudioTest, TheListenerAnchorPutsTheEarsWhereItsObjectStandsAndFaces) {
     EXPECT_NEAR(glm::distance(ears.up, eng::Vec3(0, 1, 0)), 0, 1e-5f);
 }
 
-// What OpenAL Soft's wave writer takes down of one tone played from a place,
-// to the ears at the origin looking down +z: the loudness of each channel.
+// What OpenAL Soft's wave writer takes down while `play` plays on a device
+// for `seconds`, summed up by `sum` in a child process; "no ..." when there
+// is no wave writer here.
+std::string heard(const std::function<void(eng::AudioDevice&)>& play, double seconds,
+                  const std::function<std::string(const eng::WavFile&)>& sum) {
+    const auto seen = in_child([] { return true; },
+                               [&] {
+                                   char dir[] = "/tmp/pawmont-pan-XXXXXX";
+                                   if (!::mkdtemp(dir)) return std::string("no dir");
+                                   const std::string conf = std::string(dir) + "/alsoft.conf",
+                                                     wav = std::string(dir) + "/mix.wav";
+                                   std::ofstream(conf)
+                                       << "[general]\nfrequency=44100\nchannels=stereo\n"
+                                       << "sample-type=int16\n[wave]\nfile=" << wav << "\n";
+                                   ::setenv("ALSOFT_DRIVERS", "wave", 1);
+                                   ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+                                   {
+                                       auto dev = eng::open_openal_device();
+                                       if (!dev) return std::string("no device");
+                                       dev->set_listener_pose({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+                                       dev->set_listener_gain(1);
+                                       play(*dev);
+                                       ::usleep(useconds_t(seconds * 1e6));
+                                   }
+                                   const auto mix = eng::read_wav(wav);
+                                   std::filesystem::remove_all(dir);
+                                   if (!mix || mix->channels != 2)
+                                       return std::string("no stereo file");
+                                   return sum(*mix);
+                               });
+    return seen ? *seen : "the child failed";
+}
+
+// A tone of `seconds` at 500 Hz, which fits it a whole number of times.
+std::vector<int16_t> tone_samples(double seconds, int channels) {
+    std::vector<int16_t> v;
+    for (int i = 0; i < int(seconds * 44100); ++i)
+        for (int c = 0; c < channels; ++c)
+            v.push_back(int16_t(8000 * std::sin(i * 2 * M_PI * 500 / 44100)));
+    return v;
+}
+
+// The loudness of each channel of one tone played from a place, to the ears
+// at the origin looking down +z.
 std::string heard_from(eng::Vec3 at) {
-    const auto seen = in_child(
-        [] { return true; },
-        [at] {
-            char dir[] = "/tmp/pawmont-pan-XXXXXX";
-            if (!::mkdtemp(dir)) return std::string("no dir");
-            const std::string conf = std::string(dir) + "/alsoft.conf",
-                              wav = std::string(dir) + "/mix.wav";
-            std::ofstream(conf) << "[general]\nfrequency=44100\nchannels=stereo\n"
-                                << "sample-type=int16\n[wave]\nfile=" << wav << "\n";
-            ::setenv("ALSOFT_DRIVERS", "wave", 1);
-            ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-            {
-                auto dev = eng::open_openal_device();
-                if (!dev) return std::string("no device");
-                dev->set_listener_pose({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-                dev->set_listener_gain(1);
-                auto tone = std::make_shared<eng::AudioClip>();
-                tone->name = "tone";
-                for (int i = 0; i < 13230; ++i)
-                    tone->samples.push_back(int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 44100)));
-                dev->play(tone, 1.0f, false, "test", at);
-                ::usleep(450000);
-            }
-            const auto mix = eng::read_wav(wav);
-            std::filesystem::remove_all(dir);
-            if (!mix || mix->channels != 2) return std::string("no stereo file");
+    return heard(
+        [at](eng::AudioDevice& dev) {
+            auto tone = std::make_shared<eng::AudioClip>();
+            tone->name = "tone";
+            tone->samples = tone_samples(0.3, 1);
+            dev.play(tone, 1.0f, false, "test", at);
+        },
+        0.45,
+        [](const eng::WavFile& mix) {
             double e[2] = {0, 0};
-            for (size_t i = 0; i < mix->samples.size(); ++i)
-                e[i % 2] += double(mix->samples[i]) * mix->samples[i];
+            for (size_t i = 0; i < mix.samples.size(); ++i)
+                e[i % 2] += double(mix.samples[i]) * mix.samples[i];
             return std::to_string(std::sqrt(e[0])) + " " + std::to_string(std::sqrt(e[1]));
         });
-    return seen ? *seen : "the child failed";
 }
 
 // The renderer's screen right is forward crossed with up: -x for a view down +z.
@@ -205,6 +231,41 @@ TEST(OpenAlDeviceTest, OpeningThroughAlsaPrintsAtMostOurOneLine) {
     ASSERT_TRUE(seen);
     if (*seen == "opened\n") return;  // a sound card: nothing to report
     EXPECT_EQ(*seen, "none\naudio: no sound device could be opened; playing silently\n");
+}
+
+// A clip made as it plays (the music) goes on through its wrap and on round
+// again with no gap: every tenth of a second after the start sounds.
+TEST(OpenAlDeviceTest, AStreamedLoopSoundsWithoutAGapAcrossItsWrap) {
+    const std::string seen = heard(
+        [](eng::AudioDevice& dev) {
+            auto clip = std::make_shared<eng::AudioClip>();
+            clip->name = "streamed";
+            clip->channels = 2;
+            const std::vector<int16_t> tone = tone_samples(0.2, 2);
+            clip->stream = std::make_shared<eng::ClipStream>(
+                tone.size(), 2, [tone](size_t from, const eng::ClipStream::Put& put) {
+                    for (size_t at = from; at < tone.size(); at += 882)
+                        if (!put(tone.data() + at, std::min<size_t>(882, tone.size() - at))) return;
+                });
+            dev.play(clip, 1.0f, true, "test", std::nullopt, 0.1f);
+        },
+        1.3,
+        [](const eng::WavFile& mix) {
+            // The quietest tenth of a second from 0.3 s to near the end, as a
+            // share of the tone's own level.
+            const size_t tenth = 2 * 4410;
+            double quietest = 1e9;
+            for (size_t at = 3 * tenth; at + 2 * tenth <= mix.samples.size(); at += tenth) {
+                double e = 0;
+                for (size_t i = at; i < at + tenth; ++i)
+                    e += double(mix.samples[i]) * mix.samples[i];
+                quietest = std::min(quietest, std::sqrt(e / double(tenth)) / (8000 / std::sqrt(2)));
+            }
+            return mix.samples.size() < 8 * tenth ? "no file long enough"
+                                                  : std::to_string(quietest);
+        });
+    if (seen.rfind("no ", 0) == 0) GTEST_SKIP() << "no wave writer here: " << seen;
+    EXPECT_GT(std::atof(seen.c_str()), 0.2) << seen << " of the tone's level";
 }
 
 TEST(OpenAlDeviceTest, PlaysThroughTheNullBackend) {

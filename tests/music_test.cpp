@@ -241,3 +241,40 @@ TEST(Music, ATuneIsMadeOnlyWhenPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads `n` samples from a reader, waiting for them as a player would.
+std::vector<int16_t> take(eng::ClipReader& r, size_t n) {
+    std::vector<int16_t> out(n);
+    for (size_t got = 0; got < n && !r.done();) {
+        r.wait_for(n - got, 1.0);
+        got += r.read(out.data() + got, n - got);
+    }
+    return out;
+}
+
+// Played, a tune is rendered a little ahead of the player, never held whole;
+// the samples are those of the whole tune written to a file, across the
+// wrap of the loop too, and from any place a scene comes back to.
+TEST(Music, ATuneStreamsAsItsWholeRenderFromAnyPlaceAndAcrossTheWrap) {
+    const eng::Clip c = music_clip("joyland");
+    ASSERT_TRUE(c && c->stream);
+    const std::vector<int16_t>& whole = c->stream->wait();
+    const size_t n = whole.size(), around = 2 * 44100;  // a second each side
+    struct Case {
+        const char* what;
+        size_t from;
+    };
+    for (const Case& k : {Case{"the wrap", n - around}, Case{"a place left mid-tune", n / 3 + 2}}) {
+        eng::ClipReader r(c->stream, k.from, true);
+        const std::vector<int16_t> heard = take(r, 2 * around);
+        std::vector<int16_t> want;
+        for (size_t i = 0; i < 2 * around; ++i) want.push_back(whole[(k.from + i) % n]);
+        EXPECT_TRUE(heard == want) << k.what;
+        EXPECT_LE(r.held_bytes(), eng::ClipReader::kDefaultRoom * sizeof(int16_t)) << k.what;
+        EXPECT_LT(r.held_bytes() * 20, n * sizeof(int16_t)) << k.what;
+    }
+}
+
+}  // namespace

@@ -296,15 +296,22 @@ eng::Clip music_clip(const std::string& name) {
     c->rate = kRate;
     c->channels = 2;
     const size_t frames = size_t(std::llround(tune.length * kRate));
-    c->stream = std::make_shared<eng::ClipStream>(2 * frames, [tune](eng::ClipStream& out) {
-        std::vector<int16_t> block;
-        eng::render_midi(soundfont_path(), tune.events, tune.length, kRate, kSynthGain,
-                         [&](const float* v, size_t n) {
-                             block.resize(2 * n);
-                             for (size_t i = 0; i < 2 * n; ++i)
-                                 block[i] = int16_t(std::lround(limit(v[i]) * 32767.0f));
-                             return out.put(block.data(), 2 * n);
-                         });
-    });
+    // FluidSynth plays a tune the same way every time, so a place in it is
+    // found by playing it from its start, unheard, up to there.
+    c->stream = std::make_shared<eng::ClipStream>(
+        2 * frames, 2, [tune](size_t from, const eng::ClipStream::Put& put) {
+            std::vector<int16_t> block;
+            size_t at = 0;  // samples made, heard or not
+            eng::render_midi(soundfont_path(), tune.events, tune.length, kRate, kSynthGain,
+                             [&](const float* v, size_t n) {
+                                 const size_t skip = std::min(2 * n, from - std::min(from, at));
+                                 at += 2 * n;
+                                 if (skip == 2 * n) return put(nullptr, 0);
+                                 block.resize(2 * n - skip);
+                                 for (size_t i = skip; i < 2 * n; ++i)
+                                     block[i - skip] = int16_t(std::lround(limit(v[i]) * 32767.0f));
+                                 return put(block.data(), block.size());
+                             });
+        });
     return c;
 }

@@ -1,7 +1,7 @@
 // The game's music: tunes written as notes in assets/music/<name>.json,
 // played through a General MIDI soundfont by FluidSynth into a seamless
-// loop. A tune is made on a worker thread when it is first played, and is
-// heard while it is made.
+// loop. A tune is rendered as it is heard, a couple of seconds ahead, on a
+// worker thread (clip_stream.h); only a file of it is made whole.
 #pragma once
 
 #include <nlohmann/json.hpp>

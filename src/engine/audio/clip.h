@@ -1,6 +1,6 @@
 // Audio clips: 16-bit samples with a name, mono (the effects) or stereo with
-// the channels interleaved (the music). A long clip may be made on a worker
-// thread instead and heard while it is made (clip_stream.h).
+// the channels interleaved (the music). A long clip may instead be made as it
+// plays, on a worker thread, and never held whole (clip_stream.h).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ struct AudioClip {
     int rate = 44100;
     int channels = 1;  // 1 or 2
     std::vector<int16_t> samples;
-    // Set for a clip made later: its samples are there, not in `samples`.
+    // Set for a clip made as it plays: its samples come from there, not
+    // from `samples`.
     std::shared_ptr<ClipStream> stream;
     // Takes of the same sound (a call made two or three ways): played as a
     // one-shot, the clip sounds as one of them, never the one before.

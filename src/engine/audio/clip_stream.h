@@ -1,12 +1,13 @@
-// The samples of a long clip, made on a worker thread the first time the
-// clip is wanted. Its length is known from the start; what is made so far
-// can be played at once, so the music starts before it is all made and
-// nothing waits for it on the main thread.
+// The samples of a long clip (the music), made as they are heard instead of
+// held whole: a reader renders a few seconds ahead of the player on a worker
+// thread and keeps only those. Its length is known from the start; a reader
+// may start anywhere in it, and comes round to the start for a loop.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,36 +16,71 @@ namespace eng {
 
 class ClipStream {
   public:
-    // `make` runs on the worker and hands its samples in order to `put`;
+    // Hands on the samples of one pass of the clip from sample `from` to its
+    // end, in order; stops early once `put` returns false. Two passes from
+    // one place give the same samples. A maker that works a while before its
+    // first sample (finding its place) asks on the way with `put` of none.
     // `samples` counts every channel's.
-    using Maker = std::function<void(ClipStream&)>;
-    ClipStream(size_t samples, Maker make);
-    ~ClipStream();
+    using Put = std::function<bool(const int16_t*, size_t)>;
+    using Maker = std::function<void(size_t from, const Put& put)>;
+    ClipStream(size_t samples, int channels, Maker make);
     ClipStream(const ClipStream&) = delete;
     ClipStream& operator=(const ClipStream&) = delete;
 
-    // Starts the worker; later calls do nothing. The samples' room is taken
-    // only then: a clip no device plays (headless, or with no sound card)
-    // holds none.
-    void start();
     size_t size() const { return samples_; }
-    // Samples [0, ready()) are made and stay as they are; none before start().
-    size_t ready() const { return ready_.load(std::memory_order_acquire); }
-    const int16_t* data() const { return buf_.data(); }
-    // Starts the worker if need be and waits for the whole clip.
-    const std::vector<int16_t>& wait();
+    int channels() const { return channels_; }
+    const Maker& maker() const { return make_; }
 
-    // For the maker: adds samples after those made; false once the stream
-    // is being closed (the maker should stop) or full.
-    bool put(const int16_t* v, size_t n);
+    // The whole clip, made on the calling thread the first time and kept:
+    // for writing it to a file, never for playing it.
+    const std::vector<int16_t>& wait();
+    // Samples of the whole clip made so far by wait(); none before it.
+    size_t ready() const;
 
   private:
     size_t samples_;
-    std::vector<int16_t> buf_;
+    int channels_;
     Maker make_;
-    std::atomic<size_t> ready_{0};
-    std::atomic<bool> closing_{false};
-    std::once_flag started_;
+    mutable std::mutex mutex_;
+    std::vector<int16_t> whole_;
+    bool made_ = false;
+};
+
+// One playing of a stream: its worker renders from a place on into a ring
+// of a fixed size, and waits while the ring is full. What is read is gone.
+class ClipReader {
+  public:
+    // A ring of `room` samples (rounded down to whole frames).
+    ClipReader(std::shared_ptr<const ClipStream> stream, size_t from, bool loop,
+               size_t room = kDefaultRoom);
+    ~ClipReader();
+    ClipReader(const ClipReader&) = delete;
+    ClipReader& operator=(const ClipReader&) = delete;
+
+    // Takes up to `n` samples made (whole frames only); returns how many.
+    size_t read(int16_t* out, size_t n);
+    // Waits until `n` samples are made, the clip has ended or `seconds` pass.
+    void wait_for(size_t n, double seconds);
+    // True once a clip that does not loop has been read to its end.
+    bool done() const;
+    // The bytes of samples it holds: the ring, whatever has been made.
+    size_t held_bytes() const { return ring_.size() * sizeof(int16_t); }
+
+    // Two seconds of stereo at 44.1 kHz.
+    static constexpr size_t kDefaultRoom = 2 * 2 * 44100;
+
+  private:
+    void work();
+    bool put(const int16_t* v, size_t n);
+
+    std::shared_ptr<const ClipStream> stream_;
+    size_t from_;
+    bool loop_;
+    std::vector<int16_t> ring_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t head_ = 0, count_ = 0;  // where the oldest sample made is, and how many
+    bool ended_ = false, closing_ = false;
     std::thread worker_;
 };
 

@@ -1,7 +1,9 @@
 // OpenAL Soft output. Each voice is an OpenAL source; finished voices are
 // reclaimed when a new one starts. Buffers are made once per clip. A clip
-// made later (the music) streams: a feeder thread queues its samples as they
-// are made and comes round to the start for a loop, so it wraps seamlessly.
+// made as it plays (the music) streams: each voice of it has a reader that
+// renders a couple of seconds ahead on a worker thread (clip_stream.h), and a
+// feeder thread queues what is made on the source, coming round to the start
+// for a loop, so that it wraps seamlessly and is never held whole.
 // The effects also sound in a small room (OpenAL Soft's reverb), which
 // spreads them over both sides as a room does; the music has its own.
 #define AL_ALEXT_PROTOTYPES
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -43,8 +46,8 @@ constexpr float kReferenceDistance = 6.0f, kRolloff = 1.5f, kMaxDistance = 30.0f
 // The room: a short, soft reverb, well under the sound itself.
 constexpr float kRoomDecay = 0.9f, kRoomGain = 0.5f;
 
-constexpr int kStreamBuffers = 4;
-constexpr size_t kStreamChunk = 8192;  // samples a buffer; four hold 0.7 s at 44.1 kHz
+constexpr int kStreamBuffers = 8;
+constexpr size_t kStreamChunk = 8192;  // samples a buffer; eight hold 0.74 s of stereo
 
 class OpenAlDevice : public AudioDevice {
   public:
@@ -99,11 +102,10 @@ class OpenAlDevice : public AudioDevice {
         const size_t first =
             std::min(clip->frames() - 1, size_t(std::max(0.0f, from) * float(clip->rate)));
         if (clip->stream) {
-            clip->stream->start();
             Stream& s = streams_[next_];
             s.clip = clip;
-            s.loop = loop;
-            s.pos = first * size_t(std::max(1, clip->channels));
+            s.reader = std::make_unique<ClipReader>(
+                clip->stream, first * size_t(std::max(1, clip->channels)), loop);
             alGenBuffers(kStreamBuffers, s.all.data());
             s.free = s.all;
             s.free_count = kStreamBuffers;
@@ -168,8 +170,7 @@ class OpenAlDevice : public AudioDevice {
 
     struct Stream {
         Clip clip;
-        bool loop = false;
-        size_t pos = 0;  // the next sample to queue
+        std::unique_ptr<ClipReader> reader;
         std::array<ALuint, kStreamBuffers> free{};
         int free_count = 0;
         std::array<ALuint, kStreamBuffers> all{};
@@ -202,23 +203,15 @@ class OpenAlDevice : public AudioDevice {
             alSourceUnqueueBuffers(src, 1, &b);
             s.free[size_t(s.free_count++)] = b;
         }
-        const ClipStream& data = *s.clip->stream;
+        // Whole frames only: the reader hands on a stereo clip's left and
+        // right together. A voice started far into a tune waits for it.
         while (s.free_count > 0) {
-            if (s.pos >= data.size()) {
-                if (!s.loop) break;
-                s.pos = 0;
-            }
-            // Whole frames only: a stereo buffer's left and right go together.
-            // A voice started far into a clip still being made waits for it.
-            const size_t step = size_t(std::max(1, s.clip->channels));
-            if (data.ready() <= s.pos) break;
-            const size_t n = std::min(kStreamChunk, data.ready() - s.pos) / step * step;
+            const size_t n = s.reader->read(chunk_.data(), chunk_.size());
             if (n == 0) break;
             const ALuint b = s.free[size_t(--s.free_count)];
-            alBufferData(b, format(*s.clip), data.data() + s.pos,
+            alBufferData(b, format(*s.clip), chunk_.data(),
                          static_cast<ALsizei>(n * sizeof(int16_t)), s.clip->rate);
             alSourceQueueBuffers(src, 1, &b);
-            s.pos += n;
         }
         ALint state = 0, queued = 0;
         alGetSourcei(src, AL_SOURCE_STATE, &state);
@@ -232,8 +225,7 @@ class OpenAlDevice : public AudioDevice {
         auto s = streams_.find(id);
         if (s == streams_.end()) return state == AL_STOPPED;
         // A stream is done once it has queued its last sample and played it.
-        return !s->second.loop && s->second.pos >= s->second.clip->stream->size() &&
-               state == AL_STOPPED;
+        return s->second.reader->done() && state == AL_STOPPED;
     }
 
     void drop(int id, ALuint src) {
@@ -275,6 +267,7 @@ class OpenAlDevice : public AudioDevice {
     std::thread feeder_;
     std::map<int, ALuint> voices_;
     std::map<int, Stream> streams_;
+    std::array<int16_t, kStreamChunk> chunk_{};
     std::map<const AudioClip*, ALuint> buffers_;
     std::vector<Clip> held_;
     std::minstd_rand random_{20240611u};
