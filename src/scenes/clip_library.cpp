@@ -23,8 +23,8 @@ float midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f);
 struct Vowel {
     float f1, f2, f3;
 };
-constexpr Vowel kWoo{350, 800, 2300}, kWah{700, 1200, 2500}, kEe{400, 2000, 2800},
-    kAh{750, 1300, 2600}, kOo{320, 700, 2400};
+constexpr Vowel kWah{700, 1200, 2500}, kEe{400, 2000, 2800}, kAh{750, 1300, 2600},
+    kOo{320, 700, 2400};
 
 // A voice: a buzzing source (a band-limited saw, the vocal folds) gliding
 // in pitch, through three formant bands that move from one vowel to the

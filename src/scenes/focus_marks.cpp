@@ -57,9 +57,10 @@ void mark_focus(eng::Scene& s, const std::string& group) {
     const std::pair<const char*, Flag> flags[] = {{"main", &eng::FocusMark::main},
                                                   {"back", &eng::FocusMark::back},
                                                   {"skip", &eng::FocusMark::skip}};
-    for (const auto& [field, flag] : flags)
+    for (const auto& [field, member] : flags)
         for (const std::string& name : names(g, field, group)) {
             int found = 0;
+            const Flag flag = member;  // a lambda cannot take a structured binding in clang 14
             for (auto& r : s.roots())
                 each_named(*r, name, found, [flag](eng::Object& o) {
                     eng::FocusMark* m = o.get<eng::FocusMark>();
