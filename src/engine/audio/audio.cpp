@@ -75,6 +75,16 @@ float Audio::duck_gain() const {
     return float(std::pow(10.0, -double(duck_db_) * std::min(in, out) / 20));
 }
 
+float Audio::pile_gain() {
+    const double now = time().real_time;
+    float gain = 1;
+    for (double t : starts_)
+        if (t > 0 && now - t < 0.05) gain *= 0.6f;
+    starts_[next_start_] = now > 0 ? now : 1e-9;
+    next_start_ = (next_start_ + 1) % std::size(starts_);
+    return gain;
+}
+
 void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }
 
 // --- AudioSource ------------------------------------------------------------------
@@ -127,9 +137,7 @@ void AudioSource::shoot(const Clip& wanted, float volume_scale, std::optional<Ve
     const Clip c = audio().take(wanted);
     if (!c) return;
     if (c->duck_db > 0) audio().duck(c->duck_db, c->length());
-    // 4.4 dB down for each one-shot that started within the last 50 ms.
-    for (const Shot& s : shots_)
-        if (s.age < 0.05f) volume_scale *= 0.6f;
+    volume_scale *= audio().pile_gain();
     const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});
 }
@@ -178,10 +186,7 @@ void AudioSource::on_update() {
                 stop();
         }
     }
-    for (auto& s : shots_) {
-        s.left -= dt;
-        s.age += dt;
-    }
+    for (auto& s : shots_) s.left -= dt;
     std::erase_if(shots_, [](const Shot& s) { return s.left <= 0; });
 }
 

@@ -33,6 +33,11 @@ class Audio {
     // The gain of a ducking source at this moment: 1 when nothing ducks it.
     float duck_gain() const;
 
+    // The gain of a one-shot that starts now: 4.4 dB down for each other one
+    // that started within the last 50 ms anywhere, so that a pile of them
+    // (a stack of breakables falling in one long frame) stays under full scale.
+    float pile_gain();
+
   private:
     void apply();
     std::unique_ptr<AudioDevice> device_;
@@ -42,6 +47,8 @@ class Audio {
     std::map<const AudioClip*, size_t> last_take_;
     float duck_db_ = 0;
     double duck_from_ = 0, duck_until_ = 0;
+    double starts_[16] = {};  // the last one-shots' start times, a ring
+    size_t next_start_ = 0;
 };
 
 Audio& audio();

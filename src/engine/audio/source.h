@@ -61,7 +61,6 @@ class AudioSource : public ComponentOf<AudioSource> {
     struct Shot {
         int voice;
         float left, scale;
-        float age = 0;  // seconds since it started
     };
     std::vector<Shot> shots_;
     float fade_in_left_ = 0, fade_in_total_ = 0;
