@@ -287,6 +287,8 @@ eng::MeshPtr prop_look(const std::string& look, Vec3 size, Vec4 color, Vec3 to_r
     return turned(parts, yaw, own.y / 2);
 }
 
+bool has_prop_look(const std::string& look) { return looks().count(look) > 0; }
+
 std::vector<std::string> prop_look_names() {
     std::vector<std::string> out;
     for (const auto& [name, build] : looks()) out.push_back(name);

@@ -16,6 +16,8 @@
 // prop's axes, so shelves and sofas face into the room. Null for a name that
 // is no look's.
 eng::MeshPtr prop_look(const std::string& look, eng::Vec3 size, eng::Vec4 color, eng::Vec3 to_room);
+// Whether `look` is a look's name, without building it.
+bool has_prop_look(const std::string& look);
 // Every look's name, in order.
 std::vector<std::string> prop_look_names();
 

@@ -163,7 +163,7 @@ PropData parse_prop(const DataReader& at, const nlohmann::json& o, size_t i) {
     p.color = get_color(at, o, "color", p.color);
     p.obstacle = at.get_bool(o, "obstacle", false);
     p.look = at.get_text(o, "look", "");
-    if (!p.look.empty() && !prop_look(p.look, p.size, p.color, {0, 0, 1})) {
+    if (!p.look.empty() && !has_prop_look(p.look)) {
         std::string looks;
         for (const std::string& l : prop_look_names()) looks += (looks.empty() ? "" : ", ") + l;
         at.reject("look", "\"" + p.look + "\" is no look (" + looks + ")",

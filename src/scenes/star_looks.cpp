@@ -10,6 +10,7 @@
 #include "menu/card_stars.h"
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
+#include "scenes/data_limits.h"
 #include "scenes/hud_layout.h"
 #include "scenes/ui_layout.h"
 
@@ -46,7 +47,7 @@ void build_card_stars(eng::Scene& s, const UiLayout& menu) {
     const char* const chapters[] = {"House", "Joyland"};
     for (int ch = 0; ch < 2; ++ch) {
         const std::string name = chapters[ch];
-        for (int n = 1; n <= 5; ++n) {
+        for (int n = 1; n <= limits::levels_per_chapter; ++n) {
             const std::string level = name + "Level" + std::to_string(n);
             eng::Object* card = menu.find(level);
             if (!card) continue;
