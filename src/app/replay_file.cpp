@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "progress/stars.h"
 #include "scenes/scenes.h"
 
@@ -408,7 +409,7 @@ int format_of(const std::string& first, std::string& error) {
         return 0;
     }
     if (const std::string v = first.substr(space + 1); v != kReplayVersion) {
-        error = "recorded by version \"" + printable(v, 40) + "\" of the game; this is version " +
+        error = "recorded by version " + eng::log_quote(v, 40) + " of the game; this is version " +
                 kReplayVersion + " and plays only its own";
         return 0;
     }
@@ -416,7 +417,7 @@ int format_of(const std::string& first, std::string& error) {
 }
 
 std::string shown(const json& j) {
-    return printable(j.dump(-1, ' ', false, json::error_handler_t::replace), 300);
+    return eng::printable(j.dump(-1, ' ', false, json::error_handler_t::replace), 300);
 }
 
 }  // namespace
@@ -444,23 +445,6 @@ long long Replay::frames() const {
     return n;
 }
 
-std::string printable(std::string_view text, size_t max) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < text.size() && i < max; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += char(c);
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    if (text.size() > max) out += "... (" + std::to_string(text.size()) + " bytes in all)";
-    return out;
-}
-
 std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
     auto differ = [](const std::string& what, const json& x, const json& y) {
         return what + ": recorded " + shown(x) + ", replayed " + shown(y);
@@ -474,13 +458,13 @@ std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
     if (a.coins != b.coins) return differ("coins", a.coins, b.coins);
     for (auto& [k, v] : a.store)
         if (auto it = b.store.find(k); it == b.store.end() || !same(v, it->second))
-            return differ("stored \"" + printable(k, 60) + "\"", value_json(v),
+            return differ("stored " + eng::log_quote(k, 60), value_json(v),
                           it == b.store.end() ? json("(absent)") : value_json(it->second));
     // A recording made before levels kept their best scores and stars has
     // none of those keys; a run since writes them in the same frames.
     for (auto& [k, v] : b.store)
         if (!a.store.count(k) && !progress::is_level_record_key(k))
-            return differ("stored \"" + printable(k, 60) + "\"", "(absent)", value_json(v));
+            return differ("stored " + eng::log_quote(k, 60), "(absent)", value_json(v));
     if (glm::length(a.dog - b.dog) > 0.001f)
         return differ("dog position", json{a.dog.x, a.dog.y, a.dog.z},
                       json{b.dog.x, b.dog.y, b.dog.z});
@@ -527,7 +511,7 @@ std::optional<Replay> decode_replay(const std::string& bytes, std::string& error
         return r;
     } catch (const std::exception& e) {
         // The parser's messages quote the bytes it stopped at.
-        error = "the recording is damaged: " + printable(e.what(), 300);
+        error = "the recording is damaged: " + eng::printable(e.what(), 300);
         return std::nullopt;
     }
 }

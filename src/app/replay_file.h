@@ -106,9 +106,5 @@ std::optional<Replay> decode_replay(const std::string& bytes, std::string& error
 // kMaxReplayBytes. Never waits on a pipe or a device.
 std::optional<std::string> read_replay_file(const std::string& path, std::string& error);
 
-// Outside text for a message: bytes other than printable ASCII as \xNN, cut
-// to `max` bytes with the length in all.
-std::string printable(std::string_view text, size_t max = 200);
-
 // The running game's version, as a recording names it.
 extern const char* const kReplayVersion;

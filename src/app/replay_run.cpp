@@ -30,7 +30,8 @@ class ReplayDriver : public Driver {
             for (const std::string& id : run.clicks) {
                 eng::Button* b = find_button(e, id);
                 if (!b || !b->click())
-                    eng::log("replay: the button " + printable(id) + " could not be clicked");
+                    eng::log("replay: the button " + eng::printable(id, 200) +
+                             " could not be clicked");
             }
         const std::vector<eng::Joystick*> sticks = scene_sticks(e);
         for (size_t i = 0; i < sticks.size() && i < run.what.sticks.size(); ++i)
@@ -76,7 +77,7 @@ int run_replay(const Options& o) {
     const auto bytes = read_replay_file(o.replay, error);
     const std::optional<Replay> r = bytes ? decode_replay(*bytes, error) : std::nullopt;
     if (!r) {
-        std::cerr << "pawmont: " << printable(o.replay) << ": " << error << "\n";
+        std::cerr << "pawmont: " << eng::printable(o.replay, 200) << ": " << error << "\n";
         return 2;
     }
     if (!o.headless && !display_available()) return report_no_display();

@@ -82,12 +82,22 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-std::string log_quote(std::string_view text, size_t most) {
-    std::string out = "\"";
+namespace {
+// The text cut at `most`, escaped into `out` between `open` and `close`, then
+// how long it really was when it was cut.
+std::string cut_text(std::string_view text, size_t most, const char* open, const char* close) {
+    std::string out = open;
     const size_t used = escape_into(out, text, true, most + 1);
-    out += '"';
+    out += close;
     if (used < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
+}
+}  // namespace
+
+std::string printable(std::string_view text, size_t most) { return cut_text(text, most, "", ""); }
+
+std::string log_quote(std::string_view text, size_t most) {
+    return cut_text(text, most, "\"", "\"");
 }
 
 }  // namespace eng
