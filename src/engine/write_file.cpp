@@ -37,11 +37,13 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& wh
     }
     // The data reaches the disk before the name does: after a power cut the
     // file is the old one or the whole new one.
-    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-    const int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(part.c_str(), path.c_str()) != 0) {
-        why = "cannot write " + path + ": " + std::strerror(ok ? errno : err);
+    // Each step's errno is kept where it fails, so the message names that step's.
+    int err = 0;
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        why = "cannot write " + path + ": " + std::strerror(err);
         ::unlink(part.c_str());
         return false;
     }
