@@ -172,8 +172,8 @@ void AudioSource::on_update() {
         if (f.left <= 0) audio().device().stop(f.voice);
     }
     std::erase_if(fading_, [](const Fading& f) { return f.left <= 0; });
-    if (ducks && audio().duck_gain() != duck_gain_) {
-        duck_gain_ = audio().duck_gain();
+    if (const float g = ducks ? audio().duck_gain() : duck_gain_; g != duck_gain_) {
+        duck_gain_ = g;
         changed = true;
     }
     if (changed) push_gains();
