@@ -31,8 +31,8 @@ namespace eng {
 namespace {
 
 // Room for a few sounds at once before the limiter has to act: every voice
-// is mixed 1.4 dB down, and OpenAL Soft's own limiter guards full scale.
-constexpr float kHeadroom = 0.85f;
+// is mixed 1.9 dB down, and OpenAL Soft's own limiter guards full scale.
+constexpr float kHeadroom = 0.8f;
 // A one-shot varies a little from play to play, so that a run of breaks does
 // not sound like a machine; its own random numbers leave the game's alone.
 constexpr float kPitchSpread = 0.04f, kGainSpread = 0.15f;
