@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -437,6 +438,98 @@ TEST_F(SaveFaultsTest, AReadOnlySaveLeavesNothingBehindThatStopsLaterWrites) {
                   " is read-only\n"
                   "writable error: \n"
                   "XP 2500");
+}
+
+// A save left by a game that stopped before moving its last change from the
+// -wal into the file, on a disk that is now read-only, without the -shm
+// SQLite needs to read the -wal. The file alone misses that change (or holds
+// half of it): the game starts on defaults and says so.
+TEST_F(SaveFaultsTest, ASaveWhoseWalCannotBeReadIsNotTakenWithoutIt) {
+    write_progress();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 2000 WHERE key = 'XP'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        // As it was when the game stopped: the change in the -wal alone.
+        for (const char* ext : {"", "-wal"})
+            fs::copy_file(path + ext, path + ext + ".then", fs::copy_options::overwrite_existing);
+        sqlite3_close(db);
+    }
+    for (const char* ext : {"", "-wal"}) fs::rename(path + ext + ".then", path + ext);
+    fs::remove(path + "-shm");
+    const auto seen = in_read_only_dir(dir, [&] {
+        eng::Settings s(eng::sqlite_settings(path));
+        return "XP " + std::to_string(s.get_int("XP", -1)) + "\n" + settings_lines();
+    });
+    if (!seen)
+        GTEST_SKIP() << "no private read-only mount can be made here, and file permissions "
+                        "alone do not stop the writes of root, which tests may run as";
+    EXPECT_EQ(*seen, "XP -1\nsettings: " + path +
+                         " and its directory are read-only, and it cannot be read (unable to "
+                         "open database file); started with empty settings, this run's changes "
+                         "are not saved\n");
+    EXPECT_EQ(eng::Settings(eng::sqlite_settings(path)).get_int("XP"), 2000)
+        << "with the disk writable again, the change in the -wal is there";
+}
+
+// --- a save another program is writing ------------------------------------------------
+
+// Another program has the save open with a change of its own not yet in the
+// file (in WAL mode with exclusive locking, as a tool may open it). The file
+// read past that lock holds older values, or half of a change being moved
+// in: the game starts on defaults, says so in one line, and leaves the save
+// and the other program's change alone.
+TEST_F(SaveFaultsTest, ASaveHeldByAnotherWriterIsNotReadPastItsLock) {
+    write_progress();
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        sqlite3* db = nullptr;
+        const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db,
+                                     "PRAGMA locking_mode=EXCLUSIVE;"
+                                     "UPDATE settings SET value = 2000 WHERE key = 'XP'",
+                                     nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char said = ok ? 'y' : 'n';
+        if (::write(ready[1], &said, 1) != 1) ::_exit(1);
+        for (char c; ::read(release[0], &c, 1) > 0;) {
+        }
+        sqlite3_close(db);
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(said, 'y') << "the other program could not take the save";
+    std::string seen;
+    {
+        eng::Settings s(eng::sqlite_settings(path));
+        seen = "XP " + std::to_string(s.get_int("XP", -1)) + ", values " +
+               std::to_string(s.all().size()) + "\n" + settings_lines();
+        s.set_int("XP", 1);
+        seen += "error: " + s.write_error() + "\n";
+    }
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string in_use = path + " is in use by another program (database is locked)";
+    EXPECT_EQ(seen, "XP -1, values 0\nsettings: " + in_use +
+                        ", and it cannot be read (database is locked); started with empty "
+                        "settings, this run's changes are not saved\nerror: " +
+                        in_use + "\n");
+    EXPECT_EQ(files_kept_aside(), 0);
+    EXPECT_EQ(eng::Settings(eng::sqlite_settings(path)).get_int("XP"), 2000)
+        << "the other program's change stands";
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "engine/nav/nav_area.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/button.h"
 #include "level/front_door.h"
 #include "level/gameplay_handler.h"
 #include "level/pickup_handler.h"
 #include "level/pickup_trigger.h"
+#include "level/rag_doll.h"
 #include "scenes/assets.h"
 #include "scenes/level_scene.h"
 #include "support/test_support.h"
@@ -250,6 +252,63 @@ INSTANTIATE_TEST_SUITE_P(Levels, BuiltGateTest,
                              return std::string(tp.param.chapter == 0 ? "house" : "joyland") +
                                     std::to_string(tp.param.level);
                          });
+
+// The sleepy visitor of the second park level, as built: on its feet while
+// it stands and when nudged; knocked over by something running into it, it
+// lies a moment and gets back up.
+class SleepyTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<eng::Engine> e = make_game_test_engine(
+        {{"chapter", int_value(1)}, {"Levelselectedjoy", int_value(2)}, {"dog", int_value(0)}});
+    eng::Object* sleepy = nullptr;
+    void SetUp() override {
+        ASSERT_TRUE(e->scenes.load_now(e->scene, 3));
+        run_frames(*e, 1);
+        sleepy = e->scene.find("Levels/Level2/Actors/Sleepy1");
+        ASSERT_TRUE(sleepy && sleepy->get<RagDoll>() && sleepy->get<eng::RigidBody>());
+    }
+    // Degrees between its upright and the world's.
+    float lean() const {
+        return glm::degrees(std::acos(std::clamp(eng::up(sleepy->rotation()).y, -1.0f, 1.0f)));
+    }
+    // A heavy box thrown at its middle from the side at `speed`.
+    void throw_box(float speed) {
+        eng::Object* box = e->scene.create("Thrown");
+        box->set_position(sleepy->position() + eng::Vec3(-1.2f, 0.9f, 0));
+        box->add<eng::BoxCollider>()->size = eng::Vec3(0.4f);
+        auto* body = box->add<eng::RigidBody>();
+        body->set_mass(30);
+        body->set_use_gravity(false);
+        body->set_velocity({speed, 0, 0});
+    }
+};
+
+TEST_F(SleepyTest, StandsUprightWhileItStandsAndWhenNudged) {
+    run_seconds(*e, 5);  // gone limp by now
+    EXPECT_LT(lean(), 0.5f) << "standing";
+    sleepy->get<eng::RigidBody>()->add_impulse({60 * 1.5f, 0, 0});
+    throw_box(2.5f);  // a walking pace
+    run_seconds(*e, 2);
+    EXPECT_LT(lean(), 0.5f) << "nudged";
+    EXPECT_FALSE(sleepy->get<RagDoll>()->knocked());
+}
+
+TEST_F(SleepyTest, KnockedOverItLiesAMomentAndGetsBackUpWhereItFell) {
+    run_seconds(*e, 1);
+    throw_box(7);  // a running dog's pace
+    run_seconds(*e, 1);
+    EXPECT_GT(lean(), 60) << "knocked over";
+    EXPECT_TRUE(sleepy->get<RagDoll>()->knocked());
+    const eng::Vec3 lay = sleepy->position();
+    run_seconds(*e, RagDoll::kDownFor + RagDoll::kGetUp);
+    EXPECT_LT(lean(), 0.5f) << "back on its feet";
+    EXPECT_FALSE(sleepy->get<RagDoll>()->knocked());
+    EXPECT_LT(glm::length(eng::Vec2(sleepy->position().x - lay.x, sleepy->position().z - lay.z)),
+              0.1f)
+        << "where it fell";
+    run_seconds(*e, 2);
+    EXPECT_LT(lean(), 0.5f) << "and it stays up";
+}
 
 // `pawmont scene 2` with a stored level: the dump shows what the level offers.
 TEST(LevelDumpTest, ShowsPickupsPropsAndCreaturesWithTheirTagsAndComponents) {

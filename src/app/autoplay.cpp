@@ -47,7 +47,8 @@ class Autoplay : public Driver {
     eng::Object* pick_target(eng::Engine& e, eng::Object* dog);
     eng::Object* detour(eng::Engine& e, const Gameplay_Handler& gh, eng::Object* dog);
     Vec2 steer(eng::Engine& e, eng::Object* dog, eng::Object* target, Vec2 want);
-    void click(eng::Engine& e, const char* button);
+    // Clicks the active button of that name, kept in `found` for next time.
+    void click(eng::Engine& e, const char* name, eng::Ref<eng::Button>& found);
 
     bool finished_ = false;
     bool failed_ = false;
@@ -58,6 +59,9 @@ class Autoplay : public Driver {
     double level_start_ = 0;
     double finished_at_ = 0;
     eng::Ref<eng::Object> target_;
+    // The level's run and jump buttons, kept: a search of the scene by name
+    // makes room on the heap, and the bot clicks them often.
+    eng::Ref<eng::Button> run_button_, jump_button_;
     double target_since_ = 0;
     std::map<const eng::Object*, double> skipped_;  // target -> until when
     Vec3 last_pos_{0};
@@ -87,9 +91,12 @@ Vec2 rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-void Autoplay::click(eng::Engine& e, const char* name) {
-    if (eng::Object* o = e.scene.find(name))
-        if (auto* b = o->get<eng::Button>()) b->click();
+void Autoplay::click(eng::Engine& e, const char* name, eng::Ref<eng::Button>& found) {
+    if (!found || !found->active_and_enabled()) {
+        eng::Object* o = e.scene.find(name);
+        found = o ? o->get<eng::Button>() : nullptr;
+    }
+    if (found) found->click();
 }
 
 eng::Object* Autoplay::pick_target(eng::Engine& e, eng::Object* dog) {
@@ -213,7 +220,8 @@ void Autoplay::before_frame(eng::Engine& e) {
     eng::Joystick* stick = gh->joystick ? gh->joystick->get<eng::Joystick>() : nullptr;
     // Hidden controls cannot be touched: wait, as a player would.
     if (!dog || !stick || !gh->joystick->active_in_hierarchy()) return;
-    if (auto* c = dog->get<eng::AnimalController>(); c && !c->running()) click(e, "RunButton");
+    if (auto* c = dog->get<eng::AnimalController>(); c && !c->running())
+        click(e, "RunButton", run_button_);
 
     const double now = e.time.real_time;
     eng::Object* target = detour(e, *gh, dog);
@@ -238,7 +246,7 @@ void Autoplay::before_frame(eng::Engine& e) {
             ++stuck_count_;
             escape_turn_ = (stuck_count_ % 2) ? 100.0f : -100.0f;
             escape_until_ = now + 0.8;
-            click(e, "JumpButton");
+            click(e, "JumpButton", jump_button_);
         }
         last_pos_ = dog->position();
         last_check_ = now;

@@ -36,8 +36,9 @@ void SoundManager::ClickFor(const eng::Button& b) {
     // The actions that play the click already.
     static const std::set<std::string> clicks = {"SoundManager.PlayBtnClickSound",
                                                  "CoinsManagerScript.ButtonClick"};
-    for (const std::string& name : b.action_names())
-        if (clicks.count(name)) return;
+    // Read in place: a tap in play (the bot's jump) makes nothing on the heap.
+    for (const eng::Action& a : *b.on_click)
+        if (clicks.count(a.name)) return;
     PlayBtnClickSound();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -138,6 +139,21 @@ bool read_rows(sqlite3* db, SettingValues& out, std::string& why, bool& damaged)
     return rc == SQLITE_DONE;
 }
 
+// SQLite's own check and every row in one read transaction, so that both
+// see the save as it stood at one moment, never part before and part after
+// another program's write.
+bool read_checked(sqlite3* db, SettingValues& out, std::string& why, bool& damaged) {
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        damaged = damage_code(sqlite3_errcode(db));
+        return false;
+    }
+    const bool ok = intact(db, why, damaged) && read_rows(db, out, why, damaged);
+    // Only reads were made: ending the transaction either way changes nothing.
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
 std::string uri_path(const std::string& p) {
     std::string out;
     for (char c : p)
@@ -149,6 +165,25 @@ bool file_has_data(const std::string& p) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(p, ec);
     return !ec && size > 0;
+}
+
+// An immutable read takes no lock and skips the -wal, so it gives the save
+// as it stands only when nothing waits in a -wal to be moved into the file
+// and no other program has the file open: every SQLite connection to it
+// holds a lock on its lock bytes (in WAL mode for as long as it is open).
+bool nobody_else_has(const std::string& p) {
+    if (file_has_data(p + "-wal")) return false;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;  // SQLite's pending, reserved and shared bytes
+    lock.l_len = 512;
+    // The open-file-description query also sees locks this process holds.
+    const bool free = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+    ::close(fd);
+    return free;
 }
 
 class SqliteBackend : public SettingsBackend {
@@ -213,7 +248,8 @@ class SqliteBackend : public SettingsBackend {
             sqlite3_free(err);
             return false;
         }
-        if (!intact(db_, why, damaged) || !read_rows(db_, loaded_, why, damaged)) return false;
+        read_whole_ = read_checked(db_, loaded_, why, damaged);
+        if (!read_whole_) return false;
         if (prepare_put()) return true;
         why = sqlite3_errmsg(db_);
         damaged = damage_code(sqlite3_errcode(db_));
@@ -227,7 +263,8 @@ class SqliteBackend : public SettingsBackend {
         for (int i = 0; i < 2; ++i) had_side_[i] = fs::exists(path_ + kSides[i], ec);
         if (existed && !writable(path_))
             return read_only(path_ + (writable(directory()) ? " is read-only"
-                                                            : " and its directory are read-only"));
+                                                            : " and its directory are read-only"),
+                             "");
         // A read-only run of an older build may have left side files as
         // read-only as the save was; SQLite cannot write through them.
         for (int i = 0; i < 2; ++i)
@@ -249,11 +286,11 @@ class SqliteBackend : public SettingsBackend {
         }
         const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
         close();
-        loaded_.clear();
         const bool dir_writable = writable(directory());
         if (!existed) {
             // Whatever SQLite could make of the new file before it failed
             // holds nothing: leave no empty save behind to puzzle the next start.
+            loaded_.clear();
             if (empty_file()) fs::remove(path_, ec);
             for (int i = 0; i < 2; ++i)
                 if (!file_has_data(path_ + kSides[i])) fs::remove(path_ + kSides[i], ec);
@@ -266,11 +303,13 @@ class SqliteBackend : public SettingsBackend {
         // player's progress: it stays, and this run plays on what it holds.
         if (!damaged) {
             if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-                return read_only(path_ + " is in use by another program (" + why + ")");
-            return read_only(path_ + " cannot be written (" + why + ")");
+                return read_only(path_ + " is in use by another program (" + why + ")", why);
+            return read_only(path_ + " cannot be written (" + why + ")", why);
         }
+        loaded_.clear();
+        read_whole_ = false;
         if (!dir_writable)
-            return read_only("the directory of " + path_ + " is read-only (" + why + ")");
+            return read_only("the directory of " + path_ + " is read-only (" + why + ")", why);
         const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
         const std::string aside = path_ + ".unreadable-" + std::to_string(stamp);
         fs::rename(path_, aside, ec);
@@ -289,19 +328,45 @@ class SqliteBackend : public SettingsBackend {
         }
     }
 
-    // The save is there but may not be written: play on with its values.
-    void read_only(const std::string& reason) {
+    // The save is there but may not be written: play on with its values,
+    // as they stood at one moment. `failed` says why the writable open did
+    // not read it whole (what it read, whole or in part, is in loaded_).
+    void read_only(const std::string& reason, std::string failed) {
         namespace fs = std::filesystem;
         unsaved_ = reason;
+        std::string why = empty_file() ? "the file is empty" : std::move(failed);
+        // Each read below is its own: rows are never mixed from two of them,
+        // which may have seen the save at two moments.
+        auto keep_better = [&](SettingValues got, bool whole, const std::string& got_why) {
+            if (whole || got.size() > loaded_.size()) {
+                loaded_ = std::move(got);
+                read_whole_ = whole;
+                why = got_why;
+            } else if (loaded_.empty()) {
+                why = got_why;
+            }
+        };
+        bool in_use = false;
+        if (!read_whole_ && !empty_file()) {
+            SettingValues got;
+            std::string got_why;
+            const bool whole = read_from(path_, SQLITE_OPEN_READONLY, got, got_why, in_use);
+            keep_better(std::move(got), whole, got_why);
+        }
         // A WAL save that SQLite cannot make or map its -shm file for (a
         // directory we may not write, a full disk) cannot be opened the usual
-        // way: read it as immutable, which misses only what a writer has yet
-        // to move into the file itself. Nothing here writes to it either way.
+        // way. Read alone, the file itself is the save then; with another
+        // program at it, it may be half way through a change.
         const bool nobody_writes = !writable(path_) || !writable(directory());
-        std::string why = "the file is empty";
-        if (!empty_file() && (read_from(path_, SQLITE_OPEN_READONLY, why) ||
-                              read_from("file:" + uri_path(path_) + "?immutable=1",
-                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why)))
+        if (!read_whole_ && !empty_file() && !in_use && nobody_else_has(path_)) {
+            SettingValues got;
+            std::string got_why;
+            const bool whole =
+                read_from("file:" + uri_path(path_) + "?immutable=1",
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, got, got_why, in_use);
+            keep_better(std::move(got), whole, got_why);
+        }
+        if (read_whole_)
             log("settings: " + reason +
                 "; playing on with its values, this run's changes are not saved");
         else if (!loaded_.empty())
@@ -326,18 +391,23 @@ class SqliteBackend : public SettingsBackend {
         log("settings: " + reason + "; this run's changes are not saved");
     }
 
-    // Reads every value through a read-only connection; false when it cannot.
-    bool read_from(const std::string& name, int flags, std::string& why) {
+    // Reads every value through a read-only connection into `out`, in one
+    // statement and so one read transaction; false, with why, when it cannot
+    // read them all (what it read before it stopped is kept: it is the
+    // player's, and nothing of this run is written back). `busy` is set when
+    // another program's lock stopped it.
+    bool read_from(const std::string& name, int flags, SettingValues& out, std::string& why,
+                   bool& busy) {
         bool ok = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK;
         bool damaged = false;
         if (ok) {
             sqlite3_busy_timeout(db_, 2000);
-            // What a failed read got before it stopped is kept: it is the
-            // player's, and nothing of this run is written back.
-            ok = read_rows(db_, loaded_, why, damaged);
+            ok = read_rows(db_, out, why, damaged);
         } else {
             why = db_ ? sqlite3_errmsg(db_) : "cannot open";
         }
+        const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+        busy = busy || code == SQLITE_BUSY || code == SQLITE_LOCKED;
         close();
         return ok;
     }
@@ -372,7 +442,8 @@ class SqliteBackend : public SettingsBackend {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     SettingValues loaded_;
-    std::string unsaved_;  // why writes no longer reach the file
+    bool read_whole_ = false;  // loaded_ holds every row, read in one transaction
+    std::string unsaved_;      // why writes no longer reach the file
     static constexpr const char* kSides[2] = {"-wal", "-shm"};
     bool had_side_[2] = {};  // which were there before this run opened the save
 };
@@ -401,10 +472,11 @@ std::optional<SettingValues> read_settings(const std::string& path, std::string&
         why = path + " is empty beside a -wal that holds data: the save is damaged";
         return std::nullopt;
     }
-    // With a -wal, a game may have the save open: read through SQLite's
-    // shared index as a reader. Without, nobody has it open, and an immutable
-    // read needs no side file at all, so none is made.
-    const bool wal = fs::exists(path + "-wal", ec);
+    // With a -wal, or another program holding the file, a game may have the
+    // save open: read through SQLite's shared index as a reader. Without,
+    // nobody has it open, and an immutable read needs no side file at all, so
+    // none is made.
+    const bool wal = fs::exists(path + "-wal", ec) || !nobody_else_has(path);
     const std::string name = "file:" + uri_path(path) + (wal ? "?mode=ro" : "?immutable=1");
     sqlite3* db = nullptr;
     SettingValues out;
@@ -413,7 +485,7 @@ std::optional<SettingValues> read_settings(const std::string& path, std::string&
               SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(db, 2000);
-        ok = intact(db, why, damaged) && read_rows(db, out, why, damaged);
+        ok = read_checked(db, out, why, damaged);
     } else {
         why = db ? sqlite3_errmsg(db) : "cannot open";
     }

@@ -9,9 +9,13 @@
 
 void LevelStars::on_start() { started_ = eng::time().time; }
 
-void LevelStars::on_update() {
-    const Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
-    if (completed_ < 0 && gh && gh->completed()) completed_ = eng::time().time;
+void LevelStars::objectives_met() {
+    if (completed_ < 0) start_routine(end_time());
+}
+
+eng::Routine LevelStars::end_time() {
+    co_await eng::next_frame();
+    if (completed_ < 0) completed_ = eng::time().time;
 }
 
 LevelStars* LevelStars::playing() {

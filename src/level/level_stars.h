@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/routine.h"
 #include "progress/stars.h"
 
 class LevelStars : public eng::ComponentOf<LevelStars> {
@@ -24,10 +25,14 @@ class LevelStars : public eng::ComponentOf<LevelStars> {
     // The level being played; null outside a level scene.
     static LevelStars* playing();
 
+    // Called once, in the frame the objectives are met; the run's time ends
+    // with the frame after it.
+    void objectives_met();
+
     void on_start() override;
-    void on_update() override;
 
   private:
+    eng::Routine end_time();
     double started_ = 0;
     double completed_ = -1;  // when the objectives were met
 };

@@ -3,6 +3,7 @@
 #include "level/broken_counters.h"
 #include "level/gameplay_handler.h"
 #include "level/level_manger.h"
+#include "level/level_stars.h"
 
 using B = BrokenCounters;
 using L = Level_Manger;
@@ -75,6 +76,7 @@ void objective_step(Gameplay_Handler& gh) {
         for (int i = 0; i < 3; ++i) *row[i].counter = 0;
         if (chapter == 1 && level == 3) B::deer = 0;
         gh.completecheck = true;
+        if (LevelStars* stars = LevelStars::playing()) stars->objectives_met();
         gh.start_routine(gh.complete());
     }
 }

@@ -156,6 +156,7 @@ void DogSelection::show_model() {
     eng::Object* copy = eng::scene().spawn(*model, instaite_point->position(), eng::kIdentity);
     copy->set_active(true);
     dog = copy;
+    shown.emit(copy);
 }
 
 void DogSelection::drop_model() {

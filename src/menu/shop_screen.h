@@ -16,6 +16,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "engine/ui/text.h"
 
 struct ShopKind {
@@ -81,6 +82,7 @@ class DogSelection : public ShopScreen {
 
     eng::Ref<eng::Object> instaite_point;  // where the dog shown stands
     eng::Ref<eng::Object> dog;             // the copy of the model shown
+    eng::Signal<eng::Object*> shown;       // each new copy, as soon as it stands
 
   protected:
     // The scene's first model is hidden; a copy stands at `instaite_point`.

@@ -226,7 +226,7 @@ constexpr Material kRubble {900,  80,   1800, 90, 300,  1200,  10, 60, 0.7f,  53
 eng::Clip complete(const std::string& name, const std::string& tune) {
     int key = 0;
     try {
-        key = read_tune("music/" + tune + ".json").key;
+        key = read_tune_key("music/" + tune + ".json");
     } catch (const DataError& e) {
         eng::log(std::string("music: ") + e.what() + "; \"" + name + "\" is played in C");
     }

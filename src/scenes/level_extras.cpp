@@ -362,12 +362,15 @@ void build_level_extras(eng::Scene& s, eng::Object* level, const LevelExtras& x,
         o->add<Rotate>();
     }
     for (size_t i = 0; i < x.ragdolls.size(); ++i) {
-        // A worn-out visitor: stands a moment, then goes limp and slumps.
+        // A worn-out visitor: stands a moment, then goes limp and slumps,
+        // on its feet unless knocked over.
         eng::Object* o = placed(s, actors, "Sleepy" + std::to_string(i + 1), x.ragdolls[i]);
-        o->set_local_rotation(eng::euler({0, 30.0f * float(i), 6}));
+        o->set_local_rotation(eng::euler({0, 30.0f * float(i), 0}));
         o->tag = "people";
         add_owner_model(s, o, int(i) + 2);
-        o->add<eng::RigidBody>()->set_mass(60);
+        auto* body = o->add<eng::RigidBody>();
+        body->set_mass(60);
+        body->set_freeze_rotation(true);
         auto* capsule = o->add<eng::CapsuleCollider>();
         capsule->radius = 0.25f;
         capsule->height = 1.7f;

@@ -107,22 +107,32 @@ eng::Object* build_camera(eng::Scene& s, const json& show, const DataReader& dat
     return o;
 }
 
-// Places the dog shop's dog: on its stage while the shop shows (updates run
-// only then), to scale beside the owner once it is left.
+// Places the dog shop's dog: on its stage while the shop shows (this is on
+// then), each new dog as it is shown; to scale beside the owner once the shop
+// is left.
 class ShopDogFraming : public eng::ComponentOf<ShopDogFraming> {
   public:
     eng::Ref<DogSelection> shop;
     DogStage stage;
-    void on_update() override { place(stage.at, stage.scale); }
-    void on_disable() override { place(stage.beside_owner, 1); }
+    void on_enable() override {
+        if (!shop) return;
+        place(shop->dog.get(), stage.at, stage.scale);
+        heard_ =
+            shop->shown.connect([this](eng::Object* dog) { place(dog, stage.at, stage.scale); });
+    }
+    void on_disable() override {
+        if (!shop) return;
+        shop->shown.disconnect(heard_);
+        place(shop->dog.get(), stage.beside_owner, 1);
+    }
 
   private:
-    void place(eng::Vec3 at, float scale) const {
-        eng::Object* dog = shop ? shop->dog.get() : nullptr;
+    static void place(eng::Object* dog, eng::Vec3 at, float scale) {
         if (!dog) return;
         dog->set_position(at);
         dog->set_local_scale(eng::Vec3(scale));
     }
+    int heard_ = 0;
 };
 
 // Four dogs with the nine showcase states, under `parent`.

@@ -152,6 +152,14 @@ std::string soundfont_path() {
 
 Tune read_tune(const std::string& relative) { return parse_tune(load_json(relative), relative); }
 
+static int tune_key(const nlohmann::json& j, const DataReader& data) {
+    return key_of(data.get_text(j, "key", "C") + "4", data, "key") % 12;
+}
+
+int read_tune_key(const std::string& relative) {
+    return tune_key(load_json(relative), DataReader{relative});
+}
+
 Tune parse_tune(const nlohmann::json& j, const std::string& file) {
     const DataReader data{file};
     const float tempo = data.get_float(j, "tempo", 120);
@@ -165,7 +173,7 @@ Tune parse_tune(const nlohmann::json& j, const std::string& file) {
         data.fail("form", "missing");
 
     Tune tune;
-    tune.key = key_of(data.get_text(j, "key", "C") + "4", data, "key") % 12;
+    tune.key = tune_key(j, data);
     std::map<std::string, int> channel_of;
     std::set<std::string> kit;               // parts that play the drum kit
     std::map<std::string, double> choke_of;  // parts whose notes are cut short

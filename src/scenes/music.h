@@ -33,6 +33,8 @@ struct Tune {
 double unique_seconds(const Tune& t);
 // Throws DataError (naming the file and the part) for a damaged tune.
 Tune read_tune(const std::string& relative);
+// The tune's key alone (Tune::key), without reading its notes.
+int read_tune_key(const std::string& relative);
 Tune parse_tune(const nlohmann::json& j, const std::string& file);
 
 // The soundfont: $PAWMONT_SOUNDFONT, else the first of kSoundfonts there is

@@ -8,12 +8,19 @@ namespace eng {
 bool Button::click() {
     if (!interactable || !active_and_enabled() || !EventSystem::reacting(*object()->scene()))
         return false;
-    // A copy: an action may add to or change the list it is in.
+    // The list is held, and each action taken out of it while it runs: an
+    // action may add to or change the list it is in. Moved, not copied, so
+    // that a tap makes nothing on the heap.
     const std::shared_ptr<ActionList> list = on_click;
     const size_t n = list->size();
     for (size_t i = 0; i < n && i < list->size(); ++i) {
-        auto run = (*list)[i].run;
-        if (run) run();
+        std::function<void()> run = std::move((*list)[i].run);
+        (*list)[i].run = nullptr;  // empty for sure, whatever a move leaves
+        if (!run) continue;
+        run();
+        // Put back, unless the action gave its place another (or its list
+        // lost it).
+        if (i < list->size() && !(*list)[i].run) (*list)[i].run = std::move(run);
     }
     clicked.emit(*this);
     return true;
