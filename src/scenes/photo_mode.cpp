@@ -147,6 +147,23 @@ bool PhotoMode::enter(eng::Engine& e) {
     orbit_ = {angles.y, angles.x, glm::length(c->position() - focus_)};
     orbit_.clamp();
     keep_in_room(e.scene, solids_);
+    // A level camera backed up to a wall stands beyond it, the wall left out
+    // of the picture; in the room that would bring the camera up to the
+    // dog's back. Then it starts from a little higher or further round,
+    // the least change that keeps most of its distance.
+    const auto reach = [&](const PhotoOrbit& o) {
+        return glm::length(photo_camera_at(solids_, focus_, o) - focus_);
+    };
+    PhotoOrbit best = orbit_;
+    for (int turn = 0; turn <= 180 && reach(best) < 0.8f * orbit_.distance; turn += 30)
+        for (const int side : {1, -1})
+            for (float lift = 0; lift <= 45; lift += 15) {
+                PhotoOrbit o = orbit_;
+                o.yaw += float(side * turn);
+                o.pitch = std::min(o.pitch + lift, 65.0f);
+                if (reach(o) > reach(best) + 0.05f) best = o;
+            }
+    orbit_ = best;
     dog_parts_.clear();
     dog_shown_ = true;
     look_ = eng::Look::Plain;
