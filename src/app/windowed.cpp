@@ -141,6 +141,7 @@ void WindowLoop::draw(float dt, bool show_last) {
         }
         eng::set_ui_room(eng::ui_room(photo_->overlay()));
         ui_.paint(photo_->overlay(), ws.width, ws.height, ws.pixel_width, ws.pixel_height);
+        eng::set_ui_room(eng::ui_room(e_.scene));  // the game's UI is laid out for its own
         return;
     }
     glFlush();  // a software renderer's threads draw the 3D while the UI is set up
