@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"BadWait", "wait soon\n", 1, "\"soon\" is not a number of seconds"},
         Failing{"WrongScene", "expect-scene 2\n", 1, "the scene is 1 (menu), not 2"},
         Failing{"NoSlider", "slider Volume 0.5\n", 1, "there is no object named Volume"},
-        Failing{"UnclosedQuote", "expect-text Coins \"0\n", 1, "no closing quote"}),
+        Failing{"UnclosedQuote", "expect-text Coins \"0\n", 1, "no closing quote"},
+        Failing{"NoFileMatches", "expect-file nowhere/Pawmont-*.png\n", 1,
+                "no file matches \"nowhere/Pawmont-*.png\""}),
     [](const auto& i) { return std::string(i.param.what); });
 
 TEST_F(BareMenu, QuotedTextsKeepTheirBlanksAndPathsNameObjects) {

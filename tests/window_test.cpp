@@ -170,6 +170,58 @@ class WindowTest : public ::testing::Test {
     }
 };
 
+// Photo mode: the game stands still under the free camera, the photo is the
+// window's picture in the look chosen, and the run's replay still verifies.
+TEST_F(WindowTest, PhotoModeTakesAPhotoAndTheRunStillReplaysAsRecorded) {
+    ASSERT_EQ(run(script_command("photo_mode", (dir / "data").string()),
+                  "ALSOFT_DRIVERS=null XDG_PICTURES_DIR='" + (dir / "pics").string() + "'"),
+              0)
+        << run_log();
+    EXPECT_NE(run_log().find("photo: saved " + (dir / "pics" / "Pawmont").string() + "/Pawmont-"),
+              std::string::npos)
+        << run_log();
+    const fs::path folder = dir / "pics" / "Pawmont";
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+    Picture shot;
+    ASSERT_TRUE(shot.load(fs::directory_iterator(folder)->path()));
+    EXPECT_EQ(shot.w, 1280);
+    EXPECT_EQ(shot.h, 720);
+    // Black and white, and no HUD or photo-mode line drawn into it.
+    EXPECT_GT(shot.share(0, 0, 1, 1, [](int r, int g, int b) { return r == g && g == b; }), 0.99);
+    EXPECT_GT(shot.colours(), 40u);
+
+    // In photo mode the HUD is away and the picture turned; on leaving it is as before.
+    const Picture before = picture("photo_before.png"), on = picture("photo_on.png"),
+                  taken = picture("photo_taken.png"), left = picture("photo_left.png");
+    const auto green_bar = [](const Picture& p) {
+        return p.share(0.035f, 0.115f, 0.28f, 0.14f,
+                       [](int r, int g, int b) { return g > r + 60 && g > b + 60; });
+    };
+    EXPECT_GT(green_bar(before), 0.6);
+    EXPECT_LT(green_bar(on), 0.1) << "the HUD shows in photo mode";
+    EXPECT_GT(green_bar(left), 0.6) << "the HUD did not come back";
+    // The frame pacer may draw one of them at another quality: near, not equal.
+    const auto apart = [](const Picture& a, const Picture& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+            sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        return sum / double(std::max<size_t>(a.rgba.size(), 1));
+    };
+    EXPECT_LT(apart(before, left), 6) << "leaving photo mode did not put the view back";
+    EXPECT_GT(apart(on, taken), 15) << "the camera did not turn";
+
+    // The level's recording replays to the same end.
+    std::vector<fs::path> replays;
+    for (const auto& f : fs::directory_iterator(dir / "data" / "replays"))
+        replays.push_back(f.path());
+    ASSERT_EQ(replays.size(), 1u);
+    int status = -1;
+    const std::string out = run_pawmont(
+        "--replay '" + replays[0].string() + "' --headless --verify", dir.string(), &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("replay matches the recording"), std::string::npos) << out;
+}
+
 TEST_F(WindowTest, AScriptPlaysFromTheMenuThroughALevelAndPhotographsEachStep) {
     ASSERT_EQ(play_script("window_tour"), 0) << run_log();
 

@@ -45,4 +45,26 @@ TEST(WriteFileTest, AFailedWriteSaysWhyAndChangesNothing) {
     fs::remove_all(dir);
 }
 
+// A new file never takes the place of one there: the next free name is used,
+// and a name another program holds stays as it was.
+TEST(WriteFileTest, ANewFileTakesTheNextFreeNameAndWritesOverNothing) {
+    const fs::path dir = fresh_test_dir("write_file");
+    std::ofstream(dir / "shot.png") << "first";
+    std::ofstream(dir / "shot-3.png") << "third";
+    std::string why;
+    EXPECT_EQ(eng::write_new_file((dir / "shot").string(), ".png", "a", why),
+              (dir / "shot-2.png").string());
+    EXPECT_EQ(eng::write_new_file((dir / "shot").string(), ".png", "b", why),
+              (dir / "shot-4.png").string());
+    EXPECT_EQ(contents(dir / "shot.png"), "first");
+    EXPECT_EQ(contents(dir / "shot-2.png"), "a");
+    EXPECT_EQ(contents(dir / "shot-3.png"), "third");
+    EXPECT_EQ(contents(dir / "shot-4.png"), "b");
+    EXPECT_EQ(eng::write_new_file((dir / "missing" / "shot").string(), ".png", "c", why), "");
+    EXPECT_NE(why.find("cannot create " + (dir / "missing" / "shot.png").string()),
+              std::string::npos)
+        << why;
+    fs::remove_all(dir);
+}
+
 }  // namespace

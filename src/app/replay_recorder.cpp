@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "app/replay_state.h"
 #include "engine/animal/joystick.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
+#include "engine/write_file.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -94,12 +94,9 @@ void ReplayRecorder::end() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
     const std::string base =
         dir_ + "/" + stamp + "-" + chapter_name(run.start) + "-" + std::to_string(run.start.level);
-    std::string file = base + ".replay";
-    for (int n = 2; fs::exists(file, ec); ++n) file = base + "-" + std::to_string(n) + ".replay";
-    std::ofstream out(file, std::ios::binary);
-    out << encode_replay(run);
-    if (!out.flush()) {
-        eng::log("replay: could not write " + file);
+    std::string why;
+    if (eng::write_new_file(base, ".replay", encode_replay(run), why).empty()) {
+        eng::log("replay: could not write " + base + ".replay (" + why + ")");
         return;
     }
     std::vector<fs::path> kept;

@@ -97,6 +97,7 @@ int run_replay(const Options& o) {
     if (!o.headless) add_replay_mark(e->scene);
     LoopOptions play;
     play.pointer = false;  // a replay plays alone
+    play.photos = false;
     play.width = o.width, play.height = o.height;
     play.screenshot = o.screenshot;
     if (o.headless)

@@ -13,7 +13,9 @@
 // Checking: expect-active NAME | expect-inactive NAME | expect-text NAME TEXT |
 //           expect-setting KEY VALUE | expect-event NAME |
 //           expect-events NAME... (logged in this order) | expect-scene N |
-//           expect-focus NAME (the control the menu keys are on)
+//           expect-focus NAME (the control the menu keys are on) |
+//           expect-file PATTERN (a file matches it: * ? [...] as a glob,
+//           never through a shell; the rest of the line, or quoted)
 //
 // NAME is an object's name or the end of its path ("DogShop/DogCoins"); a
 // name or a final TEXT may be written as a JSON string ("\"   12,845\"") to
@@ -24,6 +26,8 @@
 // not hold the script. `wait-scene N` runs frames until scene N is the current
 // one, and then its first frame: background loads take real time, however
 // fast headless frames run; it fails after 30 seconds on the wall clock.
+#include <glob.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -334,6 +338,7 @@ class ScriptDriver : public Driver {
     Step cmd_expect_setting(Call& c);
     Step cmd_expect_events(Call& c);
     Step cmd_expect_scene(Call& c);
+    Step cmd_expect_file(Call& c);
     bool video(eng::Engine& e);
 
     std::string file_;
@@ -648,6 +653,16 @@ ScriptDriver::Step ScriptDriver::cmd_expect_scene(Call& c) {
     return Step::Done;
 }
 
+ScriptDriver::Step ScriptDriver::cmd_expect_file(Call& c) {
+    std::string a;
+    if (!c.w.text(a) || a.empty()) return c.fail("it needs a file pattern");
+    glob_t found{};
+    const bool any = ::glob(a.c_str(), GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    if (!any) return c.fail("no file matches " + json_text(a));
+    return Step::Done;
+}
+
 const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"press", &ScriptDriver::cmd_press},
     {"click", &ScriptDriver::cmd_click},
@@ -671,6 +686,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"expect-event", &ScriptDriver::cmd_expect_events},
     {"expect-events", &ScriptDriver::cmd_expect_events},
     {"expect-scene", &ScriptDriver::cmd_expect_scene},
+    {"expect-file", &ScriptDriver::cmd_expect_file},
 };
 
 ScriptDriver::Step ScriptDriver::run(eng::Engine& e, std::string_view line, std::string& why) {

@@ -14,6 +14,7 @@ struct LoopOptions {
     double seconds = -1;        // stop after this much unscaled game time; < 0 runs on
     bool fixed_frames = false;  // every frame 1/60 s, whatever the machine's speed
     bool pointer = true;        // the mouse reaches the UI (a replay plays alone)
+    bool photos = true;         // photo mode can open (not in a replay)
     int width = 1280, height = 720;
     std::string screenshot;  // taken as the loop ends; empty for none
 };

@@ -17,13 +17,16 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_times.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/grade_pass.h"
 #include "engine/render/pose_history.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/ui_painter.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
 #include "progress/display.h"
 #include "progress/keys.h"
+#include "scenes/photo_mode.h"
 #include "scenes/sprite_looks.h"
 
 namespace {
@@ -67,6 +70,7 @@ class WindowLoop {
   public:
     WindowLoop(eng::Engine& e, std::unique_ptr<eng::Window> window, const LoopOptions& o)
         : e_(e), o_(o), window_(std::move(window)), ui_(window_->sdl()) {
+        if (o_.photos) photo_ = std::make_unique<PhotoMode>();
         eng::release_shader_compiler();  // every program is made
     }
     int run(Driver* driver);
@@ -84,6 +88,8 @@ class WindowLoop {
     const LoopOptions& o_;
     std::unique_ptr<eng::Window> window_;
     eng::Renderer renderer_;
+    eng::GradePass grade_;
+    std::unique_ptr<PhotoMode> photo_;  // while on, it has the frames and the game stands still
     eng::UiPainter ui_;
     eng::PoseHistory poses_;
     eng::FramePacer pacer_;
@@ -120,10 +126,24 @@ void WindowLoop::show() {
 // and what is drawn into the window.
 void WindowLoop::draw(float dt, bool show_last) {
     const eng::WindowSize ws = window_->size();
-    renderer_.draw_aside(e_.scene, ws.pixel_width, ws.pixel_height, dt, &poses_);
+    const bool photo = photo_ && photo_->on();
+    renderer_.draw_aside(e_.scene, ws.pixel_width, ws.pixel_height, photo ? 0 : dt, &poses_);
     glFlush();
     if (show_last && !last_shown_) show();
     renderer_.draw_window();
+    if (photo) {
+        // The photo is the picture with its look, before the controls go over it.
+        grade_.apply(photo_->look(), ws.pixel_width, ws.pixel_height);
+        if (photo_->photo_due()) {
+            int w = 0, h = 0;
+            const std::vector<uint8_t> pixels = window_->read_pixels(w, h);
+            photo_->take(e_, w, h, pixels);
+        }
+        eng::set_ui_room(eng::ui_room(photo_->overlay()));
+        ui_.paint(photo_->overlay(), ws.width, ws.height, ws.pixel_width, ws.pixel_height);
+        eng::set_ui_room(eng::ui_room(e_.scene));  // the game's UI is laid out for its own
+        return;
+    }
     glFlush();  // a software renderer's threads draw the 3D while the UI is set up
     ui_.paint(e_.scene, ws.width, ws.height, ws.pixel_width, ws.pixel_height);
 }
@@ -167,7 +187,8 @@ bool WindowLoop::events(Display& wanted) {
         progress::write(keys::FullScreen, wanted.fullscreen ? 0 : 1);
     else if (wanted.fullscreen != window_->fullscreen())
         window_->toggle_fullscreen();
-    if (o_.pointer) ui_.pointer(e_.scene, desktop_.pointer);
+    // In photo mode the HUD is away, and so is what the mouse could press on it.
+    if (o_.pointer && !(photo_ && photo_->on())) ui_.pointer(e_.scene, desktop_.pointer);
     return !e_.quitting();
 }
 
@@ -224,6 +245,15 @@ int WindowLoop::run(Driver* driver) {
             e_.physics_step = StepRecorder{std::move(e_.physics_step), &poses_, &e_.scene};
         float dt = pace(wanted);
         if (o_.fixed_frames) dt = 1.0f / 60.0f;
+        if (photo_ && photo_->frame(e_, dt)) {
+            // The game's frame does not run: nothing moves, nothing is recorded.
+            draw(0, true);
+            glFlush();
+            last_shown_ = false;
+            window_->apply(e_.cursor);
+            ++frames_;
+            continue;
+        }
         step(e_, std::clamp(frame_length(driver, dt), 0.0f, 0.25f));
         window_->apply(e_.cursor);
         poses_.end_frame(e_.time.delta, e_.time.fixed_delta, e_.max_fixed_steps);

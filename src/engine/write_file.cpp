@@ -57,4 +57,30 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& wh
     return true;
 }
 
+std::string write_new_file(const std::string& stem, const std::string& ext, std::string_view bytes,
+                           std::string& why) {
+    constexpr int kTries = 1000;
+    for (int n = 1; n <= kTries; ++n) {
+        const std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            why = "cannot create " + path + ": " + std::strerror(errno);
+            return "";
+        }
+        int err = 0;
+        if (!write_all(fd, bytes) || ::fsync(fd) != 0) err = errno;
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (err != 0) {
+            why = "cannot write " + path + ": " + std::strerror(err);
+            ::unlink(path.c_str());
+            return "";
+        }
+        return path;
+    }
+    why = "every name from " + stem + ext + " to " + stem + "-" + std::to_string(kTries) + ext +
+          " is taken";
+    return "";
+}
+
 }  // namespace eng

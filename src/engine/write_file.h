@@ -13,4 +13,12 @@ namespace eng {
 // `why` set to the reason.
 bool write_file(const std::string& path, std::string_view bytes, std::string& why);
 
+// Writes `bytes` to a file that did not exist: STEM + EXT, or STEM-2 + EXT,
+// STEM-3 + EXT, ... when that name is taken. Each name is claimed with an
+// exclusive create, so nothing is ever written over, even by another program
+// racing for the same name. Returns the path written, or empty with `why` set
+// (a half-written file is removed).
+std::string write_new_file(const std::string& stem, const std::string& ext, std::string_view bytes,
+                           std::string& why);
+
 }  // namespace eng

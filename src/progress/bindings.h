@@ -30,6 +30,7 @@ inline constexpr Action kActions[] = {
     {"Pause", "Pause", "escape", "pad start"},
     {"TurnLeft", "Turn camera left", "q", "pad leftstick"},
     {"TurnRight", "Turn camera right", "r", "pad rightstick"},
+    {"Photo", "Photo mode", "f12", "pad rightshoulder"},
 };
 inline constexpr int kActionCount = int(std::size(kActions));
 

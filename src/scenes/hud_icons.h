@@ -15,6 +15,7 @@ inline constexpr const char* bark = "\uf0a1";  // a bullhorn
 inline constexpr const char* howl = "\uf186";  // the moon
 inline constexpr const char* run = "\uf0e7";   // a bolt
 inline constexpr const char* video = "\uf03d";
+inline constexpr const char* camera = "\uf030";
 inline constexpr const char* tick = "\uf00c";
 inline constexpr const char* record = "\uf111";  // a filled circle
 

@@ -18,6 +18,7 @@
 #include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
+#include "scenes/photo_mode.h"
 #include "scenes/reward_looks.h"
 
 namespace {
@@ -249,6 +250,9 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         ->add_action("Gameplay_Handler.resume", on_gh(&Gameplay_Handler::resume));
     home(pause);
     restart(pause, "Restart");
+    // Before the controls card, which then covers it.
+    button(s, pause, "PhotoButton", caption(icon::camera, "Photo"))
+        ->add_action("photo_mode.open", open_photo_mode);
     build_controls_card(s, pause, pause);
 
     // The complete and failed panels differ only in their names and texts.

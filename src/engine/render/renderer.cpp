@@ -173,14 +173,7 @@ void main() { o_color = vec4(mix(u_bottom, u_top, clamp(v_y, 0.0, 1.0)), 1.0); }
 // The 3D picture stretched (or at full size, copied) over the whole window,
 // as a strip of four corners. A software renderer does this in three
 // quarters of the time its framebuffer blit takes.
-const char* kStretchVs = R"(#version 330 core
-out vec2 v_uv;
-void main() {
-    vec2 corner = vec2((gl_VertexID % 2 == 0) ? -1.0 : 1.0, (gl_VertexID >= 2) ? 1.0 : -1.0);
-    v_uv = corner * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
+const char* kStretchVs = kWindowPassVs;
 
 const char* kStretchFs = R"(#version 330 core
 in vec2 v_uv;

@@ -20,5 +20,7 @@ void set_screenshot_taker(ScreenshotTaker taker);
 
 // Writes RGBA pixels, first row at the top, as PNG. False (and a log line) on failure.
 bool write_png(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba);
+// The same pixels as the bytes of a PNG file; empty when there is no picture.
+std::string encode_png(int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace eng
