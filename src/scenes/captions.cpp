@@ -1,0 +1,238 @@
+#include "scenes/captions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
+#include "progress/display.h"
+#include "scenes/assets.h"
+#include "scenes/common.h"
+
+namespace {
+
+const char* kFile = "ui/captions.json";
+
+// Letters, not bytes: a caption may hold any UTF-8.
+size_t letters(const std::string& s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string counted(const Captions::Shown& c) {
+    return c.sounds > 1 ? c.text + " \u00d7" + std::to_string(c.sounds) : c.text;
+}
+
+bool within(const eng::Object* o, const eng::Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+struct Span {
+    float lo, hi;
+};
+
+// The stretches of [lo, hi] that none of `taken` covers.
+std::vector<Span> free_spans(float lo, float hi, std::vector<Span> taken) {
+    std::sort(taken.begin(), taken.end(), [](Span a, Span b) { return a.lo < b.lo; });
+    std::vector<Span> out;
+    float at = lo;
+    for (const Span& t : taken) {
+        if (t.lo > at) out.push_back({at, std::min(t.lo, hi)});
+        at = std::max(at, t.hi);
+        if (at >= hi) break;
+    }
+    if (at < hi) out.push_back({at, hi});
+    return out;
+}
+
+}  // namespace
+
+void Captions::on_update() {
+    // Off, what plays is still followed, so that turning them on shows it.
+    gather();
+    lay_out(read_display().captions);
+}
+
+void Captions::gather() {
+    const double now = eng::time().real_time;
+    std::vector<std::pair<int, double>> heard;
+    for (Shown& c : shown_) c.sounds = 0;
+    for (const eng::Audio::Heard& h : eng::audio().heard()) {
+        const auto w = words.find(h.clip);
+        if (w == words.end()) continue;
+        heard.emplace_back(h.voice, h.until);
+        const bool fresh = std::find(voices_.begin(), voices_.end(), heard.back()) == voices_.end();
+        auto c = std::find_if(shown_.begin(), shown_.end(),
+                              [&](const Shown& s) { return s.text == w->second; });
+        if (c == shown_.end()) {
+            shown_.push_back({w->second, 0, now, now});
+            c = shown_.end() - 1;
+        }
+        ++c->sounds;
+        // A loop's end is not known; it shows until it stops.
+        c->until = std::max(c->until, std::isinf(h.until) ? now + 1e-3 : h.until);
+        if (fresh) c->until = std::max(c->until, now + double(look.min_seconds));
+    }
+    voices_ = std::move(heard);
+    std::erase_if(shown_, [&](const Shown& c) { return c.sounds == 0 && c.until <= now; });
+}
+
+void Captions::lay_out(bool on) {
+    const size_t count = on ? std::min(shown_.size(), lines.size()) : 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]) lines[i]->set_active(i < count);
+    if (count == 0) return;
+    // The newest at the bottom.
+    std::vector<std::string> texts;
+    for (size_t i = shown_.size() - count; i < shown_.size(); ++i)
+        texts.push_back(counted(shown_[i]));
+    std::reverse(texts.begin(), texts.end());
+
+    const eng::Canvas* canvas = object()->get<eng::Canvas>();
+    const eng::Vec2 ref = canvas ? canvas->reference_size : eng::Vec2(1920, 1080);
+    const eng::Vec2 extent = eng::canvas_extent(ref);
+    const float to_window = eng::canvas_to_window(ref);
+    const float pad = look.padding, m = look.margin;
+    auto letters_width = [&](const std::string& t) {
+        return float(letters(t)) * look.font_size * look.char_width;
+    };
+    auto natural = [&](const std::string& t) {
+        return std::min(look.max_width, letters_width(t) + 2 * pad);
+    };
+    float widest = 0;
+    for (const std::string& t : texts) widest = std::max(widest, natural(t));
+
+    // What else shows near the bottom, in this canvas's units: the level's
+    // controls, a menu's buttons, an ad banner. Backdrops that fill most of
+    // the screen do not count.
+    std::vector<eng::Box> taken;
+    const eng::Object* root = object();
+    object()->scene()->each_created<eng::Image>([&](eng::Image* img) {
+        const eng::Object* o = img->object();
+        if (!o->active_in_hierarchy() || !eng::ui_shown(*o) || within(o, root)) return;
+        if (const auto* r = o->get<eng::UiRect>(); r && r->fill) return;
+        if (img->color.a <= 0) return;
+        const eng::Box w = eng::window_box(*o);
+        const eng::Box b{w.min / to_window, w.max / to_window};
+        const eng::Vec2 size = b.max - b.min;
+        if (size.x * size.y > 0.5f * extent.x * extent.y) return;
+        taken.push_back(b);
+    });
+
+    // From the bottom up: the first band with a gap wide enough, nearest the
+    // middle; above everything there when none is.
+    auto rows = [&](const std::string& t, float width) {
+        return std::max(1.0f, std::ceil(letters_width(t) / std::max(1.0f, width - 2 * pad)));
+    };
+    float bottom = extent.y - m, width = widest, left = (extent.x - widest) / 2;
+    for (int tries = 0; tries < 8; ++tries) {
+        float height = 0;
+        const float w = std::min(widest, extent.x - 2 * m);
+        for (const std::string& t : texts) height += rows(t, w) * look.line_height + look.gap;
+        const float top = bottom - height;
+        std::vector<Span> across;
+        float above = bottom;
+        for (const eng::Box& b : taken)
+            if (b.max.y > top && b.min.y < bottom) {
+                across.push_back({b.min.x - m, b.max.x + m});
+                above = std::min(above, b.min.y - m);
+            }
+        const float middle = extent.x / 2;
+        float best = -1, best_off = 1e9f;
+        Span pick{};
+        for (const Span& s : free_spans(m, extent.x - m, across)) {
+            const float room = s.hi - s.lo;
+            if (room < std::min(widest, look.min_width)) continue;
+            const float fit = std::min(room, widest);
+            const float at = std::clamp(middle - fit / 2, s.lo, s.hi - fit);
+            const float off = std::abs(at + fit / 2 - middle);
+            if (off < best_off) best = fit, best_off = off, pick = {at, at + fit};
+        }
+        if (best > 0) {
+            width = best;
+            left = pick.lo;
+            break;
+        }
+        if (above >= bottom) break;  // nothing in the way, yet no room: the window is that narrow
+        bottom = above;
+    }
+
+    float y = bottom;
+    for (size_t i = 0; i < count; ++i) {
+        eng::Object* line = lines[i].get();
+        if (!line) continue;
+        const float w = std::min(width, natural(texts[i])),
+                    h = rows(texts[i], width) * look.line_height;
+        y -= h;
+        auto* r = line->get<eng::UiRect>();
+        r->position = {left + (width - w) / 2, y};
+        r->size = {w, h};
+        if (eng::Object* label = line->find("Label")) {
+            auto* lr = label->get<eng::UiRect>();
+            lr->position = {pad, 0};
+            lr->size = {w - 2 * pad, h};
+            label->get<eng::Text>()->text = texts[i];
+        }
+        y -= look.gap;
+    }
+}
+
+void build_captions(eng::Scene& s) {
+    nlohmann::json j;
+    try {
+        j = load_json(kFile);
+    } catch (const DataError& e) {
+        eng::log(std::string("captions: ") + e.what() + "; no captions are shown");
+        return;
+    }
+    const DataReader r(kFile, std::make_shared<std::vector<std::string>>());
+    eng::Object* root = s.create("Captions");
+    root->add<eng::Canvas>();
+    auto* c = root->add<Captions>();
+    const nlohmann::json sounds = j.value("sounds", nlohmann::json::object());
+    for (auto it = sounds.begin(); sounds.is_object() && it != sounds.end(); ++it) {
+        if (it.value().is_string() && !it.value().get<std::string>().empty())
+            c->words[it.key()] = it.value().get<std::string>();
+        else
+            r.reject("sounds." + it.key(), "must be a text", "that sound gets no caption");
+    }
+    const nlohmann::json look = j.value("look", nlohmann::json::object());
+    CaptionLook& l = c->look;
+    const DataReader at = r.at("look");
+    auto size = [&](const char* field, float& v, double lo, double hi) {
+        v = float(at.within(at.get_float(look, field, v), field, {lo, hi}, v));
+    };
+    root->get<eng::Canvas>()->sort_order = at.get_int(look, "sort_order", l.sort_order);
+    size("font_size", l.font_size, limits::font_size.min, limits::font_size.max);
+    size("line_height", l.line_height, 8, 400);
+    size("gap", l.gap, 0, 200);
+    size("margin", l.margin, 0, 400);
+    size("padding", l.padding, 0, 200);
+    size("char_width", l.char_width, 0.1, 2);
+    size("max_width", l.max_width, 100, 4000);
+    size("min_width", l.min_width, 50, 4000);
+    size("min_seconds", l.min_seconds, 0, 10);
+    l.max_lines = int(
+        at.within(at.get_int(look, "max_lines", l.max_lines), "max_lines", {1, 8}, l.max_lines));
+    for (int i = 0; i < l.max_lines; ++i) {
+        eng::Object* line = s.create("Caption" + std::to_string(i + 1), root);
+        line->add<eng::UiRect>();
+        auto* plate = line->add<eng::Image>();
+        plate->sprite = "caption_plate";
+        plate->raycast_target = false;  // taps pass through to what is under it
+        eng::Text* t = make_label(s, line, "Label", "");
+        t->object()->add<eng::UiRect>();
+        t->font_size = l.font_size;
+        line->set_active(false);
+        c->lines.emplace_back(line);
+    }
+}
