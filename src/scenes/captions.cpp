@@ -86,34 +86,99 @@ void Captions::gather() {
     std::erase_if(shown_, [&](const Shown& c) { return c.sounds == 0 && c.until <= now; });
 }
 
+namespace {
+
+// Where a stack of lines sits: the bottom of the stack, its left edge and its
+// width, in the captions' canvas units.
+struct Seat {
+    bool found = false;
+    float bottom = 0, left = 0, width = 0;
+};
+
+// Sizes by the look, with a guess at the words' width (no font is measured).
+struct Measure {
+    const CaptionLook& look;
+    float words(const std::string& t) const {
+        return float(letters(t)) * look.font_size * look.char_width;
+    }
+    float natural(const std::string& t) const {
+        return std::min(look.max_width, words(t) + 2 * look.padding);
+    }
+    float rows(const std::string& t, float width) const {
+        return std::max(1.0f, std::ceil(words(t) / std::max(1.0f, width - 2 * look.padding)));
+    }
+    float band(const std::vector<std::string>& texts, float width) const {
+        float h = 0;
+        for (const std::string& t : texts) h += rows(t, width) * look.line_height + look.gap;
+        return h;
+    }
+};
+
+// From the bottom up: the first band with a gap wide enough, nearest the
+// middle, for the lines at their own width or wrapped to the widest gap there;
+// each step up clears the lowest of what was in the way. Only bands below the
+// middle of the screen are tried, where the lines leave the dog in view.
+Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>& taken,
+              eng::Vec2 extent, const Measure& size) {
+    const float m = size.look.margin, middle = extent.x / 2;
+    float widest = 0;
+    for (const std::string& t : texts) widest = std::max(widest, size.natural(t));
+    widest = std::min(widest, extent.x - 2 * m);
+    // The spans free of `taken` in the band of `height` up from `bottom`,
+    // and where the lowest thing in the band starts (below `bottom` when none).
+    auto gaps = [&](float bottom, float height, float& above) {
+        std::vector<Span> across;
+        above = bottom;
+        float lowest = -1e9f;
+        for (const eng::Box& b : taken)
+            if (b.max.y > bottom - height && b.min.y < bottom) {
+                across.push_back({b.min.x - m, b.max.x + m});
+                lowest = std::max(lowest, b.min.y - m);
+            }
+        if (!across.empty()) above = lowest;
+        return free_spans(m, extent.x - m, across);
+    };
+    auto seat = [&](const std::vector<Span>& free, float w, float bottom) {
+        Seat out;
+        float best_off = 1e9f;
+        for (const Span& s : free) {
+            if (s.hi - s.lo < w) continue;
+            const float at = std::clamp(middle - w / 2, s.lo, s.hi - w);
+            if (const float off = std::abs(at + w / 2 - middle); off < best_off)
+                best_off = off, out = {true, bottom, at, w};
+        }
+        return out;
+    };
+    for (float at = extent.y - m; at - size.band(texts, widest) > extent.y / 2;) {
+        float above = at, ignored = 0;
+        const std::vector<Span> free = gaps(at, size.band(texts, widest), above);
+        if (Seat s = seat(free, widest, at); s.found) return s;
+        float room = 0;
+        for (const Span& g : free) room = std::max(room, g.hi - g.lo);
+        if (room >= size.look.min_width)
+            if (Seat s = seat(gaps(at, size.band(texts, room), ignored), room, at); s.found)
+                return s;
+        if (above >= at) break;
+        at = above;
+    }
+    return {};
+}
+
+}  // namespace
+
 void Captions::lay_out(bool on) {
     const size_t count = on ? std::min(shown_.size(), lines.size()) : 0;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i]) lines[i]->set_active(i < count);
+        if (lines[i]) lines[i]->set_active(false);
     if (count == 0) return;
-    // The newest at the bottom.
-    std::vector<std::string> texts;
-    for (size_t i = shown_.size() - count; i < shown_.size(); ++i)
-        texts.push_back(counted(shown_[i]));
-    std::reverse(texts.begin(), texts.end());
-
     const eng::Canvas* canvas = object()->get<eng::Canvas>();
     const eng::Vec2 ref = canvas ? canvas->reference_size : eng::Vec2(1920, 1080);
     const eng::Vec2 extent = eng::canvas_extent(ref);
     const float to_window = eng::canvas_to_window(ref);
-    const float pad = look.padding, m = look.margin;
-    auto letters_width = [&](const std::string& t) {
-        return float(letters(t)) * look.font_size * look.char_width;
-    };
-    auto natural = [&](const std::string& t) {
-        return std::min(look.max_width, letters_width(t) + 2 * pad);
-    };
-    float widest = 0;
-    for (const std::string& t : texts) widest = std::max(widest, natural(t));
 
-    // What else shows near the bottom, in this canvas's units: the level's
-    // controls, a menu's buttons, an ad banner. Backdrops that fill most of
-    // the screen do not count.
+    // What else shows, in this canvas's units: the level's controls, a
+    // menu's buttons, an ad banner. Backdrops that fill most of the screen
+    // do not count.
     std::vector<eng::Box> taken;
     const eng::Object* root = object();
     object()->scene()->each_created<eng::Image>([&](eng::Image* img) {
@@ -128,58 +193,37 @@ void Captions::lay_out(bool on) {
         taken.push_back(b);
     });
 
-    // From the bottom up: the first band with a gap wide enough, nearest the
-    // middle; above everything there when none is.
-    auto rows = [&](const std::string& t, float width) {
-        return std::max(1.0f, std::ceil(letters_width(t) / std::max(1.0f, width - 2 * pad)));
-    };
-    float bottom = extent.y - m, width = widest, left = (extent.x - widest) / 2;
-    for (int tries = 0; tries < 8; ++tries) {
-        float height = 0;
-        const float w = std::min(widest, extent.x - 2 * m);
-        for (const std::string& t : texts) height += rows(t, w) * look.line_height + look.gap;
-        const float top = bottom - height;
-        std::vector<Span> across;
-        float above = bottom;
-        for (const eng::Box& b : taken)
-            if (b.max.y > top && b.min.y < bottom) {
-                across.push_back({b.min.x - m, b.max.x + m});
-                above = std::min(above, b.min.y - m);
-            }
-        const float middle = extent.x / 2;
-        float best = -1, best_off = 1e9f;
-        Span pick{};
-        for (const Span& s : free_spans(m, extent.x - m, across)) {
-            const float room = s.hi - s.lo;
-            if (room < std::min(widest, look.min_width)) continue;
-            const float fit = std::min(room, widest);
-            const float at = std::clamp(middle - fit / 2, s.lo, s.hi - fit);
-            const float off = std::abs(at + fit / 2 - middle);
-            if (off < best_off) best = fit, best_off = off, pick = {at, at + fit};
-        }
-        if (best > 0) {
-            width = best;
-            left = pick.lo;
-            break;
-        }
-        if (above >= bottom) break;  // nothing in the way, yet no room: the window is that narrow
-        bottom = above;
+    // The newest at the bottom. Where the screen has no room for them all,
+    // the older ones wait; with no room even for one, the newest sits at the
+    // bottom in the middle.
+    const Measure size{look};
+    std::vector<std::string> texts;
+    Seat seat;
+    for (size_t n = count; n >= 1 && !seat.found; --n) {
+        texts.clear();
+        for (size_t i = 0; i < n; ++i) texts.push_back(counted(shown_[shown_.size() - 1 - i]));
+        seat = seat_for(texts, taken, extent, size);
+    }
+    if (!seat.found) {
+        const float w = std::min(size.natural(texts[0]), extent.x - 2 * look.margin);
+        seat = {true, extent.y - look.margin, (extent.x - w) / 2, w};
     }
 
-    float y = bottom;
-    for (size_t i = 0; i < count; ++i) {
+    float y = seat.bottom;
+    for (size_t i = 0; i < texts.size(); ++i) {
         eng::Object* line = lines[i].get();
         if (!line) continue;
-        const float w = std::min(width, natural(texts[i])),
-                    h = rows(texts[i], width) * look.line_height;
+        line->set_active(true);
+        const float w = std::min(seat.width, size.natural(texts[i])),
+                    h = size.rows(texts[i], seat.width) * look.line_height;
         y -= h;
         auto* r = line->get<eng::UiRect>();
-        r->position = {left + (width - w) / 2, y};
+        r->position = {seat.left + (seat.width - w) / 2, y};
         r->size = {w, h};
         if (eng::Object* label = line->find("Label")) {
             auto* lr = label->get<eng::UiRect>();
-            lr->position = {pad, 0};
-            lr->size = {w - 2 * pad, h};
+            lr->position = {look.padding, 0};
+            lr->size = {w - 2 * look.padding, h};
             label->get<eng::Text>()->text = texts[i];
         }
         y -= look.gap;

@@ -23,7 +23,7 @@ struct CaptionLook {
     int sort_order = 800;
     float font_size = 40, line_height = 60, gap = 8, margin = 20, padding = 24;
     float char_width = 0.5f;  // of the font size: a guess at a letter's width
-    float max_width = 900, min_width = 300;
+    float max_width = 900, min_width = 200;
     int max_lines = 3;
     float min_seconds = 1;
 };
