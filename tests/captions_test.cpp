@@ -12,6 +12,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "support/heap_count.h"
 #include "support/test_support.h"
 
 namespace {
@@ -110,6 +111,18 @@ TEST_F(CaptionsTest, OffShowsNothingAndOnShowsWhatPlaysFromThatFrame) {
     EXPECT_EQ(lines(), Lines{"[Swan hisses and honks]"});
     e->settings->set_int("Captions", 0);
     EXPECT_EQ(lines(), Lines{});
+}
+
+// A frame where the same captions show as in the one before makes nothing
+// on the heap, as the level's steady frames must not.
+TEST_F(CaptionsTest, AFrameThatChangesNothingMakesNothing) {
+    play("swan", 5);
+    play("coin", 5);
+    run_frames(*e, 3);
+    ASSERT_EQ(lines().size(), 2u);
+    const long long before = heap_allocations();
+    run_frames(*e, 30);
+    EXPECT_EQ(heap_allocations() - before, 0);
 }
 
 // In a level, in a window of each shape and at each UI scale, with a banner

@@ -1,7 +1,10 @@
 #include "scenes/captions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/log.h"
@@ -26,8 +29,13 @@ size_t letters(const std::string& s) {
     return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string counted(const Captions::Shown& c) {
-    return c.sounds > 1 ? c.text + " \u00d7" + std::to_string(c.sounds) : c.text;
+// "[Coin] ×3" into `out`, whose room is kept from frame to frame.
+void counted(const Captions::Shown& c, std::string& out) {
+    out.assign(c.text);
+    if (c.sounds < 2) return;
+    char n[12];
+    const auto end = std::to_chars(n, n + sizeof n, c.sounds).ptr;
+    out.append(" \u00d7").append(n, end);
 }
 
 bool within(const eng::Object* o, const eng::Object* root) {
@@ -36,14 +44,10 @@ bool within(const eng::Object* o, const eng::Object* root) {
     return false;
 }
 
-struct Span {
-    float lo, hi;
-};
-
-// The stretches of [lo, hi] that none of `taken` covers.
-std::vector<Span> free_spans(float lo, float hi, std::vector<Span> taken) {
+// The stretches of [lo, hi] that none of `taken` covers, into `out`.
+void free_spans(float lo, float hi, std::vector<Span>& taken, std::vector<Span>& out) {
     std::sort(taken.begin(), taken.end(), [](Span a, Span b) { return a.lo < b.lo; });
-    std::vector<Span> out;
+    out.clear();
     float at = lo;
     for (const Span& t : taken) {
         if (t.lo > at) out.push_back({at, std::min(t.lo, hi)});
@@ -51,7 +55,6 @@ std::vector<Span> free_spans(float lo, float hi, std::vector<Span> taken) {
         if (at >= hi) break;
     }
     if (at < hi) out.push_back({at, hi});
-    return out;
 }
 
 }  // namespace
@@ -64,8 +67,10 @@ void Captions::on_update() {
 
 void Captions::gather() {
     const double now = eng::time().real_time;
-    std::vector<std::pair<int, double>> heard;
-    for (Shown& c : shown_) c.sounds = 0;
+    std::vector<std::pair<int, double>>& heard = heard_now_;
+    heard.clear();
+    counts_.clear();
+    for (Shown& c : shown_) counts_.push_back(std::exchange(c.sounds, 0));
     for (const eng::Audio::Heard& h : eng::audio().heard()) {
         const auto w = words.find(h.clip);
         if (w == words.end()) continue;
@@ -76,14 +81,18 @@ void Captions::gather() {
         if (c == shown_.end()) {
             shown_.push_back({w->second, 0, now, now});
             c = shown_.end() - 1;
+            ++changes_;
         }
         ++c->sounds;
         // A loop's end is not known; it shows until it stops.
         c->until = std::max(c->until, std::isinf(h.until) ? now + 1e-3 : h.until);
         if (fresh) c->until = std::max(c->until, now + double(look.min_seconds));
     }
-    voices_ = std::move(heard);
-    std::erase_if(shown_, [&](const Shown& c) { return c.sounds == 0 && c.until <= now; });
+    voices_.swap(heard);
+    for (size_t i = 0; i < counts_.size(); ++i)
+        if (counts_[i] != shown_[i].sounds) ++changes_;
+    if (std::erase_if(shown_, [&](const Shown& c) { return c.sounds == 0 && c.until <= now; }))
+        ++changes_;
 }
 
 namespace {
@@ -107,7 +116,7 @@ struct Measure {
     float rows(const std::string& t, float width) const {
         return std::max(1.0f, std::ceil(words(t) / std::max(1.0f, width - 2 * look.padding)));
     }
-    float band(const std::vector<std::string>& texts, float width) const {
+    float band(std::span<const std::string> texts, float width) const {
         float h = 0;
         for (const std::string& t : texts) h += rows(t, width) * look.line_height + look.gap;
         return h;
@@ -118,8 +127,10 @@ struct Measure {
 // middle, for the lines at their own width or wrapped to the widest gap there;
 // each step up clears the lowest of what was in the way. Only bands below the
 // middle of the screen are tried, where the lines leave the dog in view.
-Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>& taken,
-              eng::Vec2 extent, const Measure& size) {
+// `across` and `free` are room kept from frame to frame.
+Seat seat_for(std::span<const std::string> texts, const std::vector<eng::Box>& taken,
+              eng::Vec2 extent, const Measure& size, std::vector<Span>& across,
+              std::vector<Span>& free) {
     const float m = size.look.margin, middle = extent.x / 2;
     float widest = 0;
     for (const std::string& t : texts) widest = std::max(widest, size.natural(t));
@@ -127,7 +138,7 @@ Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>
     // The spans free of `taken` in the band of `height` up from `bottom`,
     // and where the lowest thing in the band starts (below `bottom` when none).
     auto gaps = [&](float bottom, float height, float& above) {
-        std::vector<Span> across;
+        across.clear();
         above = bottom;
         float lowest = -1e9f;
         for (const eng::Box& b : taken)
@@ -136,9 +147,9 @@ Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>
                 lowest = std::max(lowest, b.min.y - m);
             }
         if (!across.empty()) above = lowest;
-        return free_spans(m, extent.x - m, across);
+        free_spans(m, extent.x - m, across, free);
     };
-    auto seat = [&](const std::vector<Span>& free, float w, float bottom) {
+    auto seat = [&](float w, float bottom) {
         Seat out;
         float best_off = 1e9f;
         for (const Span& s : free) {
@@ -151,13 +162,14 @@ Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>
     };
     for (float at = extent.y - m; at - size.band(texts, widest) > extent.y / 2;) {
         float above = at, ignored = 0;
-        const std::vector<Span> free = gaps(at, size.band(texts, widest), above);
-        if (Seat s = seat(free, widest, at); s.found) return s;
+        gaps(at, size.band(texts, widest), above);
+        if (Seat s = seat(widest, at); s.found) return s;
         float room = 0;
         for (const Span& g : free) room = std::max(room, g.hi - g.lo);
-        if (room >= size.look.min_width)
-            if (Seat s = seat(gaps(at, size.band(texts, room), ignored), room, at); s.found)
-                return s;
+        if (room >= size.look.min_width) {
+            gaps(at, size.band(texts, room), ignored);
+            if (Seat s = seat(room, at); s.found) return s;
+        }
         if (above >= at) break;
         at = above;
     }
@@ -168,52 +180,78 @@ Seat seat_for(const std::vector<std::string>& texts, const std::vector<eng::Box>
 
 void Captions::lay_out(bool on) {
     const size_t count = on ? std::min(shown_.size(), lines.size()) : 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i]) lines[i]->set_active(false);
-    if (count == 0) return;
+    auto show = [&](size_t n) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] && lines[i]->active_self() != (i < n)) lines[i]->set_active(i < n);
+    };
+    if (count == 0) {
+        show(0);
+        laid_ = ~changes_;  // shown again, they are laid out again
+        return;
+    }
     const eng::Canvas* canvas = object()->get<eng::Canvas>();
     const eng::Vec2 ref = canvas ? canvas->reference_size : eng::Vec2(1920, 1080);
     const eng::Vec2 extent = eng::canvas_extent(ref);
     const float to_window = eng::canvas_to_window(ref);
 
-    // What else shows, in this canvas's units: the level's controls, a
-    // menu's buttons, an ad banner. Backdrops that fill most of the screen
-    // do not count.
-    std::vector<eng::Box> taken;
+    // What else shows in the lower half, where the lines may go, in this
+    // canvas's units: the level's controls, a menu's buttons, an ad banner.
+    // Backdrops that fill most of the screen do not count, nor a part inside
+    // its parent's box (the joystick's knob moves about in it).
+    taken_.clear();
     const eng::Object* root = object();
+    auto box = [&](const eng::Object& o) {
+        const eng::Box w = eng::window_box(o);
+        return eng::Box{w.min / to_window, w.max / to_window};
+    };
     object()->scene()->each_created<eng::Image>([&](eng::Image* img) {
         const eng::Object* o = img->object();
         if (!o->active_in_hierarchy() || !eng::ui_shown(*o) || within(o, root)) return;
         if (const auto* r = o->get<eng::UiRect>(); r && r->fill) return;
         if (img->color.a <= 0) return;
-        const eng::Box w = eng::window_box(*o);
-        const eng::Box b{w.min / to_window, w.max / to_window};
+        const eng::Box b = box(*o);
         const eng::Vec2 size = b.max - b.min;
-        if (size.x * size.y > 0.5f * extent.x * extent.y) return;
-        taken.push_back(b);
+        if (size.x * size.y > 0.5f * extent.x * extent.y || b.max.y <= extent.y / 2) return;
+        if (const eng::Object* p = o->parent(); p && p->get<eng::Image>()) {
+            const eng::Box pb = box(*p);
+            if (glm::all(glm::greaterThanEqual(b.min, pb.min)) &&
+                glm::all(glm::lessThanEqual(b.max, pb.max)))
+                return;
+        }
+        taken_.push_back(b);
     });
+    // Laid out again only when what shows, or what is in its way, changed.
+    auto same_box = [](const eng::Box& a, const eng::Box& b) {
+        return a.min == b.min && a.max == b.max;
+    };
+    if (laid_ == changes_ && extent == extent_ &&
+        std::equal(taken_.begin(), taken_.end(), was_taken_.begin(), was_taken_.end(), same_box))
+        return;
+    laid_ = changes_;
+    extent_ = extent;
+    was_taken_ = taken_;
 
     // The newest at the bottom. Where the screen has no room for them all,
     // the older ones wait; with no room even for one, the newest sits at the
     // bottom in the middle.
     const Measure size{look};
-    std::vector<std::string> texts;
+    if (texts_.size() < count) texts_.resize(count);
+    for (size_t i = 0; i < count; ++i) counted(shown_[shown_.size() - 1 - i], texts_[i]);
+    std::span<const std::string> texts(texts_.data(), count);
     Seat seat;
-    for (size_t n = count; n >= 1 && !seat.found; --n) {
-        texts.clear();
-        for (size_t i = 0; i < n; ++i) texts.push_back(counted(shown_[shown_.size() - 1 - i]));
-        seat = seat_for(texts, taken, extent, size);
-    }
+    for (; !texts.empty(); texts = texts.first(texts.size() - 1))
+        if ((seat = seat_for(texts, taken_, extent, size, across_, free_)).found) break;
     if (!seat.found) {
+        texts = std::span<const std::string>(texts_.data(), 1);
         const float w = std::min(size.natural(texts[0]), extent.x - 2 * look.margin);
         seat = {true, extent.y - look.margin, (extent.x - w) / 2, w};
     }
 
+    show(texts.size());
     float y = seat.bottom;
     for (size_t i = 0; i < texts.size(); ++i) {
         eng::Object* line = lines[i].get();
         if (!line) continue;
-        line->set_active(true);
         const float w = std::min(seat.width, size.natural(texts[i])),
                     h = size.rows(texts[i], seat.width) * look.line_height;
         y -= h;

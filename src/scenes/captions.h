@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/ui/rect.h"
 
 namespace eng {
 class Text;
@@ -26,6 +28,11 @@ struct CaptionLook {
     float max_width = 900, min_width = 200;
     int max_lines = 3;
     float min_seconds = 1;
+};
+
+// A stretch along the screen's width, in canvas units.
+struct Span {
+    float lo, hi;
 };
 
 class Captions : public eng::ComponentOf<Captions> {
@@ -51,7 +58,18 @@ class Captions : public eng::ComponentOf<Captions> {
     void gather();
     void lay_out(bool on);
     std::vector<Shown> shown_;
-    std::vector<std::pair<int, double>> voices_;  // heard last frame, by voice and end
+    // Heard last frame and this one, by voice and end; kept, so that a
+    // steady frame makes nothing.
+    std::vector<std::pair<int, double>> voices_, heard_now_;
+    std::vector<int> counts_;  // each caption's sounds last frame
+    // What the lines were last laid out for: the captions as they were
+    // (`changes_` counts each change), the canvas's extent and what stood in
+    // the way. The rest is room the layout keeps from frame to frame.
+    unsigned changes_ = 0, laid_ = ~0u;
+    eng::Vec2 extent_{0};
+    std::vector<eng::Box> taken_, was_taken_;
+    std::vector<std::string> texts_;
+    std::vector<Span> across_, free_;
 };
 
 // Builds the captions' own canvas, "Captions", into `s`. A bad or missing

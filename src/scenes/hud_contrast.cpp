@@ -1,6 +1,5 @@
 #include "scenes/hud_contrast.h"
 
-#include <functional>
 #include <utility>
 
 #include "engine/object.h"
@@ -11,14 +10,23 @@
 namespace {
 
 // Each plain HUD sprite and its high-contrast twin.
-const std::pair<const char*, const char*> kTwins[] = {
+const std::pair<std::string_view, std::string_view> kTwins[] = {
     {"hud_pill", "hud_pill_contrast"},
     {"hud_row", "hud_row_contrast"},
 };
 
+void paint(eng::Object& o, bool high_contrast) {
+    if (auto* img = o.get<eng::Image>()) {
+        // Set only when it changes: a frame that changes nothing makes nothing.
+        const std::string_view want = hud_sprite(img->sprite, high_contrast);
+        if (want != img->sprite) img->sprite = want;
+    }
+    for (size_t i = 0; i < o.child_count(); ++i) paint(*o.child(i), high_contrast);
+}
+
 }  // namespace
 
-std::string hud_sprite(const std::string& name, bool high_contrast) {
+std::string_view hud_sprite(std::string_view name, bool high_contrast) {
     for (const auto& [plain, strong] : kTwins)
         if (name == plain || name == strong) return high_contrast ? strong : plain;
     return name;
@@ -31,9 +39,5 @@ void HudContrast::on_update() {
     if (on == shown_ && version == version_) return;
     shown_ = on;
     version_ = version;
-    std::function<void(eng::Object&)> walk = [&](eng::Object& o) {
-        if (auto* img = o.get<eng::Image>()) img->sprite = hud_sprite(img->sprite, on == 1);
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
-    };
-    walk(*object());
+    paint(*object(), on == 1);
 }

@@ -5,12 +5,13 @@
 // the layout; this swaps each for its twin in assets/ui/sprites.json.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/component.h"
 
-// The sprite an image of the HUD paints with `name` shows as.
-std::string hud_sprite(const std::string& name, bool high_contrast);
+// The sprite an image of the HUD named `name` in the layout shows as: the one
+// place the plain and the high-contrast looks are paired.
+std::string_view hud_sprite(std::string_view name, bool high_contrast);
 
 // On the HUD's root: keeps every image under it on the setting's sprites.
 class HudContrast : public eng::ComponentOf<HudContrast> {

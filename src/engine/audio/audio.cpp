@@ -104,12 +104,10 @@ void Audio::stop(int voice) {
     std::erase_if(heard_, [&](const Heard& h) { return h.voice == voice; });
 }
 
-std::vector<Audio::Heard> Audio::heard() const {
+const std::vector<Audio::Heard>& Audio::heard() {
     const double now = time().real_time;
-    std::vector<Heard> out;
-    for (const Heard& h : heard_)
-        if (h.until > now) out.push_back(h);
-    return out;
+    std::erase_if(heard_, [&](const Heard& h) { return h.until <= now; });
+    return heard_;
 }
 
 void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }

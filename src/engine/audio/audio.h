@@ -47,7 +47,8 @@ class Audio {
         double until;      // real time it ends; infinity while it loops
     };
     // The voices playing now, oldest first: not yet at their end nor stopped.
-    std::vector<Heard> heard() const;
+    // Read every frame, so it is kept, not made.
+    const std::vector<Heard>& heard();
 
     // The gain of a one-shot that starts now: 4.4 dB down for each other one
     // that started within the last 50 ms anywhere, so that a pile of them
