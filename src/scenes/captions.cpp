@@ -79,7 +79,7 @@ void Captions::gather() {
         auto c = std::find_if(shown_.begin(), shown_.end(),
                               [&](const Shown& s) { return s.text == w->second; });
         if (c == shown_.end()) {
-            shown_.push_back({w->second, 0, now, now});
+            shown_.push_back({w->second, 0, now});
             c = shown_.end() - 1;
             ++changes_;
         }

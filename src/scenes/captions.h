@@ -47,17 +47,14 @@ class Captions : public eng::ComponentOf<Captions> {
         std::string text;
         int sounds = 0;    // playing now
         double until = 0;  // real time the last of them ends, or its reading time does
-        double since = 0;  // real time it first showed, for the order of the lines
     };
-    // What shows now, oldest first (the newest is at the bottom).
-    const std::vector<Shown>& shown() const { return shown_; }
 
     void on_update() override;
 
   private:
     void gather();
     void lay_out(bool on);
-    std::vector<Shown> shown_;
+    std::vector<Shown> shown_;  // oldest first: the newest line is at the bottom
     // Heard last frame and this one, by voice and end; kept, so that a
     // steady frame makes nothing.
     std::vector<std::pair<int, double>> voices_, heard_now_;
