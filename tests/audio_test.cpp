@@ -41,6 +41,30 @@ TEST_F(AudioTest, AClipThatDoesNotLoopEndsOnItsOwn) {
     EXPECT_FALSE(src->is_playing());
 }
 
+// What captions read: each voice by its clip's name, from its start until
+// its end, or until it is stopped (a loop has no end of its own).
+TEST_F(AudioTest, WhatIsHeardIsEachVoiceUntilItEndsOrIsStopped) {
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& h : eng::audio().heard()) out.push_back(h.clip);
+        return out;
+    };
+    src->clip = eng::silent_clip("hum", 0.5f);
+    src->loop = true;
+    src->play();
+    src->play_one_shot(eng::silent_clip("beep", 0.5f));
+    EXPECT_EQ(names(), (std::vector<std::string>{"hum", "beep"}));
+    seconds(0.4);
+    EXPECT_EQ(names(), (std::vector<std::string>{"hum", "beep"}));
+    seconds(0.2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"hum"}));  // the loop goes round
+    src->stop();
+    EXPECT_TRUE(names().empty());
+    src->play_one_shot(eng::silent_clip("beep", 5));
+    src->object()->set_active(false);  // a source put away stops what it plays
+    EXPECT_TRUE(names().empty());
+}
+
 TEST_F(AudioTest, ALoopingClipWrapsAround) {
     src->clip = eng::silent_clip("hum", 0.5f);
     src->loop = true;

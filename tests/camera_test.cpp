@@ -73,6 +73,27 @@ TEST_F(FollowCameraTest, RightStickOrbitsAndPitchStaysInItsBand) {
     EXPECT_FLOAT_EQ(follow->pitch, 5);
 }
 
+// A dog that turns and walks on: the camera comes round behind it, unless
+// the player has turned that off, when it keeps its heading and only follows.
+TEST_F(FollowCameraTest, ComesRoundBehindAWalkingDogUnlessAutoTurnIsOff) {
+    for (bool auto_turn : {true, false}) {
+        follow->auto_turn = auto_turn;
+        follow->snap();
+        const float yaw = follow->yaw;  // behind the dog, which faces 90 degrees
+        dog->set_euler_angles({0, 0, 0});
+        for (int f = 0; f < 180; ++f) {
+            dog->set_position(dog->position() + eng::Vec3(0, 0, 0.05f));
+            frames(1);
+        }
+        if (auto_turn)
+            EXPECT_LT(follow->yaw, yaw - 60) << "it never came round";
+        else
+            EXPECT_FLOAT_EQ(follow->yaw, yaw);
+        EXPECT_NEAR(rig->position().z, dog->position().z, 0.5f) << auto_turn;
+        dog->set_euler_angles({0, 90, 0});
+    }
+}
+
 TEST_F(FollowCameraTest, KeepsTurningWhileTheGameIsPaused) {
     eng::set_time_scale(0);
     engine->input.set_axis("Look X", 1);

@@ -223,6 +223,25 @@ TEST_F(PawmontBinaryTest, SettingsSetWarnsOfAKeyTheGameDoesNotRead) {
     EXPECT_NE(out.find("{\"key\":\"Dog\",\"type\":\"int\",\"value\":2}"), std::string::npos);
 }
 
+// The comfort and caption choices are keys the game reads, each 0 or 1.
+TEST_F(PawmontBinaryTest, SettingsSetKnowsTheComfortChoices) {
+    std::string out;
+    for (const char* key : {"Captions", "CameraAutoTurn", "RunToggle", "HighContrast"}) {
+        std::string err;
+        EXPECT_EQ(run_err(std::string("settings set ") + key + " int 1", err), 0);
+        EXPECT_EQ(err, "") << key;
+        err.clear();
+        EXPECT_EQ(run_err(std::string("settings set ") + key + " int 2", err), 0);
+        EXPECT_EQ(err, std::string("pawmont: warning: \"") + key +
+                           "\" holds 2 where the game keeps 0 to 1; stored as given\n");
+    }
+    run("settings list", &out);
+    for (const char* key : {"Captions", "CameraAutoTurn", "RunToggle", "HighContrast"})
+        EXPECT_NE(out.find(std::string("{\"key\":\"") + key + "\",\"type\":\"int\",\"value\":2}"),
+                  std::string::npos)
+            << key;
+}
+
 TEST_F(PawmontBinaryTest, SettingsSetOnAReadOnlySaveFailsWithTheReason) {
     std::filesystem::permissions(dir, std::filesystem::perms::all);  // for the child
     const std::string save = (dir / "settings.db").string();

@@ -282,6 +282,26 @@ TEST_F(FocusTest, LeftAndRightStepASliderUpAndDownItsRange) {
     EXPECT_EQ(focused(), "Close");
 }
 
+// A choice of values (a toggle on a settings page) takes left and right as
+// steps of its own; up and down, Enter and the others still work as ever.
+TEST_F(FocusTest, LeftAndRightStepAChoiceThatTakesThemAndMoveNoFocus) {
+    std::vector<int> steps;
+    obj("B")->add<eng::FocusMark>()->sideways = [&](int by) { steps.push_back(by); };
+    tap("right");
+    ASSERT_EQ(focused(), "B");
+    tap("right");
+    tap("pad dpleft");
+    tap("left");
+    EXPECT_THAT(steps, ElementsAre(1, -1, -1));
+    EXPECT_EQ(focused(), "B");
+    tap("return");
+    EXPECT_THAT(ran, ElementsAre("B"));
+    tap("down");
+    EXPECT_EQ(focused(), "E");
+    tap("right");  // a plain button: the focus moves on
+    EXPECT_EQ(steps.size(), 3u);
+}
+
 TEST_F(FocusTest, TheStickMovesOncePerPush) {
     frames(1);
     engine->input.set_axis("Horizontal", 0.9f);

@@ -17,6 +17,7 @@ namespace {
 struct Level {
     int chapter;  // 0 the house, 1 joyland
     int level;
+    bool choices = false;  // with captions, high contrast and the toggled run on
 };
 
 class GameFrameTest : public testing::TestWithParam<Level> {};
@@ -26,6 +27,8 @@ TEST_P(GameFrameTest, SteadyFramesAllocateNothing) {
     eng::set_log_quiet(true);
     auto e = make_game_engine("", true, 7, eng::memory_settings());
     e->settings->set_int(keys::chapter.name, l.chapter);
+    for (const keys::IntKey& k : {keys::Captions, keys::HighContrast, keys::RunToggle})
+        if (l.choices) e->settings->set_int(k.name, 1);
     e->settings->set_int(l.chapter == 0 ? keys::Levelselected.name : keys::Levelselectedjoy.name,
                          l.level);
     e->scenes.load_now(e->scene, 2 + l.chapter);
@@ -58,10 +61,12 @@ TEST_P(GameFrameTest, SteadyFramesAllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(Levels, GameFrameTest,
                          testing::Values(Level{0, 1}, Level{0, 2}, Level{0, 3}, Level{0, 4},
                                          Level{0, 5}, Level{1, 1}, Level{1, 2}, Level{1, 3},
-                                         Level{1, 4}, Level{1, 5}),
+                                         Level{1, 4}, Level{1, 5}, Level{0, 3, true},
+                                         Level{1, 1, true}),
                          [](const testing::TestParamInfo<Level>& tp) {
                              return std::string(tp.param.chapter == 0 ? "House" : "Joyland") +
-                                    std::to_string(tp.param.level);
+                                    std::to_string(tp.param.level) +
+                                    (tp.param.choices ? "WithChoices" : "");
                          });
 
 }  // namespace

@@ -41,7 +41,11 @@ TEST(SaveCheckTest, WhatTheGameStoresIsNeverReported) {
                         {"housebest1", int_value(0)},
                         {"joybest5", int_value(99999)},
                         {"housestars3", int_value(3)},
-                        {"joystars1", int_value(0)}}),
+                        {"joystars1", int_value(0)},
+                        {"Captions", int_value(1)},
+                        {"CameraAutoTurn", int_value(0)},
+                        {"RunToggle", int_value(1)},
+                        {"HighContrast", int_value(0)}}),
               0);
 }
 
@@ -60,8 +64,10 @@ TEST(SaveCheckTest, EachBadValueGetsOneLineNamingItsKey) {
                         {"unLockCar12", int_value(2)},
                         {"XP", text_value("1500")},
                         {"housestars2", int_value(4)},
-                        {"joybest3", int_value(-10)}}),
-              6);
+                        {"joybest3", int_value(-10)},
+                        {"Captions", int_value(2)},
+                        {"RunToggle", text_value("toggle")}}),
+              8);
     const auto& lines = eng::log_lines();
     auto has = [&](const std::string& part) {
         for (auto& l : lines)
@@ -74,6 +80,8 @@ TEST(SaveCheckTest, EachBadValueGetsOneLineNamingItsKey) {
     EXPECT_TRUE(has("\"XP\" holds a text (\"1500\") where the game keeps a whole number"));
     EXPECT_TRUE(has("\"housestars2\" holds 4 where the game keeps 0 to 3"));
     EXPECT_TRUE(has("\"joybest3\" holds -10 where the game keeps 0 or more"));
+    EXPECT_TRUE(has("\"Captions\" holds 2 where the game keeps 0 to 1"));
+    EXPECT_TRUE(has("\"RunToggle\" holds a text (\"toggle\") where the game keeps a whole number"));
 }
 
 }  // namespace

@@ -374,6 +374,29 @@ TEST_F(ScriptTest, KeyNamesOfSeveralWordsNeedNoQuotes) {
         r.err, HasSubstr("line 13: key \"left alt\" now\n  failed: unexpected \"now\" at the end"));
 }
 
+// The comfort and caption choices are steps like the display ones: a tap
+// goes round, left and right stop at the ends; each stores and shows at once.
+TEST_F(ScriptTest, TheComfortChoicesStepByTapAndByLeftAndRight) {
+    past_first_start();
+    const Outcome r = run_text(
+        "click SettingsButton\nclick ControlsButton\n"
+        "expect-text CaptionsButton/Label Off\nclick CaptionsButton\n"
+        "expect-setting Captions 1\nexpect-text CaptionsButton/Label On\n"
+        "click CaptionsButton\nexpect-setting Captions 0\n"
+        "expect-text CameraAutoTurnButton/Label On\nclick CameraAutoTurnButton\n"
+        "expect-setting CameraAutoTurn 0\nexpect-text CameraAutoTurnButton/Label Off\n"
+        "expect-focus WalkForwardKey\nkey right\nkey right\nexpect-focus ShadowsButton\n"
+        "key down\nkey down\nkey down\nkey down\nkey down\nkey down\n"
+        "expect-focus RunToggleButton\nexpect-text RunToggleButton/Label Hold\n"
+        "key right\nexpect-setting RunToggle 1\nexpect-text RunToggleButton/Label Toggle\n"
+        "key right\nexpect-setting RunToggle 1\nexpect-focus RunToggleButton\n"
+        "key left\nexpect-setting RunToggle 0\nkey left\nexpect-setting RunToggle 0\n"
+        "key down\nkey down\nexpect-focus HighContrastButton\nkey right\n"
+        "expect-setting HighContrast 1\nexpect-text HighContrastButton/Label On\n"
+        "key down\nexpect-focus ControlsClose\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // The menu behind needs the whole window, so the page may not grow; it must
 // stay whole.
 TEST_F(ScriptTest, UiScaleAt150PercentKeepsTheControlsPageInsideTheWindow) {

@@ -149,6 +149,9 @@ const StoredCase kCases[] = {
     {"TourDoneAsText", "MainMenuFTUCompleted", t("done"), "\"MainMenuFTUCompleted\""},
     {"ConsentUnknown", "AdsConsent", i(3), "\"AdsConsent\""},
     {"ConsentAsText", "AdsConsent", t("yes"), "\"AdsConsent\""},
+    // The player's comfort choices.
+    {"CaptionsOdd", "Captions", i(5), "\"Captions\""},
+    {"AutoTurnAsText", "CameraAutoTurn", t("off"), "\"CameraAutoTurn\""},
 };
 
 class StoredValueTest : public ::testing::TestWithParam<StoredCase> {

@@ -54,6 +54,10 @@ inline constexpr IntKey FullScreen{"FullScreen", 0};                  // 1 full 
 inline constexpr IntKey UiScale{"UiScale", 100};                      // percent, 100 to 150
 inline constexpr IntKey CameraSensitivity{"CameraSensitivity", 100};  // percent, 25 to 200
 inline constexpr IntKey InvertCamera{"InvertCamera", 0};              // 1 swaps left and right
+inline constexpr IntKey Captions{"Captions", 0};              // 1 shows a caption for each sound
+inline constexpr IntKey CameraAutoTurn{"CameraAutoTurn", 1};  // 0 leaves the camera where it is
+inline constexpr IntKey RunToggle{"RunToggle", 0};            // 0 run while held, 1 a press toggles
+inline constexpr IntKey HighContrast{"HighContrast", 0};      // 1 HUD pills and rows on solid black
 // Control bindings, one text per action and device: "BindKeyJump" holds the
 // key that jumps ("space"), "BindPadJump" the gamepad button ("pad a").
 inline constexpr const char* BindKey = "BindKey";

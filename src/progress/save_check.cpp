@@ -51,6 +51,10 @@ std::vector<Expected> catalogue() {
         {keys::UiScale.name, Type::Int, 100, 150},
         {keys::CameraSensitivity.name, Type::Int, 25, 200},
         {keys::InvertCamera.name, Type::Int, 0, 1},
+        {keys::Captions.name, Type::Int, 0, 1},
+        {keys::CameraAutoTurn.name, Type::Int, 0, 1},
+        {keys::RunToggle.name, Type::Int, 0, 1},
+        {keys::HighContrast.name, Type::Int, 0, 1},
     };
     for (int chapter : {0, 1})
         for (int level = 1; level <= 5; ++level) {

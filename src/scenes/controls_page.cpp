@@ -1,5 +1,6 @@
 #include "scenes/controls_page.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
@@ -91,6 +92,10 @@ const Choice kChoices[] = {
     {"UiScale", "UI scale", keys::UiScale, {100, 125, 150}, {}},
     {"CameraSpeed", "Camera speed", keys::CameraSensitivity, {50, 75, 100, 150, 200}, {}},
     {"InvertCamera", "Invert camera", keys::InvertCamera, {0, 1}, {"Off", "On"}},
+    {"CameraAutoTurn", "Camera auto-turn", keys::CameraAutoTurn, {1, 0}, {"On", "Off"}},
+    {"RunToggle", "Run key", keys::RunToggle, {0, 1}, {"Hold", "Toggle"}},
+    {"Captions", "Captions", keys::Captions, {0, 1}, {"Off", "On"}},
+    {"HighContrast", "High contrast", keys::HighContrast, {0, 1}, {"Off", "On"}},
 };
 
 // The page (and the card): keeps the rows' labels in step with the store.
@@ -126,12 +131,15 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
         say("Controls reset to defaults");
         refresh();
     }
-    void step(int c) {
+    // A tap steps on and comes round; left and right (`by` -1 or 1) stop at the ends.
+    void step(int c, int by = 1, bool round = true) {
         const Choice& ch = kChoices[c];
-        const int now = progress::read(ch.key);
-        size_t i = 0;
-        while (i < ch.values.size() && ch.values[i] != now) ++i;
-        progress::write(ch.key, ch.values[(i + 1) % ch.values.size()]);
+        const int now = progress::read(ch.key), n = int(ch.values.size());
+        int i = 0;
+        while (i < n && ch.values[size_t(i)] != now) ++i;
+        if (i == n) i = 0;  // a value of no step (a bad one reads as the default) starts over
+        const int next = round ? ((i + by) % n + n) % n : std::clamp(i + by, 0, n - 1);
+        progress::write(ch.key, ch.values[size_t(next)]);
         eng::set_ui_scale(read_display().ui_scale);  // the window applies the rest
         refresh();
     }
@@ -257,6 +265,9 @@ ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng:
             b->add_action("ControlsPage.step(" + std::string(kChoices[i].name) + ")", [ref, i] {
                 if (ControlsPage* p = ref.get()) p->step(i);
             });
+            b->object()->add<eng::FocusMark>()->sideways = [ref, i](int by) {
+                if (ControlsPage* p = ref.get()) p->step(i, by, false);
+            };
             c->choices.emplace_back(label_of(b));
         }
         c->note = text(s, box, "ControlsNote", numbers(j, "bottom", "note", {40, 880, 980, 70}),

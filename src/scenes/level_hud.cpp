@@ -15,6 +15,7 @@
 #include "progress/keys.h"
 #include "scenes/common.h"
 #include "scenes/controls_page.h"
+#include "scenes/hud_contrast.h"
 #include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
@@ -140,6 +141,7 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         };
     };
     eng::Object* hud = s.create("HUD");
+    hud->add<HudContrast>();
     // The score and the coin balance sit on pills, the score under its name.
     eng::Object* score_badge = s.create("ScoreBadge", hud);
     score_badge->add<eng::Image>();

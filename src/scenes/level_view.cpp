@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "level/camera_controls.h"
 #include "progress/bindings.h"
+#include "scenes/comfort.h"
 #include "scenes/hud_layout.h"
 #include "scenes/models.h"
 
@@ -60,4 +61,9 @@ void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>&
             shortcut->hold = k.hold;
         }
     if (eng::Object* stick = hud->find("Controls/Joystick")) stick->add<eng::AxisStick>();
+    auto* comfort = hud->add<ComfortChoices>();
+    for (eng::FollowCamera* c : hud->scene()->find_all<eng::FollowCamera>(true))
+        comfort->cameras.emplace_back(c);
+    if (eng::Object* run = hud->find("Controls/RunButton"))
+        comfort->run = run->get<eng::KeyShortcut>();
 }

@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "scenes/captions.h"
 #include "scenes/focus_marks.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
@@ -12,6 +13,7 @@ void register_scenes(eng::SceneManager& m) {
     });
     m.add(1, "menu", [](eng::Scene& s, const std::shared_ptr<void>&) {
         build_menu_scene(s);
+        build_captions(s);
         mark_focus(s, "menu");
     });
     for (int chapter = 0; chapter < kLevelScenes; ++chapter)
@@ -19,6 +21,7 @@ void register_scenes(eng::SceneManager& m) {
             kFirstLevelScene + chapter, chapter == 0 ? "house" : "joyland",
             [](eng::Scene& s, const std::shared_ptr<void>& data) {
                 build_level_scene(s, *std::static_pointer_cast<LevelSceneData>(data));
+                build_captions(s);
                 mark_focus(s, "level");
             },
             [chapter] {

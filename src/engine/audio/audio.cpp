@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/listener.h"
 #include "engine/audio/source.h"
@@ -85,6 +86,30 @@ float Audio::pile_gain() {
     return gain;
 }
 
+int Audio::play(const Clip& clip, float gain, bool loop, const std::string& source,
+                std::optional<Vec3> at, float from) {
+    const int v = device_->play(clip, gain, loop, source, at, from);
+    const double now = time().real_time;
+    // Ended voices go as new ones come, so the list stays as short as what plays.
+    std::erase_if(heard_, [&](const Heard& h) { return h.voice == v || h.until <= now; });
+    if (clip)
+        heard_.push_back({v, clip->name,
+                          loop ? std::numeric_limits<double>::infinity()
+                               : now + std::max(0.0, double(clip->length()) - double(from))});
+    return v;
+}
+
+void Audio::stop(int voice) {
+    device_->stop(voice);
+    std::erase_if(heard_, [&](const Heard& h) { return h.voice == voice; });
+}
+
+const std::vector<Audio::Heard>& Audio::heard() {
+    const double now = time().real_time;
+    std::erase_if(heard_, [&](const Heard& h) { return h.until <= now; });
+    return heard_;
+}
+
 void Audio::apply() { device_->set_listener_gain(listeners_ > 0 ? volume_ : 0.0f); }
 
 // --- AudioSource ------------------------------------------------------------------
@@ -99,14 +124,14 @@ void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
     pos_ = 0;
-    voice_ = audio().device().play(clip, gain(), loop, source_name(*this), std::nullopt);
+    voice_ = audio().play(clip, gain(), loop, source_name(*this), std::nullopt);
 }
 
 void AudioSource::crossfade(const Clip& c, float seconds, float from) {
     if (voice_ >= 0 && seconds > 0 && gain() > 0)
         fading_.push_back({voice_, seconds, seconds});
     else if (voice_ >= 0)
-        audio().device().stop(voice_);
+        audio().stop(voice_);
     voice_ = -1;
     clip = c;
     playing_ = false;
@@ -115,11 +140,11 @@ void AudioSource::crossfade(const Clip& c, float seconds, float from) {
     if (!c || c->length() <= 0) return;
     playing_ = true;
     pos_ = std::fmod(std::max(0.0f, from), c->length());
-    voice_ = audio().device().play(c, gain(), loop, source_name(*this), std::nullopt, pos_);
+    voice_ = audio().play(c, gain(), loop, source_name(*this), std::nullopt, pos_);
 }
 
 void AudioSource::stop() {
-    if (voice_ >= 0) audio().device().stop(voice_);
+    if (voice_ >= 0) audio().stop(voice_);
     voice_ = -1;
     playing_ = false;
     pos_ = 0;
@@ -138,7 +163,7 @@ void AudioSource::shoot(const Clip& wanted, float volume_scale, std::optional<Ve
     if (!c) return;
     if (c->duck_db > 0) audio().duck(c->duck_db, c->length());
     volume_scale *= audio().pile_gain();
-    const int v = audio().device().play(c, gain() * volume_scale, false, source_name(*this), at);
+    const int v = audio().play(c, gain() * volume_scale, false, source_name(*this), at);
     shots_.push_back({v, c->length(), volume_scale});
 }
 
@@ -169,7 +194,7 @@ void AudioSource::on_update() {
     fade_in_left_ = std::max(0.0f, fade_in_left_ - dt);
     for (auto& f : fading_) {
         f.left -= dt;
-        if (f.left <= 0) audio().device().stop(f.voice);
+        if (f.left <= 0) audio().stop(f.voice);
     }
     std::erase_if(fading_, [](const Fading& f) { return f.left <= 0; });
     if (const float g = ducks ? audio().duck_gain() : duck_gain_; g != duck_gain_) {
@@ -192,9 +217,9 @@ void AudioSource::on_update() {
 
 void AudioSource::on_disable() {
     stop();
-    for (auto& f : fading_) audio().device().stop(f.voice);
+    for (auto& f : fading_) audio().stop(f.voice);
     fading_.clear();
-    for (auto& s : shots_) audio().device().stop(s.voice);
+    for (auto& s : shots_) audio().stop(s.voice);
     shots_.clear();
 }
 

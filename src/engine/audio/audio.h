@@ -4,7 +4,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/audio/device.h"
 
@@ -33,6 +36,20 @@ class Audio {
     // The gain of a ducking source at this moment: 1 when nothing ducks it.
     float duck_gain() const;
 
+    // Starts and stops voices on the device for the audio sources, keeping
+    // what each one plays: what is heard now, for captions.
+    int play(const Clip& clip, float gain, bool loop, const std::string& source,
+             std::optional<Vec3> at, float from = 0);
+    void stop(int voice);
+    struct Heard {
+        int voice;
+        std::string clip;  // the clip's name (a take's is its sound's)
+        double until;      // real time it ends; infinity while it loops
+    };
+    // The voices playing now, oldest first: not yet at their end nor stopped.
+    // Read every frame, so it is kept, not made.
+    const std::vector<Heard>& heard();
+
     // The gain of a one-shot that starts now: 4.4 dB down for each other one
     // that started within the last 50 ms anywhere, so that a pile of them
     // (a stack of breakables falling in one long frame) stays under full scale.
@@ -47,6 +64,7 @@ class Audio {
     std::map<const AudioClip*, size_t> last_take_;
     float duck_db_ = 0;
     double duck_from_ = 0, duck_until_ = 0;
+    std::vector<Heard> heard_;
     double starts_[16] = {};  // the last one-shots' start times, a ring
     size_t next_start_ = 0;
 };

@@ -131,7 +131,7 @@ void FollowCamera::on_update() {
     // sideways goes where the player steers. The turn eases in and out.
     const Object* t = followed_.get();
     float want = 0;
-    if (t && !mouse_look && look_x == 0 && look_y == 0 && dt > 0) {
+    if (t && auto_turn && !mouse_look && look_x == 0 && look_y == 0 && dt > 0) {
         const Vec3 moved = t->position() - last_target_;
         const bool moving = glm::length(Vec3(moved.x, 0, moved.z)) / dt > 0.5f;
         moving_for_ = moving ? moving_for_ + dt : 0;

@@ -62,10 +62,10 @@ Vec2 stick_to_screen(const Scene& s, Vec2 stick);
 // target's position; yaw turns with the look input, pitch stays in a band.
 // It moves only the rig and its camera, never anything the game reads.
 // Without look input it turns slowly round behind a target that keeps
-// moving. When a wall or other fixed solid stands behind the target, the
-// view tips down a little to look over it, and the arm pulls in quickly, but
-// never nearer than `min_distance`; both ease back once it is clear. The
-// renderer leaves out whatever still stands between.
+// moving, unless `auto_turn` is off. When a wall or other fixed solid stands
+// behind the target, the view tips down a little to look over it, and the arm
+// pulls in quickly, but never nearer than `min_distance`; both ease back once
+// it is clear. The renderer leaves out whatever still stands between.
 class FollowCamera : public ComponentOf<FollowCamera> {
   public:
     Ref<Object> target;
@@ -84,6 +84,7 @@ class FollowCamera : public ComponentOf<FollowCamera> {
     float max_lift = 15;        // degrees it tips down at most to see over a wall
     float turn_delay = 0.5f;    // seconds of moving before it turns behind the target
     float turn_rate = 75;       // degrees per second it turns behind the target at most
+    bool auto_turn = true;      // off: only look input turns it (a player's comfort choice)
 
     void on_start() override;
     void on_update() override;

@@ -240,6 +240,10 @@ void Focus::update(Scene& s, Input& in) {
             sl->nudge(dir.x > 0 ? 1 : -1, kSliderStep);
             return;
         }
+        if (FocusMark* m = at->get<FocusMark>(); m && m->sideways && dir.x != 0) {
+            m->sideways(dir.x > 0 ? 1 : -1);
+            return;
+        }
         if (Object* next = nearest_control(controls, *at, dir)) move_to(next, false);
         return;
     }

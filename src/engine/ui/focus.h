@@ -31,6 +31,9 @@ class FocusMark : public ComponentOf<FocusMark> {
     bool main = false;  // where the focus starts while it is reachable
     bool back = false;  // what Escape or B presses while it is reachable
     bool skip = false;  // it and everything in it stay out of the focus
+    // Set on a control that is a choice of values: left and right step it
+    // (-1 or 1), as they move a slider, instead of moving the focus.
+    std::function<void(int)> sideways;
 };
 
 // Keys that belong to something else while it is active: `keys` (all of
