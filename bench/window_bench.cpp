@@ -2,8 +2,8 @@
 // this suite pinned to two cores, on a virtual 1920 by 1080 screen with Mesa's
 // software renderer where there is no display. The levels are played in a
 // 1280 by 720 window, and again in a 1920 by 1080 one. The figures come from the
-// game's own log lines: the frame times and shadowed frames it logs when the
-// window closes, and the moment it first shows the menu.
+// game's own log lines: the frame times, shadowed and full-size frames it
+// logs when the window closes, and the moment it first shows the menu.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
