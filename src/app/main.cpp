@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/check_level_command.h"
@@ -7,6 +9,11 @@
 #include "app/sounds_command.h"
 
 int main(int argc, char** argv) {
+    // One malloc arena for every thread: the renderer's, the sound mixer's
+    // and the music's threads each kept an arena of their own, with memory
+    // freed in one and never reused by the others (9 MB of a level's peak).
+    // They allocate little while playing, so sharing costs no time.
+    mallopt(M_ARENA_MAX, 1);
     std::string error;
     auto opts = parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!opts) {

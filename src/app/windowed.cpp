@@ -105,7 +105,8 @@ class WindowLoop {
     bool menu_drawn_ = false, menu_logged_ = false;
     clock::time_point started_ = clock::now(), last_ = started_;
     long frames_ = 0;
-    int shadow_frames_ = 0;  // of those in `times_`
+    int shadow_frames_ = 0;     // of those in `times_`
+    int full_size_frames_ = 0;  // of those, with the 3D drawn at the window's size
 };
 
 void WindowLoop::show() {
@@ -205,6 +206,7 @@ float WindowLoop::pace(const Display& wanted) {
     if (settled && renderer_.shadows()) ++shadow_frames_;
     renderer_.set_soft_shadows(q.soft_shadows);
     renderer_.set_scale(q.scale);
+    if (settled && renderer_.scale() == 1) ++full_size_frames_;
     renderer_.set_smooth(q.smooth);
     renderer_.set_antialias(q.antialias);
     return dt;
@@ -220,9 +222,10 @@ void WindowLoop::report() const {
     if (times_.count() > 0) {
         std::snprintf(line, sizeof line,
                       "; after %.0f s, median frame %.1f ms, 95%% within %.1f ms, shadows "
-                      "on in %d of %d frames",
+                      "on in %d of %d frames, full size in %d",
                       double(kSettle), double(times_.percentile_ms(0.5f)),
-                      double(times_.percentile_ms(0.95f)), shadow_frames_, times_.count());
+                      double(times_.percentile_ms(0.95f)), shadow_frames_, times_.count(),
+                      full_size_frames_);
         text += line;
     }
     text += "; 3D drawn at " + std::to_string(int(renderer_.scale() * 100)) + "%" +

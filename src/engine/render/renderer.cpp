@@ -185,19 +185,25 @@ void main() { o_color = texture(u_picture, v_uv); }
 // The same with the stair-steps of edges smoothed (fast approximate
 // anti-aliasing): where the four diagonal neighbours' brightness says a pixel
 // lies on an edge, it is blended along that edge from two to four samples in
-// between texels. Flat areas cost the five look-ups of the test alone.
+// between texels. The test reads the pixel and its neighbours whole
+// (texelFetch, clamped at the picture's edge as the filtered look-ups were):
+// a software renderer pays for filtering even where a sample lands on a
+// texel's centre, and those five reads are a third of the pass.
 const char* kSmoothEdgesFs = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_picture;
 out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(ivec2 p, ivec2 last) { return texelFetch(u_picture, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-    vec2 texel = 1.0 / vec2(textureSize(u_picture, 0));
-    vec3 m = texture(u_picture, v_uv).rgb;
-    float nw = luma(textureOffset(u_picture, v_uv, ivec2(-1, -1)).rgb);
-    float ne = luma(textureOffset(u_picture, v_uv, ivec2(1, -1)).rgb);
-    float sw = luma(textureOffset(u_picture, v_uv, ivec2(-1, 1)).rgb);
-    float se = luma(textureOffset(u_picture, v_uv, ivec2(1, 1)).rgb);
+    ivec2 size = textureSize(u_picture, 0);
+    vec2 texel = 1.0 / vec2(size);
+    ivec2 p = ivec2(gl_FragCoord.xy), last = size - 1;
+    vec3 m = at(p, last);
+    float nw = luma(at(p + ivec2(-1, -1), last));
+    float ne = luma(at(p + ivec2(1, -1), last));
+    float sw = luma(at(p + ivec2(-1, 1), last));
+    float se = luma(at(p + ivec2(1, 1), last));
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -315,9 +321,11 @@ struct Renderer::Impl {
     int picture_w = 0, picture_h = 0;
     bool picture_failed = false;  // the driver made none: said once, not tried again
 
+    // Sixteen bits of depth: a step is 1.4 mm across the sun's 89 m, far
+    // under the shadow's bias, at half the memory and writes of 24.
     void size_shadow_map(int size) {
         glBindTexture(GL_TEXTURE_2D, shadow_tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_FLOAT, nullptr);
         shadow_size = size;
     }
