@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "level/camera_controls.h"
 #include "progress/bindings.h"
-#include "scenes/hud_layout.h"
 #include "scenes/models.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs) {
@@ -40,7 +39,6 @@ void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>&
                 sparks->set_local_position({0, 0.4f, 0});
                 sparks->get<eng::ParticleEmitter>()->while_active = glow;
             }
-    apply_ui_layout(hud, "ui/level_hud.json");
     struct Key {
         const char* button;
         const char* action;
