@@ -125,6 +125,7 @@ const HouseAd& HouseAds::next_ad() {
 eng::Object* HouseAds::banner(const std::string& placement) {
     if (auto it = banners_.find(placement); it != banners_.end() && it->second)
         return it->second.get();
+    if (banner_layout.is_null()) return nullptr;
     // One row of a repeat names the banner after its placement.
     UiLayout ui = UiLayout::under(*object()->scene(), asset_path(kFile),
                                   {{"banner", {{{"placement", placement}}}}});
@@ -132,6 +133,8 @@ eng::Object* HouseAds::banner(const std::string& placement) {
     ui.add(object(), {{"elements", {each}}});
     eng::Object* b = ui.find("AdBanner_" + placement);
     if (b) banners_[placement] = b;
+    // A banner that cannot be built is said once, not at every frame.
+    if (!b) banner_layout = nullptr;
     return b;
 }
 
@@ -262,7 +265,9 @@ void build_house_ads(eng::Scene& s) {
                      ": \"banner_units_per_height\" must be above 0; kept " +
                      std::to_string(int(std::lround(1 / h->banner_unit))));
         h->video_countdown = r.get_text(j, "video_countdown", h->video_countdown);
-        h->banner_layout = j.value("banner", nlohmann::json::object());
+        h->banner_layout = j.value("banner", nlohmann::json());
+        if (h->banner_layout.is_null())
+            eng::log("house ads: " + r.file + ": there is no \"banner\"; banners are not drawn");
         for (const auto& c : j.value("creatives", nlohmann::json::array()))
             h->creatives.push_back({r.get_text(c, "title", ""), r.get_text(c, "line", ""),
                                     r.get_text(c, "icon", ""), r.get_text(c, "sprite", "panel")});

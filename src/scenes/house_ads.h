@@ -45,7 +45,7 @@ class HouseAds : public eng::ComponentOf<HouseAds> {
     eng::Ref<eng::Button> close;
     std::string close_label;  // the close button's own label, once it works
     // The element each banner is built from, once per placement: its
-    // "{placement}" is the provider's name for it.
+    // "{placement}" is the provider's name for it. Null: none can be built.
     nlohmann::json banner_layout;
 
     void on_enable() override;

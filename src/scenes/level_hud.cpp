@@ -13,6 +13,7 @@
 #include "level/popup.h"
 #include "level/timer.h"
 #include "progress/keys.h"
+#include "scenes/assets.h"
 #include "scenes/common.h"
 #include "scenes/controls_page.h"
 #include "scenes/models.h"
@@ -35,6 +36,22 @@ eng::Text* popup(eng::Text* t) {
 eng::Text* text_at(eng::Object* root, const char* path) {
     eng::Object* o = root ? root->find(path) : nullptr;
     return o ? o->get<eng::Text>() : nullptr;
+}
+
+// A part the level's code leans on: when the layout lacks it (logged), a
+// bare one stands in, with nothing to see, so that the level still plays.
+eng::Object* need(eng::Object* under, const std::string& path, bool shown = true) {
+    if (eng::Object* o = under->find(path)) return o;
+    eng::log("level hud: " + asset_path(kFile) + " has no " + under->name + "/" + path +
+             "; a bare one stands in");
+    eng::Object* o = under->scene()->create(path.substr(path.rfind('/') + 1), under);
+    o->set_active(shown);
+    return o;
+}
+template <class T>
+T* need(eng::Object* under, const std::string& path) {
+    eng::Object* o = need(under, path);
+    return o->get<T>() ? o->get<T>() : o->add<T>();
 }
 
 // An objective row shows its label (kept as the objectives write it, but not
@@ -186,10 +203,9 @@ void bind_end_panels(eng::Scene& s, Gameplay_Handler& gh, eng::Object* hud) {
         {"LevelFailedPanel", gh.Levelfailed, gh.failedcointext, gh.failedscoretxt},
     };
     for (const EndPanel& e : ends) {
-        e.panel = hud->find(e.name);
-        if (!e.panel) continue;
-        e.coins = text_at(e.panel.get(), "Coins");
-        e.score = text_at(e.panel.get(), "Score");
+        e.panel = need(hud, e.name, false);
+        e.coins = need<eng::Text>(e.panel.get(), "Coins");
+        e.score = need<eng::Text>(e.panel.get(), "Score");
         eng::Text* paid = text_at(e.panel.get(), "Reward");
         if (!paid) continue;
         paid->text = "+" + std::to_string(Gameplay_Handler::kLevelReward);
@@ -208,7 +224,6 @@ void cover_under_panels(Gameplay_Handler& gh, eng::Object* hud) {
          {"Controls", "ComboScore", "PraiseText", "RemainText", "PauseButton", "BoostVideoButton"})
         if (eng::Object* o = hud->find(path)) covered.emplace_back(o->add<eng::UiGroup>());
     for (const eng::Ref<eng::Object>& p : {gh.Levelpause, gh.Levelcomplete, gh.Levelfailed}) {
-        if (!p) continue;
         auto* c = p->add<PanelCover>();
         c->panels = {gh.Levelpause, gh.Levelcomplete, gh.Levelfailed};
         c->covered = covered;
@@ -221,15 +236,14 @@ void cover_under_panels(Gameplay_Handler& gh, eng::Object* hud) {
 void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     const UiLayout::Rows rows = {{"objectives", {{{"n", "1"}}, {{"n", "2"}}, {{"n", "3"}}}}};
     UiLayout ui = UiLayout::build(s, kFile, rows);
-    eng::Object* hud = ui.canvas();
-    if (!hud) return;
-    gh.gameplaytext = text_at(hud, "Score");
+    eng::Object* hud = ui.canvas() ? ui.canvas() : s.create("HUD");
+    gh.gameplaytext = need<eng::Text>(hud, "Score");
     if (eng::Object* coins = hud->find("CoinBadge")) {
         auto* balance = coins->add<CoinBalance>();
         balance->amount = text_at(coins, "Amount");
         if (balance->amount) balance->amount->text = std::to_string(progress::read(keys::XP));
     }
-    if (eng::Object* bar = hud->find("HealthBar")) gh.healthbar = bar->get<eng::Image>();
+    gh.healthbar = need<eng::Image>(hud, "HealthBar");
     // An objective row shows its label (kept as the objectives write it, but
     // not drawn) as the player reads it.
     eng::Ref<eng::Text>* objectives[] = {&gh.obj1text, &gh.obj2text, &gh.obj3text};
@@ -245,14 +259,12 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
         if (eng::Object* tick = o->find("Tick")) row->tick = tick;
         *objectives[i] = label;
     }
-    gh.ComboScore = popup(text_at(hud, "ComboScore"));
-    gh.prase_text = popup(text_at(hud, "PraiseText"));
-    gh.remain_text = popup(text_at(hud, "RemainText"));
-    gh.Controls = hud->find("Controls");
-    if (eng::Object* joystick = hud->find("Controls/Joystick")) {
-        joystick->add<eng::Joystick>();
-        gh.joystick = joystick;
-    }
+    gh.ComboScore = popup(need<eng::Text>(hud, "ComboScore"));
+    gh.prase_text = popup(need<eng::Text>(hud, "PraiseText"));
+    gh.remain_text = popup(need<eng::Text>(hud, "RemainText"));
+    gh.Controls = need(hud, "Controls");
+    gh.joystick = need(hud, "Controls/Joystick");
+    gh.joystick->add<eng::Joystick>();
     // Grab mode: the button carries the grab flag's handler itself.
     eng::Object* grab = hud->find("Controls/GrabButton");
     eng::Ref<pickup_handler> grabber = grab ? grab->add<pickup_handler>() : nullptr;
@@ -263,8 +275,8 @@ void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     // The clock sits on a plate of its own, so it reads over a light roof.
     if (eng::Text* clock = text_at(hud, "Timer")) clock->object()->add<Timer>()->timerText = clock;
     ui.bind(hud_actions(gh, grabber));
-    gh.Levelpause = hud->find("PausePanel");
-    if (gh.Levelpause) build_controls_card(s, gh.Levelpause.get(), gh.Levelpause.get());
+    gh.Levelpause = need(hud, "PausePanel", false);
+    build_controls_card(s, gh.Levelpause.get(), gh.Levelpause.get());
     bind_end_panels(s, gh, hud);
     cover_under_panels(gh, hud);
 }
