@@ -14,7 +14,6 @@
 #include "engine/ui/screen.h"
 #include "level/gameplay_handler.h"
 #include "scenes/assets.h"
-#include "scenes/common.h"
 #include "scenes/ui_layout.h"
 
 namespace {
