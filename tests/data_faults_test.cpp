@@ -397,6 +397,36 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenAdsConfigTest, ::testing::ValuesIn(kBroke
 
 // --- the menu focus's marks ------------------------------------------------------------
 
+// The HUD's layout: the level leans on its labels and panels, so a file that
+// cannot be used, or that lacks them, leaves bare ones standing in.
+const BrokenFile kBrokenHuds[] = {
+    {"CutShort", R"({"canvas": {"name": "HUD"}, "elements": [)", "not valid JSON"},
+    {"NoElements", R"({"canvas": {"name": "HUD"}, "elements": []})", "has no HUD/Score"},
+    {"BadScore", R"({"elements": [{"name": "Score", "rect": [1, 2]}]})", "field \"rect\""},
+};
+
+class BrokenHudTest : public DataFaultsTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenHudTest, IsReportedAndTheLevelStillPlays) {
+    replace("ui/level_hud.json", GetParam().content);
+    expect_level_plays(1, true);
+    EXPECT_NE(logged_line(GetParam().why), "") << all_logged();
+    EXPECT_NE(logged_line("/PausePanel; a bare one stands in"), "") << all_logged();
+    // Its panels come and go with nothing on them.
+    auto e = make_game_test_engine({{keys::chapter.name, int_value(0)}});
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
+    run_seconds(*e, 1);
+    Gameplay_Handler& gh = *Gameplay_Handler::_instance;
+    gh.pause();
+    run_seconds(*e, 1);
+    gh.resume();
+    run_seconds(*e, 1);
+    EXPECT_TRUE(gh.Levelpause && !gh.Levelpause->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenHudTest, ::testing::ValuesIn(kBrokenHuds),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
 TEST_F(DataFaultsTest, BrokenFocusMarksAreReportedAndTheRestStillMark) {
     replace("ui/focus.json",
             R"({"menu": {"main": "Play", "back": ["Nowhere", 3, "Play"], "keep": {}}})");

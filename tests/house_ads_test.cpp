@@ -180,6 +180,25 @@ TEST_F(HouseAdsTest, ALateInterstitialWaitsForTheLevelAndPausesIt) {
 
 // A banner sits in the corner its position names, at one window pixel per
 // banner unit in a 720-pixel-high window, whatever the UI scale.
+TEST_F(HouseAdsTest, EachPlacementGetsABannerOfItsOwnBuiltFromTheLayout) {
+    for (const char* p : {"one", "two"}) {
+        ads().request_banner(p, "u", {320, 50}, eng::BannerPosition::Bottom);
+        ads().show_banner(p);
+    }
+    run_frames(*engine, 1);
+    for (const std::string p : {"one", "two"}) {
+        eng::Object* b = object("AdBanner_" + p);
+        ASSERT_TRUE(b && b->active_in_hierarchy()) << p;
+        EXPECT_EQ(b->parent(), object("AdCanvas"));
+        EXPECT_FALSE(b->get<eng::Image>()->raycast_target) << "taps pass through " << p;
+        EXPECT_EQ(b->find("AdMark")->get<eng::Text>()->text, "Ad");
+        EXPECT_FALSE(b->find("Title")->get<eng::Text>()->text.empty()) << "a creative shows";
+    }
+    // The two show different creatives, in turn.
+    EXPECT_NE(object("AdBanner_one")->find("Title")->get<eng::Text>()->text,
+              object("AdBanner_two")->find("Title")->get<eng::Text>()->text);
+}
+
 TEST_F(HouseAdsTest, ABannerSitsInItsCornerAtItsServiceSize) {
     struct Case {
         eng::BannerPosition pos;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
@@ -18,6 +20,7 @@ class LevelHud : public ::testing::Test {
     std::unique_ptr<eng::Engine> e = make_game_test_engine();
     eng::Object* hud = nullptr;
     void SetUp() override {
+        eng::clear_log_lines();
         e->scenes.load_now(e->scene, 2);
         run_frames(*e, 1);
         hud = e->scene.find("HUD");
@@ -38,6 +41,27 @@ class LevelHud : public ::testing::Test {
 const char* kCovered[] = {"Controls/JumpButton", "Controls/Joystick", "PauseButton",
                           "BoostVideoButton",    "ComboScore",        "PraiseText",
                           "RemainText"};
+
+TEST_F(LevelHud, TheLayoutBuildsEverythingTheLevelBindsWithoutAComplaint) {
+    EXPECT_TRUE(hud->get<eng::Canvas>());
+    for (const std::string& line : eng::log_lines()) {
+        EXPECT_EQ(line.find("ui layout"), std::string::npos) << line;
+        EXPECT_EQ(line.find("stars:"), std::string::npos) << line;
+    }
+    // Every control the player taps has a place of its own on the screen.
+    for (const char* name : {"Controls/JumpButton", "Controls/Joystick", "PauseButton",
+                             "LevelCompletePanel/HomeButton", "PausePanel/ControlsButton"})
+        EXPECT_TRUE(at(name)->get<eng::UiRect>()) << name;
+    auto* gh = Gameplay_Handler::_instance.get();
+    ASSERT_TRUE(gh);
+    for (const eng::Ref<eng::Text>* t :
+         {&gh->gameplaytext, &gh->obj1text, &gh->obj3text, &gh->ComboScore, &gh->completecointext,
+          &gh->failedscoretxt})
+        EXPECT_TRUE(*t);
+    EXPECT_EQ(gh->Levelpause.get(), at("PausePanel"));
+    EXPECT_EQ(at("LevelCompletePanel/Reward")->get<eng::Text>()->text,
+              "+" + std::to_string(Gameplay_Handler::kLevelReward));
+}
 
 TEST_F(LevelHud, APanelIsAllThatIsOnTopAndTheControlsAreAway) {
     EXPECT_EQ(on_top_of("Controls/JumpButton"), at("Controls/JumpButton"));

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "engine/log.h"
+#include "scenes/assets.h"
 #include "scenes/hud_icons.h"
 #include "scenes/objective_looks.h"
 
@@ -37,9 +39,22 @@ TEST_F(UiFonts, EveryIconTheHudUsesIsAGlyphOfTheFont) {
     ASSERT_TRUE(font);
     ASSERT_TRUE(atlas.Build());
     EXPECT_FALSE(logged("missing"));
-    for (const char* g : {icon::pause, icon::play, icon::home, icon::replay, icon::skip, icon::grab,
-                          icon::jump, icon::bark, icon::howl, icon::run, icon::video, icon::tick})
-        EXPECT_TRUE(font->FindGlyphNoFallback(first_char(g))) << std::hex << first_char(g);
+    // The HUD's icons are written in its layout's texts.
+    std::set<ImWchar> icons;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_structured())
+            for (const auto& v : j) walk(v);
+        if (!j.is_string()) return;
+        const std::string t = j.get<std::string>();
+        for (const char* at = t.c_str(); *at;) {
+            unsigned int c = 0;
+            at += ImTextCharFromUtf8(&c, at, nullptr);
+            if (c >= 0xf000 && c <= 0xf8ff) icons.insert(ImWchar(c));
+        }
+    };
+    walk(load_json("ui/level_hud.json"));
+    EXPECT_GE(icons.size(), 12u) << "the HUD's layout has fewer icons than its controls";
+    for (ImWchar g : icons) EXPECT_TRUE(font->FindGlyphNoFallback(g)) << std::hex << g;
     for (const char* prefix :
          {"Plant ", "GiftBox ", "Pumpkin ", "WaterMelon ", "Barrel ", "Vassel ", "WoodenBox ",
           "RubikCube ", "Helicopter ", "DeerToy ", "Crystal "})
@@ -71,7 +86,7 @@ TEST_F(UiFonts, AMissingIconFontLeavesTheLettersAndSaysSo) {
     ASSERT_TRUE(atlas.Build());
     EXPECT_TRUE(logged("icon font /nowhere/fontawesome.ttf is missing (fonts-font-awesome)"));
     EXPECT_TRUE(font->FindGlyphNoFallback('A'));
-    EXPECT_FALSE(font->FindGlyphNoFallback(first_char(icon::pause)));
+    EXPECT_FALSE(font->FindGlyphNoFallback(first_char(icon::record)));
 }
 
 // The icon font bakes only the icons the game writes, so every icon written

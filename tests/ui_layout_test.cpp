@@ -121,6 +121,77 @@ TEST_F(UiLayoutTest, AMalformedElementIsLeftOutWithItsChildrenAndNamed) {
     EXPECT_THAT(log(), Contains(HasSubstr("test.json, elements[2].children[0]: field \"text\"")));
 }
 
+TEST_F(UiLayoutTest, ARepeatBuildsItsElementsOncePerRowWithTheRowsFields) {
+    scene().begin_build();
+    UiLayout ui = UiLayout::build(
+        scene(), json::parse(R"j({"elements": [
+        {"name": "Box", "children": [
+          {"name": "Head", "rect": [0, 0, 10, 10]},
+          {"repeat": "rows", "step": [5, 60], "elements": [
+            {"name": "{id}Label", "rect": [40, 150, 300, 52], "text": "{label} ({id})"},
+            {"name": "{id}Go", "actions": ["Probe.run({id})"]}]},
+          {"name": "Foot"}]}]})j"),
+        "test.json",
+        {{"rows", {{{"id", "Jump"}, {"label", "Leap"}}, {{"id", "Run"}, {"label", "Dash"}}}}});
+    ui.bind([this](const std::string& op, const std::string& arg,
+                   eng::Object*) -> std::function<void()> {
+        if (op != "Probe.run") return {};
+        return [this, arg] { calls.push_back(arg); };
+    });
+    scene().end_build();
+    std::vector<std::string> order;
+    eng::Object* box = ui.find("Box");
+    for (size_t i = 0; i < box->child_count(); ++i) order.push_back(box->child(i)->name);
+    EXPECT_THAT(order, ElementsAre("Head", "JumpLabel", "JumpGo", "RunLabel", "RunGo", "Foot"));
+    EXPECT_EQ(ui.get<eng::Text>("RunLabel")->text, "Dash (Run)");
+    EXPECT_EQ(ui.find("JumpLabel")->get<eng::UiRect>()->position, eng::Vec2(40, 150));
+    EXPECT_EQ(ui.find("RunLabel")->get<eng::UiRect>()->position, eng::Vec2(45, 210));
+    ui.get<eng::Button>("RunGo")->click();
+    ui.get<eng::Button>("JumpGo")->click();
+    EXPECT_THAT(calls, ElementsAre("Run", "Jump"));
+}
+
+TEST_F(UiLayoutTest, ARepeatOfRowsTheScreenDoesNotHaveIsLeftOutAndLogged) {
+    UiLayout ui = build(R"j({"elements": [
+        {"repeat": "nobody", "elements": [{"name": "{id}Row"}]},
+        {"repeat": "nobody"}, {"name": "After"}]})j");
+    EXPECT_NE(ui.find("After"), nullptr);
+    EXPECT_EQ(ui.canvas()->child_count(), 1u);
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json, elements[0]: field \"repeat\"")));
+}
+
+TEST_F(UiLayoutTest, ColoursAreListsOrHexTexts) {
+    UiLayout ui = build(R"j({"elements": [
+        {"name": "Hex", "image": {"sprite": "a", "color": "#ff000080"}, "text": "t",
+         "text_color": "#00ff00"},
+        {"name": "List", "text": "t", "text_color": [0, 0, 1, 1]},
+        {"name": "Bad", "text": "t", "text_color": "green"}]})j");
+    EXPECT_EQ(ui.get<eng::Image>("Hex")->color, eng::Vec4(1, 0, 0, 128.0f / 255));
+    EXPECT_EQ(ui.get<eng::Text>("Hex")->color, eng::Vec4(0, 1, 0, 1));
+    EXPECT_EQ(ui.get<eng::Text>("List")->color, eng::Vec4(0, 0, 1, 1));
+    EXPECT_EQ(ui.find("Bad"), nullptr);
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json, elements[2]: field \"text_color\"")));
+}
+
+TEST_F(UiLayoutTest, AddedElementsGoUnderObjectsThatAreThereAndBindAcrossParts) {
+    scene().begin_build();
+    eng::Object* menu = scene().create("Menu");
+    eng::Object* side = scene().create("Side");
+    UiLayout ui = UiLayout::under(scene(), "test.json");
+    EXPECT_TRUE(ui.add(side, json::parse(R"j({"elements": [
+        {"name": "Open", "actions": ["activate(Page)"]}]})j")));
+    EXPECT_TRUE(
+        ui.add(menu, json::parse(R"j({"elements": [{"name": "Page", "active": false}]})j")));
+    EXPECT_FALSE(ui.add(menu, json::parse(R"j({"elements": 3})j")));
+    ui.bind({});
+    scene().end_build();
+    EXPECT_EQ(ui.find("Open")->path(), "Side/Open");
+    EXPECT_EQ(ui.find("Page")->path(), "Menu/Page");
+    ui.get<eng::Button>("Open")->click();
+    EXPECT_TRUE(ui.find("Page")->active_self());
+    EXPECT_THAT(log(), Contains(HasSubstr("test.json: field \"elements\"")));
+}
+
 struct BadLayout {
     const char* what;
     const char* text;

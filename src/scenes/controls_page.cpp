@@ -7,75 +7,26 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/desktop_input.h"
-#include "engine/ui/button.h"
 #include "engine/ui/focus.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "progress/bindings.h"
 #include "progress/display.h"
 #include "progress/keys.h"
 #include "scenes/assets.h"
-#include "scenes/common.h"
+#include "scenes/ui_layout.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-json layout() {
-    try {
-        return load_json("ui/controls_page.json");
-    } catch (const DataError& e) {
-        eng::log(std::string("controls: ") + e.what() + "; the page keeps its own layout");
-        return json::object();
-    }
-}
+const char* kFile = "ui/controls_page.json";
 
-// [x, y, w, h] or [x, w] (a column: the row gives y and h) from the layout.
-eng::Vec4 numbers(const json& j, const char* group, const char* name, eng::Vec4 def) {
-    const json& g = j.value(group, json::object());
-    const json& v = g.is_object() ? g.value(name, json()) : json();
-    if (!v.is_array() || (v.size() != 2 && v.size() != 4)) return def;
-    for (const json& x : v)
-        if (!x.is_number()) return def;
-    if (v.size() == 2) return {v[0].get<float>(), 0, v[1].get<float>(), 0};
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+eng::Text* label_of(const UiLayout& ui, const std::string& cell) {
+    eng::Object* o = ui.find(cell);
+    eng::Object* label = o ? o->find("Label") : nullptr;
+    return label ? label->get<eng::Text>() : nullptr;
 }
-
-float number(const json& j, const char* group, const char* name, float def) {
-    const json& g = j.value(group, json::object());
-    return g.is_object() && g.value(name, json()).is_number() ? g[name].get<float>() : def;
-}
-
-eng::Object* place(eng::Scene& s, eng::Object* parent, const std::string& name, eng::Vec4 r,
-                   eng::Vec2 anchor = {0, 0}) {
-    eng::Object* o = s.create(name, parent);
-    auto* rect = o->add<eng::UiRect>();
-    rect->position = {r.x, r.y};
-    rect->size = {r.z, r.w};
-    rect->anchor = anchor;
-    return o;
-}
-
-eng::Text* text(eng::Scene& s, eng::Object* parent, const std::string& name, eng::Vec4 r,
-                const std::string& words, float size) {
-    eng::Text* t = make_label(s, place(s, parent, name, r), "Label", words);
-    t->font_size = size;
-    return t;
-}
-
-eng::Button* button(eng::Scene& s, eng::Object* parent, const std::string& name, eng::Vec4 r,
-                    float size) {
-    eng::Object* o = place(s, parent, name, r);
-    auto* img = o->add<eng::Image>();
-    img->sprite = "button";
-    img->color = {0.85f, 0.87f, 0.95f, 1};
-    make_label(s, o, "Label", "")->font_size = size;
-    return o->add<eng::Button>();
-}
-
-eng::Text* label_of(eng::Button* b) { return b->object()->find("Label")->get<eng::Text>(); }
 
 // One display setting: its stored key and the values a tap steps through.
 struct Choice {
@@ -192,111 +143,92 @@ class ControlsPage : public eng::ComponentOf<ControlsPage> {
     bool pad_ = false;
 };
 
-// The page's box with its title and the binding rows; `live` makes the
-// key and button cells taps that rebind.
-ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, eng::Vec2 anchor,
-                    const char* name, bool live) {
-    const json j = layout();
-    const float font = number(j, "page", "font_size", 32);
-    // The opener comes first, so that the page, once open, is drawn over it.
-    eng::Button* open = nullptr;
-    if (opener) {
-        open = button(s, opener, "ControlsButton", numbers(j, "openers", name, {0, 0, 240, 100}),
-                      font);
-        open->object()->get<eng::UiRect>()->anchor = anchor;
-        label_of(open)->text = "Controls";
-    }
-    eng::Object* page = place(s, panel, name, {0, 0, 0, 0});
-    page->get<eng::UiRect>()->fill = true;
-    auto* dim = page->add<eng::Image>();
-    dim->sprite = "dim";
-    dim->color = {0, 0, 0, 0.85f};  // the panel under it must not show through
-    const char* group = live ? "page" : "card";
-    eng::Object* box =
-        place(s, page, "Box",
-              numbers(j, group, "rect",
-                      live ? eng::Vec4{-850, -490, 1700, 980} : eng::Vec4{-530, -470, 1060, 940}),
-              {0.5f, 0.5f});
-    auto* img = box->add<eng::Image>();
-    img->sprite = "panel";
-    img->color = {0.95f, 0.95f, 0.98f, 1};
-    const float width = box->get<eng::UiRect>()->size.x;
-    text(s, box, "Title", {0, 10, width, number(j, "page", "title_height", 110)}, "Controls",
-         number(j, "page", "title_size", 56));
+// The rows the layout repeats: one per action, one per display setting.
+UiLayout::Rows rows() {
+    UiLayout::Rows r;
+    for (const Action& a : kActions) r["bindings"].push_back({{"id", a.id}, {"label", a.label}});
+    for (const Choice& c : kChoices) r["choices"].push_back({{"name", c.name}, {"label", c.label}});
+    return r;
+}
 
+// The index of the row whose `field` plus `suffix` is `cell`; -1 when none.
+template <class T, size_t N>
+int row_of(const T (&table)[N], const char* T::*field, const std::string& cell,
+           const char* suffix) {
+    for (size_t i = 0; i < N; ++i)
+        if (std::string(table[i].*field) + suffix == cell) return int(i);
+    return -1;
+}
+
+// Builds the page (or the card) named `name` from the layout, with its
+// opener on `opener`, and binds its taps; `live` when it has the display
+// settings and the note too.
+ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, const char* name,
+                    bool live) {
+    json j;
+    try {
+        j = load_json(kFile);
+    } catch (const DataError& e) {
+        eng::log(std::string("controls: ") + e.what() + "; there is no " + name);
+        return nullptr;
+    }
+    const json part = j.value(name, json::object());
+    UiLayout ui = UiLayout::under(s, asset_path(kFile), rows());
+    // The opener comes first, so that the page, once open, is drawn over it.
+    if (opener) ui.add(opener, json{{"elements", part.value("opener", json::array())}});
+    ui.add(panel, part);
+    eng::Object* page = ui.find(name);
+    if (!page) return nullptr;
     auto* c = page->add<ControlsPage>();
-    const float top = number(j, "rows", "top", 130), h = number(j, "rows", "height", 60),
-                gap = number(j, "rows", "gap", 8);
-    const eng::Vec4 label = numbers(j, "bindings", "label", {40, 0, 330, 0}),
-                    key = numbers(j, "bindings", "key", {390, 0, 290, 0}),
-                    pad = numbers(j, "bindings", "pad", {700, 0, 290, 0});
-    auto row = [&](eng::Vec4 col, int i) { return eng::Vec4{col.x, top + i * h, col.z, h - gap}; };
-    text(s, box, "KeyHeader", row(key, -1), "Keyboard", number(j, "headers", "font_size", 28));
-    text(s, box, "PadHeader", row(pad, -1), "Gamepad", number(j, "headers", "font_size", 28));
     eng::Ref<ControlsPage> ref = c;
     // The key it waits for is its own, not the menu focus's.
     page->add<eng::KeyCapture>()->capturing = [ref] { return ref && ref->listening(); };
-    for (int a = 0; a < kActionCount; ++a) {
-        const std::string id = kActions[a].id;
-        text(s, box, id + "Label", row(label, a), kActions[a].label, font);
-        for (bool on_pad : {false, true}) {
-            const std::string cell = id + (on_pad ? "Pad" : "Key");
-            eng::Text* t = nullptr;
-            if (live) {
-                eng::Button* b = button(s, box, cell, row(on_pad ? pad : key, a), font);
-                b->add_action("ControlsPage.listen(" + cell + ")", [ref, a, on_pad] {
-                    if (ControlsPage* p = ref.get()) p->listen(a, on_pad);
-                });
-                t = label_of(b);
-            } else {
-                t = text(s, box, cell, row(on_pad ? pad : key, a), "", font);
-            }
-            (on_pad ? c->pads : c->keys).emplace_back(t);
-        }
+    for (const Action& a : kActions) {
+        c->keys.emplace_back(label_of(ui, std::string(a.id) + "Key"));
+        c->pads.emplace_back(label_of(ui, std::string(a.id) + "Pad"));
     }
     if (live) {
-        const eng::Vec4 dl = numbers(j, "display", "label", {1060, 0, 330, 0}),
-                        dv = numbers(j, "display", "value", {1400, 0, 260, 0});
         for (int i = 0; i < int(std::size(kChoices)); ++i) {
-            text(s, box, std::string(kChoices[i].name) + "Label", row(dl, i), kChoices[i].label,
-                 font);
-            eng::Button* b =
-                button(s, box, std::string(kChoices[i].name) + "Button", row(dv, i), font);
-            b->add_action("ControlsPage.step(" + std::string(kChoices[i].name) + ")", [ref, i] {
-                if (ControlsPage* p = ref.get()) p->step(i);
-            });
-            b->object()->add<eng::FocusMark>()->sideways = [ref, i](int by) {
-                if (ControlsPage* p = ref.get()) p->step(i, by, false);
-            };
-            c->choices.emplace_back(label_of(b));
+            const std::string cell = std::string(kChoices[i].name) + "Button";
+            c->choices.emplace_back(label_of(ui, cell));
+            // Left and right step the choice under the focus, stopping at the ends.
+            if (eng::Object* b = ui.find(cell))
+                b->add<eng::FocusMark>()->sideways = [ref, i](int by) {
+                    if (ControlsPage* p = ref.get()) p->step(i, by, false);
+                };
         }
-        c->note = text(s, box, "ControlsNote", numbers(j, "bottom", "note", {40, 880, 980, 70}),
-                       "Tap a key or button, then press the new one", font);
-        eng::Button* reset = button(s, box, "ResetControls",
-                                    numbers(j, "bottom", "reset", {1060, 870, 300, 90}), font);
-        label_of(reset)->text = "Reset to defaults";
-        reset->add_action("ControlsPage.reset", [ref] {
-            if (ControlsPage* p = ref.get()) p->reset();
-        });
+        c->note = label_of(ui, "ControlsNote");
     }
-    eng::Button* close = button(s, box, "ControlsClose",
-                                live ? numbers(j, "bottom", "close", {1380, 870, 280, 90})
-                                     : numbers(j, "card", "close", {390, 840, 280, 80}),
-                                font);
-    label_of(close)->text = "Close";
-    close->on_click->push_back(eng::deactivate_action(page));
-    if (open) open->on_click->push_back(eng::activate_action(page));
-    page->set_active(false);
-
+    ui.bind([ref](const std::string& op, const std::string& arg,
+                  eng::Object*) -> std::function<void()> {
+        if (op == "ControlsPage.reset")
+            return [ref] {
+                if (ControlsPage* p = ref.get()) p->reset();
+            };
+        if (op == "ControlsPage.step")
+            if (const int i = row_of(kChoices, &Choice::name, arg, ""); i >= 0)
+                return [ref, i] {
+                    if (ControlsPage* p = ref.get()) p->step(i);
+                };
+        if (op != "ControlsPage.listen") return {};
+        for (bool pad : {false, true})
+            if (const int a = row_of(kActions, &Action::id, arg, pad ? "Pad" : "Key"); a >= 0)
+                return [ref, a, pad] {
+                    if (ControlsPage* p = ref.get()) p->listen(a, pad);
+                };
+        return {};
+    });
     return c;
 }
 
 }  // namespace
 
 eng::Object* build_controls_page(eng::Scene& s, eng::Object* panel, eng::Object* opener) {
-    return build(s, panel, opener, {0, 0}, "ControlsPage", true)->object();
+    ControlsPage* c = build(s, panel, opener, "ControlsPage", true);
+    return c ? c->object() : nullptr;
 }
 
 eng::Object* build_controls_card(eng::Scene& s, eng::Object* panel, eng::Object* opener) {
-    return build(s, panel, opener, {0.5f, 0.5f}, "ControlsCard", false)->object();
+    ControlsPage* c = build(s, panel, opener, "ControlsCard", false);
+    return c ? c->object() : nullptr;
 }

@@ -2,7 +2,8 @@
 // panel: one row per action with its key and its gamepad button. On the page
 // a tap on either starts listening, and the next key or button pressed takes
 // the binding; the page also holds the display and comfort settings. The card
-// only shows the scheme. Geometry comes from assets/ui/controls_page.json.
+// only shows the scheme. Both, with their openers, are laid out in
+// assets/ui/controls_page.json.
 #pragma once
 
 #include "engine/scene.h"

@@ -14,7 +14,6 @@
 #include "engine/ui/screen.h"
 #include "level/gameplay_handler.h"
 #include "scenes/assets.h"
-#include "scenes/common.h"
 #include "scenes/ui_layout.h"
 
 namespace {
@@ -48,14 +47,6 @@ eng::UiRect* place(eng::Object* o, eng::Vec2 at, eng::Vec2 size) {
     r->position = at;
     r->size = size;
     return r;
-}
-
-eng::Text* label(eng::Scene& s, eng::Object* parent, const std::string& name, eng::Vec2 at,
-                 eng::Vec2 size, float font_size) {
-    eng::Text* t = make_label(s, parent, name, "");
-    place(t->object(), at, size);
-    t->font_size = font_size;
-    return t;
 }
 
 // Lays a banner's icon, headline, line and "Ad" mark out for its shape: a
@@ -133,19 +124,16 @@ const HouseAd& HouseAds::next_ad() {
 eng::Object* HouseAds::banner(const std::string& placement) {
     if (auto it = banners_.find(placement); it != banners_.end() && it->second)
         return it->second.get();
-    eng::Scene& s = *object()->scene();
-    eng::Object* b = s.create("AdBanner_" + placement, object());
-    // Taps pass through, as they did past the provider's own banners: the
-    // screens keep their controls clear of them instead.
-    b->add<eng::Image>()->raycast_target = false;
-    label(s, b, "Icon", {}, {}, 24);
-    label(s, b, "Title", {}, {}, 24);
-    label(s, b, "Line", {}, {}, 24);
-    eng::Text* mark = label(s, b, "AdMark", {}, {}, 24);
-    mark->text = "Ad";
-    mark->object()->add<eng::Image>()->sprite = "hint";
-    mark->object()->get<eng::Image>()->raycast_target = false;
-    banners_[placement] = b;
+    if (banner_layout.is_null()) return nullptr;
+    // One row of a repeat names the banner after its placement.
+    UiLayout ui = UiLayout::under(*object()->scene(), asset_path(kFile),
+                                  {{"banner", {{{"placement", placement}}}}});
+    const nlohmann::json each = {{"repeat", "banner"}, {"elements", {banner_layout}}};
+    ui.add(object(), {{"elements", {each}}});
+    eng::Object* b = ui.find("AdBanner_" + placement);
+    if (b) banners_[placement] = b;
+    // A banner that cannot be built is said once, not at every frame.
+    if (!b) banner_layout = nullptr;
     return b;
 }
 
@@ -185,6 +173,7 @@ void HouseAds::sync_banners() {
             continue;
         }
         eng::Object* b = banner(placement);
+        if (!b) continue;
         const float w = shown.size.smart || shown.size.width <= 0
                             ? extent.x
                             : std::min(extent.x, float(shown.size.width) * unit);
@@ -266,13 +255,18 @@ void build_house_ads(eng::Scene& s) {
     auto* h = ui.canvas()->add<HouseAds>();
     const DataReader r{asset_path(kFile)};
     try {
-        h->closable_after = r.get_float(j, "closable_after", 2);
-        if (const float per = r.get_float(j, "banner_units_per_height", 720); per > 0)
+        h->closable_after = r.get_float(j, "closable_after", h->closable_after);
+        if (const float per = r.get_float(j, "banner_units_per_height", 1 / h->banner_unit);
+            per > 0)
             h->banner_unit = 1 / per;
         else
             eng::log("house ads: " + r.file +
-                     ": \"banner_units_per_height\" must be above 0; kept 720");
+                     ": \"banner_units_per_height\" must be above 0; kept " +
+                     std::to_string(int(std::lround(1 / h->banner_unit))));
         h->video_countdown = r.get_text(j, "video_countdown", h->video_countdown);
+        h->banner_layout = j.value("banner", nlohmann::json());
+        if (h->banner_layout.is_null())
+            eng::log("house ads: " + r.file + ": there is no \"banner\"; banners are not drawn");
         for (const auto& c : j.value("creatives", nlohmann::json::array()))
             h->creatives.push_back({r.get_text(c, "title", ""), r.get_text(c, "line", ""),
                                     r.get_text(c, "icon", ""), r.get_text(c, "sprite", "panel")});

@@ -1,7 +1,8 @@
 // The simulated provider's ads as the player sees them: house ads for the
 // game's own dogs and chapters, on a canvas over every other one.
 //
-// Each banner the provider shows gets an element of its size in its corner;
+// Each banner the provider shows gets an element of its size in its corner
+// (built from the file's "banner" element, then laid out for its shape);
 // an interstitial fills the screen once the screen behind it is up (never
 // over the loading screen), counts down on its close button, and then can be
 // closed; over a level it pauses the level. The rewarded video fills the
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,9 @@ class HouseAds : public eng::ComponentOf<HouseAds> {
     eng::Ref<eng::Text> icon, title, line, video_left;
     eng::Ref<eng::Button> close;
     std::string close_label;  // the close button's own label, once it works
+    // The element each banner is built from, once per placement: its
+    // "{placement}" is the provider's name for it. Null: none can be built.
+    nlohmann::json banner_layout;
 
     void on_enable() override;
     void on_disable() override;

@@ -13,36 +13,47 @@
 #include "level/popup.h"
 #include "level/timer.h"
 #include "progress/keys.h"
+#include "scenes/assets.h"
 #include "scenes/common.h"
 #include "scenes/controls_page.h"
 #include "scenes/hud_contrast.h"
-#include "scenes/hud_icons.h"
 #include "scenes/models.h"
 #include "scenes/objective_looks.h"
 #include "scenes/photo_mode.h"
 #include "scenes/reward_looks.h"
+#include "scenes/ui_layout.h"
 
 namespace {
 
+const char* kFile = "ui/level_hud.json";
+
 // The popup lines replay their little pop each time they get a text.
-eng::Text* popup_label(eng::Scene& s, eng::Object* parent, const char* name) {
-    eng::Text* t = make_label(s, parent, name, "");
+eng::Text* popup(eng::Text* t) {
+    if (!t) return nullptr;
     t->object()->add<eng::Animator>()->add_state("ComboScoreAnim", kPopupSeconds, false);
     t->swell_state = "ComboScoreAnim";
     return t;
 }
 
-eng::Button* button(eng::Scene& s, eng::Object* parent, const char* name,
-                    const std::string& label) {
-    eng::Object* o = s.create(name, parent);
-    o->add<eng::Image>();
-    make_label(s, o, "Label", label);
-    return o->add<eng::Button>();
+eng::Text* text_at(eng::Object* root, const char* path) {
+    eng::Object* o = root ? root->find(path) : nullptr;
+    return o ? o->get<eng::Text>() : nullptr;
 }
 
-// A panel button: its icon, then its word.
-std::string caption(const char* glyph, const char* word) {
-    return std::string(glyph) + "  " + word;
+// A part the level's code leans on: when the layout lacks it (logged), a
+// bare one stands in, with nothing to see, so that the level still plays.
+eng::Object* need(eng::Object* under, const std::string& path, bool shown = true) {
+    if (eng::Object* o = under->find(path)) return o;
+    eng::log("level hud: " + asset_path(kFile) + " has no " + under->name + "/" + path +
+             "; a bare one stands in");
+    eng::Object* o = under->scene()->create(path.substr(path.rfind('/') + 1), under);
+    o->set_active(shown);
+    return o;
+}
+template <class T>
+T* need(eng::Object* under, const std::string& path) {
+    eng::Object* o = need(under, path);
+    return o->get<T>() ? o->get<T>() : o->add<T>();
 }
 
 // An objective row shows its label (kept as the objectives write it, but not
@@ -131,186 +142,145 @@ void bark_sign(Gameplay_Handler& gh) {
     eng::destroy(sign, bark_effect().life + 0.1f);
 }
 
-}  // namespace
-
-void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
+// The calls the layout's buttons name.
+UiLayout::ClickBinder hud_actions(Gameplay_Handler& gh, eng::Ref<pickup_handler> grabber) {
     eng::Ref<Gameplay_Handler> ref(&gh);
-    auto on_gh = [ref](void (Gameplay_Handler::*op)()) {
-        return [ref, op] {
-            if (Gameplay_Handler* g = ref.get()) (g->*op)();
-        };
+    using Op = void (Gameplay_Handler::*)();
+    const std::pair<const char*, Op> on_gh[] = {
+        {"Gameplay_Handler.pause", &Gameplay_Handler::pause},
+        {"Gameplay_Handler.resume", &Gameplay_Handler::resume},
+        {"Gameplay_Handler.HomeJump", &Gameplay_Handler::HomeJump},
+        {"Gameplay_Handler.RestartJump", &Gameplay_Handler::RestartJump},
+        {"Gameplay_Handler.skip_btn_event", &Gameplay_Handler::skip_btn_event}};
+    return [ref, grabber, on_gh](const std::string& name, const std::string&,
+                                 eng::Object*) -> std::function<void()> {
+        for (const auto& [op_name, op] : on_gh)
+            if (name == op_name)
+                return [ref, op] {
+                    if (Gameplay_Handler* g = ref.get()) (g->*op)();
+                };
+        if (name == "AnimalController.toggle_run")
+            return [ref] {
+                if (auto* c = ref ? active_dog(*ref) : nullptr) c->toggle_run();
+            };
+        if (name == "AnimalController.jump")
+            return [ref] {
+                if (auto* c = ref ? active_dog(*ref) : nullptr) c->jump();
+            };
+        if (name == "Gameplay_Handler.attack_barking")
+            return [ref] {
+                if (Gameplay_Handler* g = ref.get())
+                    g->attack_barking(), head_pose(*g, "bark"), bark_sign(*g);
+            };
+        if (name == "Gameplay_Handler.action_barking")
+            return [ref] {
+                if (Gameplay_Handler* g = ref.get()) g->action_barking(), head_pose(*g, "howl");
+            };
+        if (name == "photo_mode.open") return open_photo_mode;
+        if (name == "pickup_handler.button_attach")
+            return [grabber] {
+                if (pickup_handler* p = grabber.get()) p->button_attach();
+            };
+        // Every enabled booster answers a finished video, so any one can ask.
+        if (name == "booster.showreward")
+            return [] {
+                for (booster* b : eng::scene().find_all<booster>())
+                    if (b->active_and_enabled()) return b->showreward();
+                eng::log("boost video: this level has no booster to boost");
+            };
+        return {};
     };
-    eng::Object* hud = s.create("HUD");
-    hud->add<HudContrast>();
-    // The score and the coin balance sit on pills, the score under its name.
-    eng::Object* score_badge = s.create("ScoreBadge", hud);
-    score_badge->add<eng::Image>();
-    make_label(s, score_badge, "Caption", "Score");
-    gh.gameplaytext = make_label(s, hud, "Score", "0");
-    eng::Object* coins = s.create("CoinBadge", hud);
-    coins->add<eng::Image>();
-    s.create("Icon", coins)->add<eng::Image>();
-    coins->add<CoinBalance>()->amount =
-        make_label(s, coins, "Amount", std::to_string(progress::read(keys::XP)));
-    eng::Object* bar = s.create("HealthBar", hud);
-    eng::Image* fill = bar->add<eng::Image>();
-    fill->color = {0.2f, 0.85f, 0.3f, 1};
-    gh.healthbar = fill;
-    eng::Ref<eng::Text>* objectives[] = {&gh.obj1text, &gh.obj2text, &gh.obj3text};
-    for (int i = 0; i < 3; ++i) {
-        eng::Text* label = make_label(s, hud, "Objective" + std::to_string(i + 1), "");
-        eng::Object* o = label->object();
-        label->set_enabled(false);
-        o->add<eng::Image>();
-        auto* row = o->add<ObjectiveRow>();
-        row->label = label;
-        row->icon = make_label(s, o, "Icon", "");
-        row->name = make_label(s, o, "Name", "");
-        row->tick = make_label(s, o, "Tick", icon::tick)->object();
-        row->tick->set_active(false);
-        *objectives[i] = label;
-    }
-    gh.ComboScore = popup_label(s, hud, "ComboScore");
-    gh.prase_text = popup_label(s, hud, "PraiseText");
-    gh.remain_text = popup_label(s, hud, "RemainText");
+}
 
-    eng::Object* controls = s.create("Controls", hud);
-    gh.Controls = controls;
-    eng::Object* joystick = s.create("Joystick", controls);
-    joystick->add<eng::Image>();
-    s.create("Knob", joystick)->add<eng::Image>();
-    joystick->add<eng::Joystick>();
-    gh.joystick = joystick;
-    button(s, controls, "RunButton", icon::run)->add_action("AnimalController.toggle_run", [ref] {
-        if (auto* c = ref ? active_dog(*ref) : nullptr) c->toggle_run();
-    });
-    button(s, controls, "JumpButton", icon::jump)->add_action("AnimalController.jump", [ref] {
-        if (auto* c = ref ? active_dog(*ref) : nullptr) c->jump();
-    });
-    button(s, controls, "BarkButton", icon::bark)
-        ->add_action("Gameplay_Handler.attack_barking", [ref] {
-            if (Gameplay_Handler* g = ref.get())
-                g->attack_barking(), head_pose(*g, "bark"), bark_sign(*g);
-        });
-    button(s, controls, "HowlButton", icon::howl)
-        ->add_action("Gameplay_Handler.action_barking", [ref] {
-            if (Gameplay_Handler* g = ref.get()) g->action_barking(), head_pose(*g, "howl");
-        });
-    // Grab mode: the button carries the grab flag's handler itself.
-    eng::Button* grab = button(s, controls, "GrabButton", icon::grab);
-    eng::Ref<pickup_handler> grabber = grab->object()->add<pickup_handler>();
-    grab->add_action("pickup_handler.button_attach", [grabber] {
-        if (pickup_handler* p = grabber.get()) p->button_attach();
-    });
-
-    // Boosts: a glow over the screen while one runs (the level's boosters are
-    // built before the HUD), and a button that asks for a video; every
-    // enabled booster answers a finished video, so any one can ask.
-    eng::Object* glow = s.create("BoostEffect", hud);
-    glow->add<eng::Image>();  // its look (ui/sprites.json) gives its colours
-    glow->set_active(false);
-    for (booster* b : s.find_all<booster>(true)) b->effect = glow;
-    button(s, hud, "BoostVideoButton", caption(icon::video, "Boost"))
-        ->add_action("booster.showreward", [] {
-            for (booster* b : eng::scene().find_all<booster>())
-                if (b->active_and_enabled()) return b->showreward();
-            eng::log("boost video: this level has no booster to boost");
-        });
-
-    // The clock sits on a plate of its own, so it reads over a light roof.
-    eng::Text* clock = make_label(s, hud, "Timer", "20:00");
-    clock->object()->add<eng::Image>()->raycast_target = false;
-    clock->object()->add<Timer>()->timerText = clock;
-
-    button(s, hud, "PauseButton", icon::pause)
-        ->add_action("Gameplay_Handler.pause", on_gh(&Gameplay_Handler::pause));
-
-    // One dim over the level behind whichever panel shows.
-    eng::Object* backdrop = s.create("PanelBackdrop", hud);
-    backdrop->add<eng::Image>();
-    backdrop->set_active(false);
-
-    auto panel = [&](const char* name) {
-        eng::Object* p = s.create(name, hud);
-        p->add<eng::Image>()->color = {0, 0, 0, 0.6f};
-        p->set_active(false);
-        return p;
-    };
-    auto home = [&](eng::Object* p) {
-        button(s, p, "HomeButton", caption(icon::home, "Home"))
-            ->add_action("Gameplay_Handler.HomeJump", on_gh(&Gameplay_Handler::HomeJump));
-    };
-    auto restart = [&](eng::Object* p, const char* label) {
-        button(s, p, "RestartButton", caption(icon::replay, label))
-            ->add_action("Gameplay_Handler.RestartJump", on_gh(&Gameplay_Handler::RestartJump));
-    };
-
-    eng::Object* pause = panel("PausePanel");
-    gh.Levelpause = pause;
-    make_label(s, pause, "Title", "Paused");
-    button(s, pause, "ResumeButton", caption(icon::play, "Resume"))
-        ->add_action("Gameplay_Handler.resume", on_gh(&Gameplay_Handler::resume));
-    home(pause);
-    restart(pause, "Restart");
-    // Before the controls card, which then covers it.
-    button(s, pause, "PhotoButton", caption(icon::camera, "Photo"))
-        ->add_action("photo_mode.open", open_photo_mode);
-    build_controls_card(s, pause, pause);
-
-    // The complete and failed panels differ only in their names and texts.
+// The complete and failed panels: their numbers, and the complete panel's
+// pay flying from its "+" to the coin pill as it shows.
+void bind_end_panels(eng::Scene& s, Gameplay_Handler& gh, eng::Object* hud) {
     struct EndPanel {
         const char* name;
-        const char* title;
-        const char* again;  // the restart button's label
-        bool reward;        // whether it shows what the level paid
         eng::Ref<eng::Object>& panel;
         eng::Ref<eng::Text>& coins;
         eng::Ref<eng::Text>& score;
     };
     const EndPanel ends[] = {
-        {"LevelCompletePanel", "Level Complete", "Replay", true, gh.Levelcomplete,
-         gh.completecointext, gh.completesoretxt},
-        {"LevelFailedPanel", "Level Failed", "Retry", false, gh.Levelfailed, gh.failedcointext,
-         gh.failedscoretxt},
+        {"LevelCompletePanel", gh.Levelcomplete, gh.completecointext, gh.completesoretxt},
+        {"LevelFailedPanel", gh.Levelfailed, gh.failedcointext, gh.failedscoretxt},
     };
     for (const EndPanel& e : ends) {
-        eng::Object* p = panel(e.name);
-        e.panel = p;
-        make_label(s, p, "Title", e.title);
-        // Each number under its name; the coins by a coin, the complete
-        // panel's with what the level paid.
-        s.create("CoinIcon", p)->add<eng::Image>();
-        make_label(s, p, "CoinsCaption", "Coins");
-        e.coins = make_label(s, p, "Coins", "");
-        if (e.reward) {
-            eng::Text* paid =
-                make_label(s, p, "Reward", "+" + std::to_string(Gameplay_Handler::kLevelReward));
-            // Its coins fly from there to the coin pill as the panel shows.
-            auto* moment = p->add<MomentOnShow>();
-            moment->moment = build_reward_moment(s)->get<RewardMoment>();
-            moment->from = paid->object();
-            moment->to = coins->find("Icon");
-            moment->amount = Gameplay_Handler::kLevelReward;
-        }
-        make_label(s, p, "ScoreCaption", "Score");
-        e.score = make_label(s, p, "Score", "");
-        home(p);
-        restart(p, e.again);
-        button(s, p, "SkipButton", caption(icon::skip, "Skip"))
-            ->add_action("Gameplay_Handler.skip_btn_event",
-                         on_gh(&Gameplay_Handler::skip_btn_event));
+        e.panel = need(hud, e.name, false);
+        e.coins = need<eng::Text>(e.panel.get(), "Coins");
+        e.score = need<eng::Text>(e.panel.get(), "Score");
+        eng::Text* paid = text_at(e.panel.get(), "Reward");
+        if (!paid) continue;
+        paid->text = "+" + std::to_string(Gameplay_Handler::kLevelReward);
+        auto* moment = e.panel->add<MomentOnShow>();
+        moment->moment = build_reward_moment(s)->get<RewardMoment>();
+        moment->from = paid->object();
+        moment->to = hud->find("CoinBadge/Icon");
+        moment->amount = Gameplay_Handler::kLevelReward;
     }
+}
 
-    // The panels put the controls and popups away while they show.
+// The panels put the controls and popups away while they show.
+void cover_under_panels(Gameplay_Handler& gh, eng::Object* hud) {
     std::vector<eng::Ref<eng::UiGroup>> covered;
-    for (eng::Object* o :
-         {controls, gh.ComboScore->object(), gh.prase_text->object(), gh.remain_text->object(),
-          hud->find("PauseButton"), hud->find("BoostVideoButton")})
-        covered.emplace_back(o->add<eng::UiGroup>());
-    for (eng::Object* p : {gh.Levelpause.get(), gh.Levelcomplete.get(), gh.Levelfailed.get()}) {
+    for (const char* path :
+         {"Controls", "ComboScore", "PraiseText", "RemainText", "PauseButton", "BoostVideoButton"})
+        if (eng::Object* o = hud->find(path)) covered.emplace_back(o->add<eng::UiGroup>());
+    for (const eng::Ref<eng::Object>& p : {gh.Levelpause, gh.Levelcomplete, gh.Levelfailed}) {
         auto* c = p->add<PanelCover>();
         c->panels = {gh.Levelpause, gh.Levelcomplete, gh.Levelfailed};
         c->covered = covered;
-        c->backdrop = backdrop;
+        c->backdrop = hud->find("PanelBackdrop");
     }
+}
+
+}  // namespace
+
+void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
+    const UiLayout::Rows rows = {{"objectives", {{{"n", "1"}}, {{"n", "2"}}, {{"n", "3"}}}}};
+    UiLayout ui = UiLayout::build(s, kFile, rows);
+    eng::Object* hud = ui.canvas() ? ui.canvas() : s.create("HUD");
+    hud->add<HudContrast>();
+    gh.gameplaytext = need<eng::Text>(hud, "Score");
+    if (eng::Object* coins = hud->find("CoinBadge")) {
+        auto* balance = coins->add<CoinBalance>();
+        balance->amount = text_at(coins, "Amount");
+        if (balance->amount) balance->amount->text = std::to_string(progress::read(keys::XP));
+    }
+    gh.healthbar = need<eng::Image>(hud, "HealthBar");
+    // An objective row shows its label (kept as the objectives write it, but
+    // not drawn) as the player reads it.
+    eng::Ref<eng::Text>* objectives[] = {&gh.obj1text, &gh.obj2text, &gh.obj3text};
+    for (int i = 0; i < 3; ++i) {
+        eng::Object* o = hud->find("Objective" + std::to_string(i + 1));
+        eng::Text* label = o ? o->get<eng::Text>() : nullptr;
+        if (!label) continue;
+        label->set_enabled(false);
+        auto* row = o->add<ObjectiveRow>();
+        row->label = label;
+        row->icon = text_at(o, "Icon");
+        row->name = text_at(o, "Name");
+        if (eng::Object* tick = o->find("Tick")) row->tick = tick;
+        *objectives[i] = label;
+    }
+    gh.ComboScore = popup(need<eng::Text>(hud, "ComboScore"));
+    gh.prase_text = popup(need<eng::Text>(hud, "PraiseText"));
+    gh.remain_text = popup(need<eng::Text>(hud, "RemainText"));
+    gh.Controls = need(hud, "Controls");
+    gh.joystick = need(hud, "Controls/Joystick");
+    gh.joystick->add<eng::Joystick>();
+    // Grab mode: the button carries the grab flag's handler itself.
+    eng::Object* grab = hud->find("Controls/GrabButton");
+    eng::Ref<pickup_handler> grabber = grab ? grab->add<pickup_handler>() : nullptr;
+    // Boosts: a glow over the screen while one runs (the level's boosters are
+    // built before the HUD).
+    if (eng::Object* glow = hud->find("BoostEffect"))
+        for (booster* b : s.find_all<booster>(true)) b->effect = glow;
+    // The clock sits on a plate of its own, so it reads over a light roof.
+    if (eng::Text* clock = text_at(hud, "Timer")) clock->object()->add<Timer>()->timerText = clock;
+    ui.bind(hud_actions(gh, grabber));
+    gh.Levelpause = need(hud, "PausePanel", false);
+    build_controls_card(s, gh.Levelpause.get(), gh.Levelpause.get());
+    bind_end_panels(s, gh, hud);
+    cover_under_panels(gh, hud);
 }

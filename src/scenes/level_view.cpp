@@ -8,7 +8,6 @@
 #include "level/camera_controls.h"
 #include "progress/bindings.h"
 #include "scenes/comfort.h"
-#include "scenes/hud_layout.h"
 #include "scenes/models.h"
 
 eng::Object* build_level_camera(eng::Scene& s, const std::vector<eng::Ref<eng::Object>>& dogs) {
@@ -41,7 +40,6 @@ void dress_level_hud(eng::Object* hud, const std::vector<eng::Ref<eng::Object>>&
                 sparks->set_local_position({0, 0.4f, 0});
                 sparks->get<eng::ParticleEmitter>()->while_active = glow;
             }
-    apply_ui_layout(hud, "ui/level_hud.json");
     struct Key {
         const char* button;
         const char* action;

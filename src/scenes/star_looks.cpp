@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/ui/rect.h"
 #include "level/complete_stars.h"
 #include "level/gameplay_handler.h"
@@ -11,7 +12,6 @@
 #include "scenes/clip_library.h"
 #include "scenes/common.h"
 #include "scenes/data_limits.h"
-#include "scenes/hud_layout.h"
 #include "scenes/ui_layout.h"
 
 namespace {
@@ -43,50 +43,54 @@ std::array<eng::Ref<eng::Text>, 3> star_row(eng::Scene& s, eng::Object* row, con
 }  // namespace
 
 void build_card_stars(eng::Scene& s, const UiLayout& menu) {
-    std::vector<LevelCardStars*> rows;
     const char* const chapters[] = {"House", "Joyland"};
     for (int ch = 0; ch < 2; ++ch) {
         const std::string name = chapters[ch];
         for (int n = 1; n <= limits::levels_per_chapter; ++n) {
             const std::string level = name + "Level" + std::to_string(n);
-            eng::Object* card = menu.find(level);
-            if (!card) continue;
-            auto* c = s.create(level + "Stars", card)->add<LevelCardStars>();
+            if (!menu.find(level)) continue;
+            eng::Object* row = menu.find(level + "Stars");
+            if (!row) continue;
+            auto* c = row->add<LevelCardStars>();
             c->chapter = ch;
             c->level = n;
             c->lock = menu.find(name + "Lock" + std::to_string(n));
             c->earned = kEarned;
             c->unearned = kToEarnOnCard;
-            rows.push_back(c);
+            c->stars = star_row(s, row, kToEarnOnCard);
         }
-        if (eng::Object* card = menu.find(name)) {
-            auto* sum = s.create(name + "Stars", card)->add<ChapterStars>();
-            sum->chapter = ch;
-            eng::Text* icon = make_label(s, sum->object(), name + "StarIcon", kEarned.glyph);
+        if (!menu.find(name)) continue;
+        eng::Object* sum = menu.find(name + "Stars");
+        if (!sum) continue;
+        auto* c = sum->add<ChapterStars>();
+        c->chapter = ch;
+        if (eng::Text* icon = menu.get<eng::Text>(name + "StarIcon")) {
+            icon->text = kEarned.glyph;
             icon->color = kEarned.colour;
-            sum->count = make_label(s, sum->object(), name + "StarCount", "");
         }
+        c->count = menu.get<eng::Text>(name + "StarCount");
     }
-    apply_ui_layout(menu.canvas(), "menu/stars.json");
-    for (LevelCardStars* c : rows) c->stars = star_row(s, c->object(), kToEarnOnCard);
 }
 
 void build_complete_stars(eng::Scene& s, Gameplay_Handler& gh) {
     eng::Object* panel = gh.Levelcomplete.get();
     eng::Text* score = gh.completesoretxt.get();
-    if (!panel || !score || !panel->parent()) return;
-    auto* c = s.create("StarRow", panel)->add<CompleteStars>();
+    eng::Object* row = panel ? panel->find("StarRow") : nullptr;
+    eng::Object* best = panel ? panel->find("NewBest") : nullptr;
+    eng::Object* count = score ? score->object()->find("ScoreCountUp") : nullptr;
+    if (!row || !best || !count || !best->get<eng::Text>() || !count->get<eng::Text>()) {
+        eng::log("stars: the complete panel has no StarRow, NewBest or Score/ScoreCountUp");
+        return;
+    }
+    auto* c = row->add<CompleteStars>();
     c->score = score;
-    c->count = make_label(s, score->object(), "ScoreCountUp", "");
-    c->count->object()->add<eng::UiRect>();  // placed as the panel shows
+    c->count = count->get<eng::Text>();  // placed as the panel shows
     c->count->set_enabled(false);
-    c->new_best = make_label(s, panel, "NewBest", "New best!");
+    c->new_best = best->get<eng::Text>();
     c->new_best->color = kEarned.colour;
-    c->new_best->object()->set_active(false);
     for (size_t i = 0; i < c->sounds.size(); ++i)
         c->sounds[i] = game_clip("star_" + std::to_string(i + 1));
     c->earned = kEarned;
     c->unearned = kToEarnOnPanel;
-    apply_ui_layout(panel->parent(), "ui/complete_stars.json");
-    c->stars = star_row(s, c->object(), kToEarnOnPanel);
+    c->stars = star_row(s, row, kToEarnOnPanel);
 }

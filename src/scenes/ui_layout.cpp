@@ -8,6 +8,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "scenes/assets.h"
+#include "scenes/colour_field.h"
 
 using nlohmann::json;
 
@@ -60,6 +61,15 @@ struct LayoutReader {
         for (auto& x : v) r.number(x, field, shape);
     }
 
+    // [r, g, b, a] or "#rrggbb(aa)".
+    static eng::Vec4 colour(const DataReader& r, const json& j, const char* field) {
+        if (j[field].is_string()) return get_colour(r, j, field, eng::Vec4(1));
+        numbers(r, j[field], field, 4, "four numbers [r, g, b, a] or a colour such as \"#ff8800\"");
+        eng::Vec4 c;
+        for (int i = 0; i < 4; ++i) c[i] = j[field][size_t(i)].get<float>();
+        return c;
+    }
+
     // Checks the whole element first, so a bad one leaves nothing half made.
     static void check(const DataReader& r, const json& e) {
         if (!e.is_object()) r.fail("(element)", "must be an object");
@@ -73,8 +83,7 @@ struct LayoutReader {
         r.get_bool(e, "fill", false);
         r.get_text(e, "text", "");
         r.get_float(e, "font_size", 24);
-        if (e.contains("text_color"))
-            numbers(r, e["text_color"], "text_color", 4, "four numbers [r, g, b, a]");
+        if (e.contains("text_color")) colour(r, e, "text_color");
         r.get_bool(e, "interactable", true);
         names(r, e, "actions");
         if (e.contains("image") && !e["image"].is_string()) {
@@ -83,8 +92,7 @@ struct LayoutReader {
             r.get_text(im, "sprite", "");
             r.get_float(im, "fill", 1);
             r.get_bool(im, "raycast", true);
-            if (im.contains("color"))
-                numbers(r, im["color"], "image.color", 4, "four numbers [r, g, b, a]");
+            if (im.contains("color")) colour(r, im, "color");
         }
         if (e.contains("slider")) {
             const json& sl = e["slider"];
@@ -98,7 +106,55 @@ struct LayoutReader {
             r.fail("children", "must be a list of elements");
     }
 
+    // A copy of `j` with "{field}" in its texts given the row's field.
+    static json filled(const json& j, const UiLayout::Row& row) {
+        if (j.is_string()) {
+            std::string t = j.get<std::string>();
+            for (const auto& [field, value] : row)
+                for (size_t at = 0; (at = t.find("{" + field + "}", at)) != std::string::npos;
+                     at += value.size())
+                    t.replace(at, field.size() + 2, value);
+            return t;
+        }
+        if (!j.is_structured()) return j;
+        json out = j;
+        for (auto& [key, v] : out.items()) v = filled(v, row);
+        return out;
+    }
+
+    void repeat(const json& e, eng::Object* parent, const std::string& where) {
+        const DataReader er = at(where);
+        const std::vector<UiLayout::Row>* rows = nullptr;
+        eng::Vec2 step;
+        try {
+            const std::string name = er.get_text(e, "repeat", "");
+            auto it = out.rows_.find(name);
+            if (it == out.rows_.end())
+                er.fail("repeat", "names no rows this screen has: \"" + name + "\"");
+            rows = &it->second;
+            step = vec2(er, e, "step", {0, 0});
+            if (!e.contains("elements") || !e["elements"].is_array())
+                er.fail("elements", "must be a list of elements");
+        } catch (const DataError& err) {
+            eng::log(std::string("ui layout: ") + err.what() + "; that repeat is left out");
+            return;
+        }
+        const json& kids = e["elements"];
+        for (size_t n = 0; n < rows->size(); ++n)
+            for (size_t i = 0; i < kids.size(); ++i) {
+                json k = filled(kids[i], (*rows)[n]);
+                if (k.is_object() && k.contains("rect") && k["rect"].is_array() &&
+                    k["rect"].size() == 4 && k["rect"][0].is_number() && k["rect"][1].is_number())
+                    for (size_t axis = 0; axis < 2; ++axis)
+                        k["rect"][axis] =
+                            k["rect"][axis].get<double>() + double(n) * step[int(axis)];
+                element(k, parent,
+                        where + ".elements[" + std::to_string(i) + "], row " + std::to_string(n));
+            }
+    }
+
     void element(const json& e, eng::Object* parent, const std::string& where) {
+        if (e.is_object() && e.contains("repeat")) return repeat(e, parent, where);
         const DataReader er = at(where);
         try {
             check(er, e);
@@ -128,8 +184,7 @@ struct LayoutReader {
                 im->sprite = er.get_text(j, "sprite", "");
                 im->set_fill_amount(er.get_float(j, "fill", 1));
                 im->raycast_target = er.get_bool(j, "raycast", true);
-                if (j.contains("color"))
-                    for (int i = 0; i < 4; ++i) im->color[i] = j["color"][size_t(i)].get<float>();
+                if (j.contains("color")) im->color = colour(er, j, "color");
             }
         }
         if (e.contains("text")) {
@@ -137,8 +192,7 @@ struct LayoutReader {
             t->text = e["text"].get<std::string>();
             t->font_size = float(
                 er.within(er.get_float(e, "font_size", 24), "font_size", limits::font_size, 24));
-            if (e.contains("text_color"))
-                for (int i = 0; i < 4; ++i) t->color[i] = e["text_color"][size_t(i)].get<float>();
+            if (e.contains("text_color")) t->color = colour(er, e, "text_color");
         }
         if (e.contains("actions")) {
             auto* b = o->add<eng::Button>();
@@ -164,20 +218,39 @@ struct LayoutReader {
     }
 };
 
-UiLayout UiLayout::build(eng::Scene& s, const std::string& file) {
+UiLayout UiLayout::build(eng::Scene& s, const std::string& file, const Rows& rows) {
     try {
-        return build(s, load_json(file), asset_path(file));
+        return build(s, load_json(file), asset_path(file), rows);
     } catch (const DataError& e) {
         eng::log(std::string("ui layout: ") + e.what() + "; nothing of it is shown");
-        UiLayout out;
-        out.file_ = asset_path(file);
-        return out;
+        return under(s, asset_path(file), rows);
     }
 }
 
-UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source) {
+UiLayout UiLayout::under(eng::Scene& s, const std::string& source, const Rows& rows) {
     UiLayout out;
     out.file_ = source;
+    out.scene_ = &s;
+    out.rows_ = rows;
+    return out;
+}
+
+bool UiLayout::add(eng::Object* parent, const json& j) {
+    LayoutReader reader{*scene_, *this, DataReader{file_}};
+    if (!j.is_object() || !j.contains("elements") || !j["elements"].is_array()) {
+        eng::log("ui layout: " + file_ + ": field \"elements\" must be a list of elements" +
+                 "; nothing of it is shown");
+        return false;
+    }
+    const json& elements = j["elements"];
+    for (size_t i = 0; i < elements.size(); ++i)
+        reader.element(elements[i], parent, "elements[" + std::to_string(i) + "]");
+    return true;
+}
+
+UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source,
+                         const Rows& rows) {
+    UiLayout out = under(s, source, rows);
     LayoutReader reader{s, out, DataReader{source}};
     try {
         if (!j.is_object()) reader.r.fail("(top level)", "must be an object");
@@ -202,9 +275,7 @@ UiLayout UiLayout::build(eng::Scene& s, const json& j, const std::string& source
         eng::log(std::string("ui layout: ") + e.what() + "; nothing of it is shown");
         return out;
     }
-    const json& elements = j["elements"];
-    for (size_t i = 0; i < elements.size(); ++i)
-        reader.element(elements[i], out.canvas_, "elements[" + std::to_string(i) + "]");
+    out.add(out.canvas_, j);
     return out;
 }
 

@@ -10,11 +10,18 @@
 // Optional element fields: "anchor" and "pivot" ([x, y], 0 to 1), "room"
 // ([w, h], what the element needs kept on screen at any UI scale), "image"
 // (a sprite name, or {"sprite", "color", "fill", "raycast"}), "text",
-// "font_size", "text_color" ([r, g, b, a]), "actions", "interactable", and "slider" ({"min", "max",
+// "font_size", "text_color" ([r, g, b, a] or "#rrggbb(aa)", as is an image's
+// "color"), "actions", "interactable", and "slider" ({"min", "max",
 // "value", "actions"}). Controls name their actions as the scene dump prints
 // them; bind() turns the names into calls once the scene's components exist.
 // "activate(NAME)" and "deactivate(NAME)" are bound here, to the element with
 // that name.
+//
+// Rows the builder lists in code (one per binding, say) come from a repeat:
+//   {"repeat": "bindings", "step": [0, 60], "elements": [
+//     {"name": "{id}Label", "rect": [40, 150, 330, 52], "text": "{label}"}]}
+// builds its elements once per row the builder gives under that name, the
+// row's fields filling "{field}" in every text, each row `step` further on.
 //
 // Bad data never stops the scene: a malformed element is logged (file and
 // field) and left out with its children; an action that cannot be bound is
@@ -31,10 +38,21 @@
 
 class UiLayout {
   public:
+    // The rows of each repeat, by its name: each row's fields by name.
+    using Row = std::map<std::string, std::string>;
+    using Rows = std::map<std::string, std::vector<Row>>;
+
     // Builds the layout of `file` (relative to assets/) into `s`.
-    static UiLayout build(eng::Scene& s, const std::string& file);
+    static UiLayout build(eng::Scene& s, const std::string& file, const Rows& rows = {});
     // The same from a layout already read; `source` names it in log lines.
-    static UiLayout build(eng::Scene& s, const nlohmann::json& layout, const std::string& source);
+    static UiLayout build(eng::Scene& s, const nlohmann::json& layout, const std::string& source,
+                          const Rows& rows = {});
+    // A layout with no canvas of its own, whose elements add() puts under
+    // objects that are there already.
+    static UiLayout under(eng::Scene& s, const std::string& source, const Rows& rows = {});
+    // Builds `layout`'s "elements" under `parent`; false (logged) when it
+    // has no list of elements.
+    bool add(eng::Object* parent, const nlohmann::json& layout);
 
     // False when the file could not be used at all (nothing was built).
     bool ok() const { return canvas_ != nullptr; }
@@ -67,6 +85,8 @@ class UiLayout {
         bool slider;
     };
     std::string file_;
+    eng::Scene* scene_ = nullptr;
+    Rows rows_;
     eng::Object* canvas_ = nullptr;
     std::map<std::string, std::vector<eng::Object*>> by_name_;
     std::vector<Pending> pending_;
