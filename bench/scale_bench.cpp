@@ -4,6 +4,11 @@
 // destruction has them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
+
 #include "app/session.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
@@ -61,48 +66,93 @@ std::unique_ptr<eng::Engine> broken_field(int wanted) {
     return e;
 }
 
-void scale(benchmark::State& state) {
-    auto e = broken_field(int(state.range(0)));
-    for (auto _ : state) e->frame(kFrame);
+// How the figures are taken, and why: the frame of the break, which hands
+// every piece to Bullet, is a one-off that the bare world (copied after it)
+// never pays, so both sides time the same second of the fall after it, from
+// the same moment of one field. The bare world shares no state a step
+// changes with the engine's. These frames are bound by memory (10,000
+// pieces fill much of the cache that every core shares), so whatever else
+// the machine runs moves them by a tenth or more within seconds: timed one
+// after the other, seconds apart, the two sides saw different machines, and
+// the ratios swung by as much. So the engine's frames and the bare world's
+// steps take turns, frame by frame, each going first every other frame (so
+// neither always inherits the other's cache); the sizes take turns too; and
+// each figure is the median of its runs.
+constexpr int kRuns = 7;
+constexpr int kSizes[] = {100, 1000, 10000};
+
+struct Times {
+    double engine_ms = 0, bare_ms = 0;  // a frame, on average
+};
+
+Times run_once(int pieces) {
+    auto e = broken_field(pieces);
+    e->frame(kFrame);  // the break
+    BareWorld bare(e->physics->impl().world);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{0}, bare_time{0};
+    const auto timed = [](Clock::duration& total, auto&& f) {
+        const auto start = Clock::now();
+        f();
+        total += Clock::now() - start;
+    };
+    for (int i = 0; i < kFrames; ++i) {
+        const auto engine_frame = [&] { e->frame(kFrame); };
+        const auto bare_step = [&] { bare.step(kFrame); };
+        if (i % 2 == 0) {
+            timed(engine, engine_frame);
+            timed(bare_time, bare_step);
+        } else {
+            timed(bare_time, bare_step);
+            timed(engine, engine_frame);
+        }
+    }
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / kFrames;
+    };
+    return {ms(engine), ms(bare_time)};
 }
 
-// The same pieces in a bare Bullet world with the same filters, from the
-// first frame of the fall, when the engine has handed them all to Bullet.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Every size's medians, measured all together the first time one is asked for.
+const Times& measured(int pieces) {
+    static const std::map<int, Times> all = [] {
+        std::map<int, std::vector<double>> engine, bare;
+        for (int run = 0; run < kRuns; ++run)
+            for (int n : kSizes) {
+                const Times t = run_once(n);
+                engine[n].push_back(t.engine_ms);
+                bare[n].push_back(t.bare_ms);
+            }
+        std::map<int, Times> out;
+        for (int n : kSizes) out[n] = {median(engine[n]), median(bare[n])};
+        return out;
+    }();
+    return all.at(pieces);
+}
+
+void scale(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(measured(int(state.range(0))));
+    state.counters["ms"] = measured(int(state.range(0))).engine_ms;
+}
+
 void bare_bullet(benchmark::State& state) {
-    auto e = broken_field(int(state.range(0)));
-    e->frame(kFrame);
-    BareWorld bare(e->physics->impl().world);
-    for (auto _ : state) bare.step(kFrame);
+    for (auto _ : state) benchmark::DoNotOptimize(measured(int(state.range(0))));
+    state.counters["ms"] = measured(int(state.range(0))).bare_ms;
 }
 
 }  // namespace
 
-BENCHMARK(scale)
-    ->Name("scale ms 100 pieces")
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
-BENCHMARK(scale)
-    ->Name("scale ms 1000 pieces")
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
-BENCHMARK(scale)
-    ->Name("scale ms 10000 pieces")
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
-
-BENCHMARK(bare_bullet)
-    ->Name("bare bullet ms 1000 pieces")
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
-BENCHMARK(bare_bullet)
-    ->Name("bare bullet ms 10000 pieces")
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFrames);
+BENCHMARK(scale)->Name("scale ms 100 pieces")->Arg(100)->Iterations(1);
+BENCHMARK(scale)->Name("scale ms 1000 pieces")->Arg(1000)->Iterations(1);
+BENCHMARK(scale)->Name("scale ms 10000 pieces")->Arg(10000)->Iterations(1);
+BENCHMARK(bare_bullet)->Name("bare bullet ms 1000 pieces")->Arg(1000)->Iterations(1);
+BENCHMARK(bare_bullet)->Name("bare bullet ms 10000 pieces")->Arg(10000)->Iterations(1);
 
 int main(int argc, char** argv) {
     eng::set_log_quiet(true);

@@ -169,6 +169,32 @@ INSTANTIATE_TEST_SUITE_P(
                   f.obj("A")->add<eng::FocusMark>()->main = true;
               },
               "No"},
+        Start{"PutAwayWithItsPanelSkipped",
+              [](FocusTest& f) {
+                  eng::Object* panel = f.element("Panel", f.canvas, {0, 400}, {1000, 100});
+                  panel->add<eng::UiGroup>()->shown = false;
+                  f.button("P", panel, {10, 10})->object()->add<eng::FocusMark>()->main = true;
+              },
+              "A"},
+        // Taps and keys stop while the scene's event systems are off, even
+        // one switched off after the focus last looked.
+        Start{"EventSystemOn",
+              [](FocusTest& f) { f.menu().create("Events")->add<eng::EventSystem>(); }, "A"},
+        Start{"EventSystemSwitchedOff",
+              [](FocusTest& f) {
+                  eng::Object* events = f.menu().create("Events");
+                  events->add<eng::EventSystem>();
+                  EXPECT_FALSE(eng::focusable_controls(f.menu()).empty());
+                  events->set_active(false);
+              },
+              ""},
+        Start{"EventSystemNeverOn",
+              [](FocusTest& f) {
+                  eng::Object* events = f.menu().create("Events");
+                  events->set_active(false);
+                  events->add<eng::EventSystem>();
+              },
+              ""},
         Start{"NothingToReach",
               [](FocusTest& f) {
                   for (const char* n : {"A", "B", "C", "D", "E"}) f.obj(n)->set_active(false);
@@ -234,6 +260,11 @@ TEST_F(FocusTest, ACaptureHoldsItsKeys) {
     tap("right");
     EXPECT_EQ(focused(), "B");
     EXPECT_THAT(ran, IsEmpty());
+    // A capture whose object is off holds nothing.
+    waiting = true;
+    all->object()->set_active(false);
+    tap("right");
+    EXPECT_EQ(focused(), "C");
 }
 
 TEST_F(FocusTest, AScreenThatOpensTakesTheFocusAndClosingGivesItBack) {

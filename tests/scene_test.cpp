@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -99,6 +100,40 @@ TEST_F(SceneTest, ClassVersionMovesOnlyForItsOwnClass) {
     eng::destroy(off);
     frames(1);
     EXPECT_TRUE(moved()) << "went with its object";
+}
+
+// The kept list is find_all(true) itself, however the class comes and goes,
+// and only the class's own comings and goings gather it again.
+TEST_F(SceneTest, KeptListIsWhatFindAllFinds) {
+    struct Mark final : eng::ComponentOf<Mark> {};
+    eng::Object* off = scene().create("off");
+    off->set_active(false);
+    std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"none yet", [] {}},
+        {"on an object that is off", [&] { off->add<Mark>(); }},
+        {"two more", [&] { scene().create("a")->add<Mark>(), scene().create("b")->add<Mark>(); }},
+        {"turned on", [&] { off->set_active(true); }},
+        {"others came and went",
+         [&] {
+             probe(scene().create("c"), "c");
+             eng::destroy(scene().find("c"));
+             frames(1);
+         }},
+        {"one destroyed",
+         [&] {
+             scene().destroy(scene().find("a")->get<Mark>());
+             frames(1);
+         }},
+        {"its object destroyed",
+         [&] {
+             eng::destroy(scene().find("b"));
+             frames(1);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(scene().find_all_kept<Mark>(), scene().find_all<Mark>(true)) << what;
+    }
 }
 
 // Only components with an update of their own are called each frame, but

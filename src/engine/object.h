@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -77,7 +79,7 @@ class Object : public Lifetime {
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = as<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
@@ -105,10 +107,20 @@ class Object : public Lifetime {
     Object() = default;
     void attach(std::unique_ptr<Component> c);
     void mark_dirty();
+    // The component as a T, or null. Of a class nothing derives from, the
+    // exact class says it: much cheaper than dynamic_cast's walk up the
+    // classes, and get() is asked of every UI element every frame.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     void collect(std::vector<T*>& out, bool include_inactive) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = as<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (auto& ch : children_)
             if (include_inactive || ch->active_) ch->collect<T>(out, include_inactive);
     }

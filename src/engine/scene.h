@@ -117,6 +117,23 @@ class Scene {
         for (Component* c : found) out.push_back(static_cast<T*>(c));
         return out;
     }
+    // What find_all<T>(true) finds, for a final class, gathered again only
+    // when class_version<T>() has moved: for code that asks every frame, in
+    // a level of thousands of objects that hold none. The list stays in the
+    // tree's order of when it was gathered, and is good until the next call.
+    template <class T>
+    const std::vector<T*>& find_all_kept() const {
+        static_assert(std::is_final_v<T>, "a class derived from T would be missed");
+        auto& slot = kept_[typeid(T)];
+        if (!slot) slot = std::make_unique<Kept<T>>();
+        auto& kept = static_cast<Kept<T>&>(*slot);
+        if (kept.version != class_version<T>() || !kept.gathered) {
+            find_all(kept.list, true);
+            kept.version = class_version<T>();
+            kept.gathered = true;
+        }
+        return kept.list;
+    }
     // Puts components in the order a walk of the tree meets them: roots in
     // order, each object before its children, an object's own in the order
     // they were added.
@@ -162,6 +179,17 @@ class Scene {
     }
     void unlist(Component* c);
     void close_gaps();
+    // The lists of find_all_kept(), by class.
+    struct KeptBase {
+        virtual ~KeptBase() = default;
+        unsigned version = 0;
+        bool gathered = false;
+    };
+    template <class T>
+    struct Kept : KeptBase {
+        std::vector<T*> list;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<KeptBase>> kept_;
 };
 
 // The running engine's scene.

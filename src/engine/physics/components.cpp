@@ -140,6 +140,7 @@ void RigidBody::set_collision_detection(CollisionDetection d) {
 
 void RigidBody::set_freeze_rotation(bool on) {
     cfg_.freeze_rotation = on;
+    if (state_) state_->freeze_rotation = on;
     if (state_ && state_->rb) {
         state_->rb->setAngularFactor(on ? 0.0f : 1.0f);
         if (on) state_->rb->setAngularVelocity(btVector3(0, 0, 0));

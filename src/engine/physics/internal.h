@@ -45,6 +45,11 @@ struct BodyState {
     Vec3 pre_velocity{0};
     bool queued = false;  // waits in the world's list for the next refresh
     int layer = -1;       // the layer `rb` carries in Bullet
+    // The body's own settings that a step reads, kept here so that it need
+    // not reach the component: kinematic as `rb` was made (changing it makes
+    // `rb` again), and the rotation frozen as it is now.
+    bool kinematic = false;
+    bool freeze_rotation = false;
 };
 
 struct JointState {
@@ -211,6 +216,17 @@ struct PhysicsWorld::Impl {
     // What the next refresh looks at, each at most once.
     std::vector<RigidBody*> queued_bodies;
     std::vector<Collider*> queued_colliders;
+    // The bodies in Bullet, in the order they entered the world, with their
+    // objects: what every step walks, twice. One flat list, so that a step
+    // over thousands of pieces reads it, each body's state and btRigidBody
+    // and each object, and not each component as well. Gathered again after
+    // a body came, went or was made again.
+    struct Moving {
+        BodyState* state;
+        Object* object;
+    };
+    std::vector<Moving> moving;
+    bool moving_stale = true;
 
   private:
     RigidBody* body_for(const Object* o) const;
@@ -226,6 +242,7 @@ struct PhysicsWorld::Impl {
     void drop_joints_on(btRigidBody* rb);
     // Bullet's proxy of `o` carries `layer` and the layers it meets.
     void give_layer(btCollisionObject& o, int layer);
+    void gather_moving();
     void sync_in();
     void update_joints();
     void write_back();

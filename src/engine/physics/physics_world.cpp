@@ -174,6 +174,7 @@ void PhysicsWorld::Impl::add(RigidBody* b) {
     if (!s) s = std::make_shared<BodyState>();
     if (s->serial == 0) s->serial = next_serial++;
     bodies.insert(b, s->serial);
+    moving_stale = true;
     body_on[b->object()] = b;
     s->stale = true;
     queue(b);
@@ -185,6 +186,7 @@ void PhysicsWorld::Impl::remove(RigidBody* b) {
     A::st(*b).queued = false;
     drop_body(b);
     bodies.erase(b, A::st(*b).serial);
+    moving_stale = true;
     if (auto it = body_on.find(b->object()); it != body_on.end() && it->second == b)
         body_on.erase(it);
     A::st(*b).main = nullptr;
@@ -322,6 +324,7 @@ void PhysicsWorld::Impl::drop_body(RigidBody* b) {
     drop_joints_on(s.rb.get());
     world.removeRigidBody(s.rb.get());
     s.rb.reset();
+    moving_stale = true;
 }
 
 void PhysicsWorld::Impl::make_body(RigidBody* b) {
@@ -366,6 +369,9 @@ void PhysicsWorld::Impl::make_body(RigidBody* b) {
     }
     s.version = b->object()->placement_version();
     s.stale = false;
+    s.kinematic = cfg.kinematic;
+    s.freeze_rotation = cfg.freeze_rotation;
+    moving_stale = true;
 }
 
 void PhysicsWorld::Impl::drop_own(Collider* c) {
@@ -478,14 +484,22 @@ void PhysicsWorld::Impl::refresh_collider(Collider* c) {
     make_own(c);
 }
 
+void PhysicsWorld::Impl::gather_moving() {
+    if (!moving_stale) return;
+    moving.clear();  // keeps its room: a steady frame allocates nothing here
+    for (RigidBody* b : bodies)
+        if (BodyState& s = A::st(*b); s.rb) moving.push_back({&s, b->object()});
+    moving_stale = false;
+}
+
 void PhysicsWorld::Impl::sync_in() {
-    for (RigidBody* b : bodies) {
-        BodyState& s = A::st(*b);
-        if (!s.rb) continue;
+    gather_moving();
+    for (const Moving& m : moving) {
+        BodyState& s = *m.state;
         // The speed going into the step, for the contacts it begins; nothing
         // before the step changes it.
         s.pre_velocity = gl(s.rb->getLinearVelocity());
-        const Object* o = b->object();
+        const Object* o = m.object;
         if (layer_of(o) != s.layer) {
             s.layer = layer_of(o);
             give_layer(*s.rb, s.layer);
@@ -493,7 +507,7 @@ void PhysicsWorld::Impl::sync_in() {
         if (o->placement_version() == s.version) continue;
         const btTransform t = placement_of(o);
         s.rb->setWorldTransform(t);
-        if (!b->kinematic()) {
+        if (!s.kinematic) {
             s.rb->setInterpolationWorldTransform(t);
             s.rb->activate(true);
         }
@@ -572,10 +586,11 @@ void PhysicsWorld::Impl::write_back() {
     unsigned parent_version = 0;
     Mat4 to_parent(1.0f);
     Quat parent_turn_back = kIdentity;
-    for (RigidBody* b : bodies) {
-        BodyState& s = A::st(*b);
-        if (!s.rb || b->kinematic() || !s.rb->isActive()) continue;
-        Object* o = b->object();
+    gather_moving();
+    for (const Moving& m : moving) {
+        BodyState& s = *m.state;
+        if (s.kinematic || !s.rb->isActive()) continue;
+        Object* o = m.object;
         const btTransform& t = s.rb->getWorldTransform();
         // Resting bodies stay awake a while: spare their objects (and all
         // their children) a placement that did not change.
@@ -595,7 +610,7 @@ void PhysicsWorld::Impl::write_back() {
             at = Vec3(to_parent * Vec4(at, 1.0f));
             turn = parent_turn_back * turn;
         }
-        if (b->freeze_rotation())
+        if (s.freeze_rotation)
             o->set_local_position(at);
         else
             o->set_local_placement(at, turn);

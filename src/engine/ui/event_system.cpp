@@ -14,7 +14,8 @@
 namespace eng {
 
 bool EventSystem::reacting(const Scene& s) {
-    const auto all = s.find_all<EventSystem>(true);
+    // Asked every frame: the kept list spares a walk of the whole scene.
+    const auto& all = s.find_all_kept<EventSystem>();
     if (all.empty()) return true;
     return std::any_of(all.begin(), all.end(),
                        [](const EventSystem* e) { return e->active_and_enabled(); });
@@ -28,11 +29,16 @@ static bool catches_taps(const Object& o) {
     return false;
 }
 
-// Depth first in drawing order.
-static void catchers_below(const Object& o, std::vector<EventSystem::Catcher>& out) {
-    if (!o.active_self() || !ui_shown(o)) return;
-    if (catches_taps(o)) out.push_back({const_cast<Object*>(&o), ui_box(o)});
-    for (size_t i = 0; i < o.child_count(); ++i) catchers_below(*o.child(i), out);
+// Depth first in drawing order. Everything above `o` is shown, and `above`
+// is the box it measures from: the walk looks at each object's group and
+// box once, not once again for every object below it (asked every frame).
+static void catchers_below(const Object& o, const Box& above,
+                           std::vector<EventSystem::Catcher>& out) {
+    if (!o.active_self()) return;
+    if (const UiGroup* g = o.get<UiGroup>(); g && g->enabled() && !g->shown) return;
+    const Box box = ui_box_within(o, above);
+    if (catches_taps(o)) out.push_back({const_cast<Object*>(&o), box});
+    for (size_t i = 0; i < o.child_count(); ++i) catchers_below(*o.child(i), box, out);
 }
 
 std::vector<EventSystem::Catcher> EventSystem::catchers(const Scene& s) {
@@ -55,7 +61,7 @@ void EventSystem::catchers(const Scene& s, std::vector<Catcher>& out) {
         for (size_t j = i; j > 0 && order(roots[j]) < order(roots[j - 1]); --j)
             std::swap(roots[j], roots[j - 1]);
     out.clear();
-    for (const Object* r : roots) catchers_below(*r, out);
+    for (const Object* r : roots) catchers_below(*r, root_box(), out);
 }
 
 Object* EventSystem::hit(const Scene& s, Vec2 point) {

@@ -24,7 +24,7 @@ namespace eng {
 class Object;
 class Scene;
 
-class EventSystem : public ComponentOf<EventSystem> {
+class EventSystem final : public ComponentOf<EventSystem> {
   public:
     struct Catcher {
         Object* object;

@@ -177,8 +177,10 @@ void Focus::update(Scene& s, Input& in) {
     // The lists are members, kept from frame to frame: a frame allocates nothing.
     kept_.clear();
     Names& kept = kept_;
-    s.find_all(captures_);
-    for (const KeyCapture* c : captures_) {
+    // From the kept list, as find_all<KeyCapture>() would: those whose
+    // objects are active. It spares a walk of the whole scene every frame.
+    for (const KeyCapture* c : s.find_all_kept<KeyCapture>()) {
+        if (!c->object()->active_in_hierarchy()) continue;
         if (c->capturing && !c->capturing()) continue;
         if (c->keys.empty()) return;
         kept.insert(kept.end(), c->keys.begin(), c->keys.end());

@@ -40,7 +40,7 @@ class FocusMark : public ComponentOf<FocusMark> {
 // them when empty) while `capturing` says so (always when unset). A page
 // waiting for the key to bind takes them all; a menu whose own back key is
 // Escape keeps that one.
-class KeyCapture : public ComponentOf<KeyCapture> {
+class KeyCapture final : public ComponentOf<KeyCapture> {
   public:
     std::vector<std::string> keys;
     std::function<bool()> capturing;
@@ -88,7 +88,6 @@ class Focus {
     Ref<Object> current_;
     // This frame's, kept so that a frame allocates nothing.
     std::vector<Object*> controls_;
-    std::vector<KeyCapture*> captures_;
     std::vector<std::string> kept_;
     std::vector<Ref<Object>> mains_next_;
     std::vector<Ref<Object>> left_;  // controls focused before, newest last

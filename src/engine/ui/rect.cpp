@@ -19,15 +19,24 @@ static Box parent_box(const Object& o) {
         if (p->get<UiRect>()) return ui_box(*p);
         if (auto* c = p->get<Canvas>()) return {{0, 0}, canvas_extent(c->reference_size)};
     }
-    return {{0, 0}, canvas_extent({1920, 1080})};
+    return root_box();
 }
+
+Box root_box() { return {{0, 0}, canvas_extent({1920, 1080})}; }
 
 Box ui_box(const Object& o) {
     if (auto* c = o.get<Canvas>(); c && !o.get<UiRect>())
         return {{0, 0}, canvas_extent(c->reference_size)};
-    const Box parent = parent_box(o);
+    return ui_box_within(o, parent_box(o));
+}
+
+Box ui_box_within(const Object& o, const Box& parent) {
     const UiRect* r = o.get<UiRect>();
-    if (!r || r->fill) return parent;
+    if (!r) {
+        if (auto* c = o.get<Canvas>()) return {{0, 0}, canvas_extent(c->reference_size)};
+        return parent;
+    }
+    if (r->fill) return parent;
     const Vec2 at = parent.min + (parent.max - parent.min) * r->anchor + r->position;
     const Vec2 min = at - r->size * r->pivot;
     return {min, min + r->size};

@@ -24,7 +24,7 @@ struct Box {
     Vec2 center() const { return (min + max) * 0.5f; }
 };
 
-class UiRect : public ComponentOf<UiRect> {
+class UiRect final : public ComponentOf<UiRect> {
   public:
     Vec2 position{0, 0};
     Vec2 size{100, 100};
@@ -41,6 +41,12 @@ class UiRect : public ComponentOf<UiRect> {
 // screen's shape (screen.h). An object outside any canvas measures from a
 // 1920 by 1080 screen.
 Box ui_box(const Object& o);
+// The same, given the box it measures from (its parent's, or root_box()
+// for a root): also the box its children measure from. For walks down the
+// tree, which know that box already.
+Box ui_box_within(const Object& o, const Box& parent);
+// What an object outside any canvas measures from: a 1920 by 1080 screen.
+Box root_box();
 // The same box in window pixels.
 Box window_box(const Object& o);
 

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class UiGroup : public ComponentOf<UiGroup> {
+class UiGroup final : public ComponentOf<UiGroup> {
   public:
     bool shown = true;
 };
