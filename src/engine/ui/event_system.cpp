@@ -14,6 +14,12 @@
 namespace eng {
 
 bool EventSystem::reacting(const Scene& s) {
+    // Asked every frame: one that is on is found from the list by class,
+    // and only a scene where none is on walks its tree.
+    bool on = false;
+    s.each_created<EventSystem>(
+        [&on](const EventSystem* e) { on = on || e->active_and_enabled(); });
+    if (on) return true;
     const auto all = s.find_all<EventSystem>(true);
     if (all.empty()) return true;
     return std::any_of(all.begin(), all.end(),
