@@ -251,6 +251,12 @@ Placed placed(const std::filesystem::path& dump) {
     Placed out{};
     std::ifstream in(dump);
     for (std::string text; std::getline(in, text);) {
+        // One object a line: only the lines that can be the camera or a
+        // creature are parsed (parsing them all took much of this test's
+        // time in the sanitizer build).
+        if (text.find("\"CameraP") == std::string::npos &&
+            text.find("\"Animal\"") == std::string::npos)
+            continue;
         const auto line = nlohmann::json::parse(text);
         const std::string path = line["path"];
         if (path == "CameraP") out.rig = world_at(line);
