@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* kFile = "ui/captions.json";
+const char* kCaptionsFile = "ui/captions.json";
 
 // Letters, not bytes: a caption may hold any UTF-8.
 size_t letters(const std::string& s) {
@@ -271,12 +271,12 @@ void Captions::lay_out(bool on) {
 void build_captions(eng::Scene& s) {
     nlohmann::json j;
     try {
-        j = load_json(kFile);
+        j = load_json(kCaptionsFile);
     } catch (const DataError& e) {
         eng::log(std::string("captions: ") + e.what() + "; no captions are shown");
         return;
     }
-    const DataReader r(kFile, std::make_shared<std::vector<std::string>>());
+    const DataReader r(kCaptionsFile, std::make_shared<std::vector<std::string>>());
     eng::Object* root = s.create("Captions");
     root->add<eng::Canvas>();
     auto* c = root->add<Captions>();

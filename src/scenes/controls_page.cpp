@@ -20,7 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* kFile = "ui/controls_page.json";
+const char* kControlsFile = "ui/controls_page.json";
 
 eng::Text* label_of(const UiLayout& ui, const std::string& cell) {
     eng::Object* o = ui.find(cell);
@@ -167,13 +167,13 @@ ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, cons
                     bool live) {
     json j;
     try {
-        j = load_json(kFile);
+        j = load_json(kControlsFile);
     } catch (const DataError& e) {
         eng::log(std::string("controls: ") + e.what() + "; there is no " + name);
         return nullptr;
     }
     const json part = j.value(name, json::object());
-    UiLayout ui = UiLayout::under(s, asset_path(kFile), rows());
+    UiLayout ui = UiLayout::under(s, asset_path(kControlsFile), rows());
     // The opener comes first, so that the page, once open, is drawn over it.
     if (opener) ui.add(opener, json{{"elements", part.value("opener", json::array())}});
     ui.add(panel, part);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* kFile = "ui/house_ads.json";
+const char* kAdsFile = "ui/house_ads.json";
 const HouseAd kFallback{"Pawmont Simulator", "Thanks for playing!", "\uf1b0", "promo_1"};
 
 // Where a provider's position sits on the canvas, as an anchor and a pivot.
@@ -126,7 +126,7 @@ eng::Object* HouseAds::banner(const std::string& placement) {
         return it->second.get();
     if (banner_layout.is_null()) return nullptr;
     // One row of a repeat names the banner after its placement.
-    UiLayout ui = UiLayout::under(*object()->scene(), asset_path(kFile),
+    UiLayout ui = UiLayout::under(*object()->scene(), asset_path(kAdsFile),
                                   {{"banner", {{{"placement", placement}}}}});
     const nlohmann::json each = {{"repeat", "banner"}, {"elements", {banner_layout}}};
     ui.add(object(), {{"elements", {each}}});
@@ -245,15 +245,15 @@ void HouseAds::on_update() {
 void build_house_ads(eng::Scene& s) {
     nlohmann::json j;
     try {
-        j = load_json(kFile);
+        j = load_json(kAdsFile);
     } catch (const DataError& e) {
         eng::log(std::string("house ads: ") + e.what() + "; ads are not drawn");
         return;
     }
-    UiLayout ui = UiLayout::build(s, j, asset_path(kFile));
+    UiLayout ui = UiLayout::build(s, j, asset_path(kAdsFile));
     if (!ui.ok()) return;
     auto* h = ui.canvas()->add<HouseAds>();
-    const DataReader r{asset_path(kFile)};
+    const DataReader r{asset_path(kAdsFile)};
     try {
         h->closable_after = r.get_float(j, "closable_after", h->closable_after);
         if (const float per = r.get_float(j, "banner_units_per_height", 1 / h->banner_unit);

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* kFile = "ui/level_hud.json";
+const char* kHudFile = "ui/level_hud.json";
 
 // The popup lines replay their little pop each time they get a text.
 eng::Text* popup(eng::Text* t) {
@@ -44,7 +44,7 @@ eng::Text* text_at(eng::Object* root, const char* path) {
 // bare one stands in, with nothing to see, so that the level still plays.
 eng::Object* need(eng::Object* under, const std::string& path, bool shown = true) {
     if (eng::Object* o = under->find(path)) return o;
-    eng::log("level hud: " + asset_path(kFile) + " has no " + under->name + "/" + path +
+    eng::log("level hud: " + asset_path(kHudFile) + " has no " + under->name + "/" + path +
              "; a bare one stands in");
     eng::Object* o = under->scene()->create(path.substr(path.rfind('/') + 1), under);
     o->set_active(shown);
@@ -238,7 +238,7 @@ void cover_under_panels(Gameplay_Handler& gh, eng::Object* hud) {
 
 void build_level_hud(eng::Scene& s, Gameplay_Handler& gh) {
     const UiLayout::Rows rows = {{"objectives", {{{"n", "1"}}, {{"n", "2"}}, {{"n", "3"}}}}};
-    UiLayout ui = UiLayout::build(s, kFile, rows);
+    UiLayout ui = UiLayout::build(s, kHudFile, rows);
     eng::Object* hud = ui.canvas() ? ui.canvas() : s.create("HUD");
     hud->add<HudContrast>();
     gh.gameplaytext = need<eng::Text>(hud, "Score");

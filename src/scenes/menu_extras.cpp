@@ -29,7 +29,7 @@ namespace {
 
 using Call = std::function<void()>;
 using json = nlohmann::json;
-constexpr const char* kFile = "menu/extras.json";
+constexpr const char* kExtrasFile = "menu/extras.json";
 
 template <class C>
 Call call(eng::Ref<C> c, void (C::*fn)()) {
@@ -277,14 +277,14 @@ void bind(UiLayout& ui, const Parts& p) {
 void build_menu_extras(eng::Scene& s, const UiLayout& menu) {
     json j;
     try {
-        j = load_json(kFile);
+        j = load_json(kExtrasFile);
     } catch (const DataError& e) {
         eng::log(std::string("menu: ") + e.what() + "; no daily reward, settings or tour");
         return;
     }
-    UiLayout ui = UiLayout::build(s, j, asset_path(kFile));
+    UiLayout ui = UiLayout::build(s, j, asset_path(kExtrasFile));
     if (!ui.ok()) return;
-    const DataReader data{asset_path(kFile)};
+    const DataReader data{asset_path(kExtrasFile)};
     try {
         Parts p;
         eng::Object* on_menu = need(ui, "MainMenuExtras", "the main menu's extras");
