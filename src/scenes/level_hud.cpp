@@ -154,9 +154,9 @@ UiLayout::ClickBinder hud_actions(Gameplay_Handler& gh, eng::Ref<pickup_handler>
         {"Gameplay_Handler.skip_btn_event", &Gameplay_Handler::skip_btn_event}};
     return [ref, grabber, on_gh](const std::string& name, const std::string&,
                                  eng::Object*) -> std::function<void()> {
-        for (const auto& [op_name, op] : on_gh)
-            if (name == op_name)
-                return [ref, op] {
+        for (const auto& entry : on_gh)
+            if (name == entry.first)
+                return [ref, op = entry.second] {
                     if (Gameplay_Handler* g = ref.get()) (g->*op)();
                 };
         if (name == "AnimalController.toggle_run")
