@@ -7,13 +7,16 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <sstream>
 
 #include "app/replay_file.h"
+#include "engine/log.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -471,6 +474,10 @@ TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
     before.store = {{"XP", int_value(500)}, {"housecompleted", int_value(1)}};
     ReplayResult now = before;
     now.store.insert({{"housebest1", int_value(240)}, {"housestars1", int_value(1)}});
+    // A recording of today's format keeps them, so lacking one is a difference.
+    EXPECT_THAT(first_difference(before, now),
+                HasSubstr("stored \"housebest1\": recorded \"(absent)\", replayed {\"i\":240}"));
+    before.before_level_records = true;
     EXPECT_EQ(first_difference(before, now), "");
     EXPECT_THAT(first_difference(now, before),
                 HasSubstr("stored \"housebest1\": recorded {\"i\":240}, replayed \"(absent)\""));
@@ -479,6 +486,110 @@ TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
     EXPECT_THAT(first_difference(more_stars, now), HasSubstr("stored \"housestars1\""));
     now.store["levelonweropen"] = int_value(3);
     EXPECT_THAT(first_difference(before, now), HasSubstr("stored \"levelonweropen\""));
+}
+
+// Two runs that end in one second are kept in the order they were made:
+// the second is named "-2", which the names alone sort before the first.
+TEST(Replay, KeepsTheNewerOfTwoRunsOfOneSecond) {
+    const fs::path dir = fresh_test_dir("replay");
+    const fs::path kept = dir / "replays";
+    fs::create_directories(kept);
+    write_file(kept / "20000101-000010-house-1.replay", "x");
+    write_file(kept / "20000101-000010-house-1-2.replay", "x");
+    for (int i = 11; i < 29; ++i)
+        write_file(kept / ("20000101-0000" + std::to_string(i) + "-house-1.replay"), "x");
+    const fs::path file = record_level(dir, 0, 1);
+    const auto all = recordings(dir);
+    EXPECT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.back(), file);
+    EXPECT_TRUE(fs::exists(kept / "20000101-000010-house-1-2.replay"));
+    EXPECT_FALSE(fs::exists(kept / "20000101-000010-house-1.replay"));
+}
+
+eng::SettingValue float_value(float f) { return {eng::SettingValue::Type::Float, 0, f, {}}; }
+eng::SettingValue text_value(std::string s) {
+    return {eng::SettingValue::Type::Text, 0, 0, std::move(s)};
+}
+
+// Whatever the save holds comes back from a recording as it was: floats
+// that are no number, text and keys that are not UTF-8 (beside UTF-8 ones
+// that look the same once read one character a byte).
+TEST(Replay, StoredValuesComeBackExactly) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(),
+                inf = std::numeric_limits<float>::infinity();
+    const eng::SettingValues store = {
+        {"nan", float_value(nan)},
+        {"inf", float_value(inf)},
+        {"-inf", float_value(-inf)},
+        {"tiny", float_value(1e-45f)},
+        {"bytes", text_value("a\xff\xfe\x80"
+                             "b")},
+        {"y umlaut", text_value("\u00ff")},
+        {"\xff", text_value("key of a byte")},
+        {"\u00ff", text_value("key of a character")},
+        {"nul", text_value(std::string("a\0b", 3))},
+        {"XP", int_value(500)},
+    };
+    Replay r;
+    r.start.scene = 2;
+    r.start.store = store;
+    r.result.store = store;
+    std::string error;
+    const auto back = decode_replay(encode_replay(r), error);
+    ASSERT_TRUE(back) << error;
+    for (const eng::SettingValues* got : {&back->start.store, &back->result.store}) {
+        ASSERT_EQ(got->size(), store.size());
+        for (auto& [k, v] : store) {
+            ASSERT_TRUE(got->count(k)) << eng::printable(k);
+            const eng::SettingValue& g = got->at(k);
+            EXPECT_EQ(g.type, v.type) << k;
+            EXPECT_EQ(g.s, v.s) << eng::printable(k);
+            EXPECT_EQ(g.i, v.i) << k;
+            if (std::isnan(v.f))
+                EXPECT_TRUE(std::isnan(g.f)) << k;
+            else
+                EXPECT_EQ(g.f, v.f) << k;
+        }
+    }
+    EXPECT_EQ(first_difference(back->result, r.result), "");
+}
+
+// A run over a save with text that is not UTF-8 starts its replay from that
+// very save, and verifies.
+TEST(Replay, ASaveWithBytesThatAreNotUtf8IsReplayedAsItWas) {
+    const fs::path dir = fresh_test_dir("replay");
+    run_pawmont(
+        "settings set Note text 'a\xff"
+        "b'",
+        dir);  // the byte itself, in quotes
+    const fs::path file = record_level(dir, 0, 1);
+    std::string error;
+    const auto r = decode_replay(read_file(file), error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_TRUE(r->start.store.count("Note"));
+    EXPECT_EQ(r->start.store.at("Note").s,
+              "a\xff"
+              "b");
+    int status = -1;
+    const std::string out =
+        run_pawmont("--replay " + file.string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+// Only a recording of an earlier format that holds no level record at all
+// may come from before the records.
+TEST(Replay, OnlyAnEarlierRecordingWithNoRecordsMayLackThem) {
+    auto format = [](std::string file, char f) {
+        file[file.find(' ') + 1] = f;
+        return file;
+    };
+    Replay r;
+    r.start.scene = 2;
+    std::string error;
+    EXPECT_FALSE(decode_replay(encode_replay(r), error)->result.before_level_records);
+    EXPECT_TRUE(decode_replay(format(encode_replay(r), '2'), error)->result.before_level_records);
+    r.result.store["housebest1"] = int_value(240);
+    EXPECT_FALSE(decode_replay(format(encode_replay(r), '2'), error)->result.before_level_records);
 }
 
 TEST(Replay, AMissingFileIsStatusTwo) {

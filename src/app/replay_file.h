@@ -58,6 +58,9 @@ struct ReplayResult {
     eng::SettingValues store;
     eng::Vec3 dog{0};
     long long frames = 0;
+    // Read, not written: the recording may come from a build before the
+    // levels kept best scores and stars, so it may lack those keys.
+    bool before_level_records = false;
 };
 
 struct Replay {
