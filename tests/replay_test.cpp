@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/replay_file.h"
@@ -278,6 +279,16 @@ const Damage kDamage[] = {
      "wall clock is out of range"},
     {"clock far back", edited([](Replay& r) { r.start.clock_ms = -9200000000000000000LL; }),
      "wall clock is out of range"},
+    {"banner in no place", edited([](Replay& r) {
+         r.start.ads = eng::AdsState{};
+         r.start.ads->banners["side"].pos = eng::BannerPosition(42);
+     }),
+     "a banner's place is unknown"},
+    {"ad loading for ever", edited([](Replay& r) {
+         r.start.ads = eng::AdsState{};
+         r.start.ads->interstitial_loading["unit"] = 1e30f;
+     }),
+     "an ad's time is out of range"},
     {"run of a fraction of a frame",
      [](const std::string& g) {
          return g.substr(0, g.find('\n') + 1) +
@@ -487,6 +498,67 @@ TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
     now.store["levelonweropen"] = int_value(3);
     EXPECT_THAT(first_difference(before, now), HasSubstr("stored \"levelonweropen\""));
 }
+
+// A level entered from the menu comes up under the interstitial that the
+// menu asked for, and is paused while it shows. Its replay starts from the
+// same ad provider, so the ad comes up and pauses it there too; otherwise
+// the replayed level ran seconds ahead of the recorded one, and keys held
+// under the ad moved the dog, or a run that ended just after its fail was
+// replayed to the Level Failed panel.
+struct UnderTheAd {
+    const char* name;
+    const char* ending;    // the script once the level is there
+    int start_health = 0;  // the house levels', when not as shipped
+};
+
+const UnderTheAd kUnderTheAd[] = {
+    {"keys held under the ad",
+     "hold w\nwait 2\nrelease w\nclick AdClose\npress Gameplay_Handler.resume\n"
+     "hold w\nwait 1\nrelease w\n"},
+    {"ends just after its fail",
+     "wait 2.1\nclick AdClose\npress Gameplay_Handler.resume\nwait 9.45\n", 5},
+};
+
+class ReplayUnderTheAd : public ::testing::TestWithParam<UnderTheAd> {};
+
+TEST_P(ReplayUnderTheAd, Verifies) {
+    const fs::path dir = fresh_test_dir("replay");
+    // The shipped walk from a first start to level 2, up to the ad over it.
+    std::string walk =
+        read_file(fs::path(PAWMONT_TESTS_DIR) / "scripts" / "menu_to_house_level2.txt");
+    walk = walk.substr(0, walk.find("wait 0.1\nexpect-active AdInterstitial"));
+    ASSERT_THAT(walk, HasSubstr("wait-scene 2"));
+    write_file(dir / "walk.txt", walk + "expect-active AdInterstitial\n" + GetParam().ending);
+    struct Assets {
+        fs::path copy;
+        ~Assets() {
+            if (copy.empty()) return;
+            unsetenv("PAWMONT_ASSETS");
+            fs::remove_all(copy);
+        }
+    } assets;
+    if (GetParam().start_health > 0) {
+        assets.copy = dir / "assets";
+        fs::copy(PAWMONT_ASSETS_DIR, assets.copy, fs::copy_options::recursive);
+        nlohmann::json house =
+            nlohmann::json::parse(read_file(assets.copy / "scenes" / "house.json"));
+        house["start_health"] = GetParam().start_health;
+        write_file(assets.copy / "scenes" / "house.json", house.dump());
+        setenv("PAWMONT_ASSETS", assets.copy.c_str(), 1);
+    }
+    int status = -1;
+    std::string out =
+        run_pawmont("--headless --scene 1 --script " + (dir / "walk.txt").string(), dir, &status);
+    ASSERT_EQ(status, 0) << out;
+    const auto all = recordings(dir);
+    ASSERT_EQ(all.size(), 1u);
+    out = run_pawmont("--replay " + all[0].string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_THAT(out, HasSubstr("replay matches the recording"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayUnderTheAd, ::testing::ValuesIn(kUnderTheAd),
+                         [](const auto& tp) { return test_name(tp.param.name); });
 
 // Two runs that end in one second are kept in the order they were made:
 // the second is named "-2", which the names alone sort before the first.

@@ -320,6 +320,71 @@ ReplayResult result_of(const json& j) {
     return r;
 }
 
+// Ad loads and videos run for seconds; anything past a day is no recording's.
+float seconds_of(const json& j) {
+    const float f = finite(j);
+    check(f >= -1 && f <= 86400, "an ad's time is out of range");
+    return f;
+}
+
+// More ad units or banners than the game names.
+constexpr size_t kMaxAdUnits = 64;
+
+const json& units(const json& j) {
+    check(j.is_object() && j.size() <= kMaxAdUnits, "too many ad units");
+    return j;
+}
+
+json ads_json(const eng::AdsState& a) {
+    json banners = json::object();
+    for (auto& [placement, b] : a.banners)
+        banners[placement] = {{"unit", b.unit},          {"width", b.size.width},
+                              {"height", b.size.height}, {"smart", b.size.smart},
+                              {"pos", int(b.pos)},       {"visible", b.visible}};
+    return {
+        {"loading", a.interstitial_loading},
+        {"ready", a.interstitial_ready},
+        {"pending", a.pending_show},
+        {"to_show", a.interstitials_to_paint},
+        {"open", a.interstitial_open},
+        {"rewarded",
+         {a.rewarded_unit, a.rewarded_left, a.rewarded_ready, a.showing_rewarded, a.video_left}},
+        {"banners", std::move(banners)}};
+}
+
+eng::AdsState ads_of(const json& j) {
+    eng::AdsState a;
+    auto flags = [](const json& m) {
+        std::map<std::string, bool> out;
+        for (auto& [unit, v] : units(m).items()) out[unit] = v.get<bool>();
+        return out;
+    };
+    for (auto& [unit, v] : units(j.at("loading")).items())
+        a.interstitial_loading[unit] = seconds_of(v);
+    a.interstitial_ready = flags(j.at("ready"));
+    a.pending_show = flags(j.at("pending"));
+    a.interstitials_to_paint = whole<int>(j.at("to_show"));
+    check(a.interstitials_to_paint >= 0 && a.interstitials_to_paint <= 1000,
+          "an ad count is out of range");
+    a.interstitial_open = j.at("open").get<bool>();
+    const json& r = j.at("rewarded");
+    a.rewarded_unit = r.at(0).get<std::string>();
+    a.rewarded_left = seconds_of(r.at(1));
+    a.rewarded_ready = r.at(2).get<bool>();
+    a.showing_rewarded = r.at(3).get<bool>();
+    a.video_left = seconds_of(r.at(4));
+    for (auto& [placement, b] : units(j.at("banners")).items()) {
+        const int pos = whole<int>(b.at("pos"));
+        check(pos >= 0 && pos <= int(eng::BannerPosition::Center), "a banner's place is unknown");
+        a.banners[placement] = {
+            b.at("unit").get<std::string>(),
+            {whole<int>(b.at("width")), whole<int>(b.at("height")), b.at("smart").get<bool>()},
+            eng::BannerPosition(pos),
+            b.at("visible").get<bool>()};
+    }
+    return a;
+}
+
 json start_json(const ReplayStart& s) {
     json j = {{"seed", s.seed},
               {"scene", s.scene},
@@ -337,6 +402,7 @@ json start_json(const ReplayStart& s) {
               {"tongue", s.run.tongue},
               {"timer", s.run.timer}};
     put_store(j, "store", s.store);
+    if (s.ads) j["ads"] = ads_json(*s.ads);
     return j;
 }
 
@@ -374,6 +440,7 @@ ReplayStart start_of(const json& j) {
     s.run.boosted = j.at("boosted").get<bool>();
     s.run.tongue = j.at("tongue").get<bool>();
     s.run.timer = finite(j.at("timer"));
+    if (j.contains("ads")) s.ads = ads_of(j.at("ads"));
     return s;
 }
 

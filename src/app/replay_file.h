@@ -12,6 +12,7 @@
 
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/services/ads.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "level/run_state.h"
@@ -26,6 +27,9 @@ struct ReplayStart {
     long long clock_ms = 0;  // the wall clock, ms since the epoch
     eng::SettingValues store;
     RunState run;  // the level's state that outlives a scene
+    // The simulated ad provider once the scene was built; none in recordings
+    // made before it was kept, which start from a fresh provider.
+    std::optional<eng::AdsState> ads;
 };
 
 // "house" or "joyland", by the level scene.

@@ -56,7 +56,7 @@ ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned lo
         end();
         if (is_level_scene(next)) begin(next);
     });
-    loaded_ = e_.scenes.loaded.connect([this](int) { label(); });
+    loaded_ = e_.scenes.loaded.connect([this](int) { built(); });
     // Clicks inside a frame come from the game itself (a key shortcut):
     // replaying the frame's inputs makes them again.
     clicked_ = eng::Button::clicked.connect([this](eng::Button& b) {
@@ -80,9 +80,10 @@ void ReplayRecorder::begin(int scene) {
 }
 
 // Named and labelled by what the level plays, which is not always what the
-// save names (no level chosen plays level 1).
-void ReplayRecorder::label() {
-    if (run_) played_level(run_->start);
+// save names (no level chosen plays level 1). The ad provider is taken here
+// too: the scene left behind may have hidden banners or closed an ad.
+void ReplayRecorder::built() {
+    if (run_) capture_built(e_, run_->start);
 }
 
 void ReplayRecorder::frame(eng::Engine& e, float dt) {
