@@ -2,7 +2,10 @@
 // file it stands in for and the rest is that file's text. The scene that reads
 // the file must build and play whatever it holds; a bad file is only logged.
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "app/session.h"
 #include "progress/keys.h"
@@ -34,7 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const DataFile& f : kFiles)
         if (name == f.name) file = &f;
     if (!file) return -1;  // names no file: not worth keeping
-    put_asset(file->name, end + 1, size - size_t(end + 1 - data));
+    const char* text = reinterpret_cast<const char*>(end + 1);
+    const size_t length = size - size_t(end + 1 - data);
+    // Text that is no JSON at all stops at the reader, which logs it and
+    // gives the scene the shipped defaults: the same for every such text.
+    // That is played through once a file; any more are not worth the scene.
+    static std::set<std::string> unreadable;
+    if (!nlohmann::json::accept(std::string_view(text, length)) && !unreadable.insert(name).second)
+        return -1;
+    put_asset(file->name, end + 1, length);
 
     if (file->scene == 1) load_sprite_looks();
     auto stored = [](int v) { return eng::SettingValue{eng::SettingValue::Type::Int, v, 0, {}}; };
@@ -43,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     {keys::Levelselected.name, stored(1)},
                                                     {keys::dog.name, stored(0)}}));
     e->scenes.load_now(e->scene, file->scene);
-    for (int i = 0; i < 30; ++i) e->frame(1.0f / 60.0f);
+    play_briefly(*e);
     // The next input may name another file: this one is put back as shipped.
     restore_asset(file->name);
     return 0;

@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     {keys::Levelselected.name, stored(1)},
                                                     {keys::dog.name, stored(0)}}));
     e->scenes.load_now(e->scene, 2);
-    for (int i = 0; i < 30; ++i) e->frame(1.0f / 60.0f);
+    play_briefly(*e);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Recordings: one input is a replay file's bytes, or, when it does not start
-// as one, a digit naming the format and then the data unpacked, so that
+// as one, a digit naming the format (1 to 3) and then the data unpacked, so that
 // inputs reach the JSON past zlib's checksum. The decoder must take it or say
 // why, within the fuzzer's memory limits; what it takes must encode and
 // decode again to the same recording.
@@ -21,8 +21,8 @@ std::string as_file(const std::string& input) {
     compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
               reinterpret_cast<const Bytef*>(body.data()), body.size(), 1);
     packed.resize(size);
-    return std::string("pawmont-replay ") + (input[0] == '1' ? "1 " : "2 ") + kReplayVersion +
-           "\n" + packed;
+    const char format = input[0] >= '1' && input[0] <= '3' ? input[0] : '3';
+    return std::string("pawmont-replay ") + format + " " + kReplayVersion + "\n" + packed;
 }
 
 }  // namespace

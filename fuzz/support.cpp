@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "scenes/clip_library.h"
 
@@ -49,6 +50,11 @@ void put_asset(const std::string& relative, const uint8_t* data, size_t size) {
 void restore_asset(const std::string& relative) {
     fs::copy_file(fs::path(PAWMONT_ASSETS_DIR) / relative, fs::path(use_assets_copy()) / relative,
                   fs::copy_options::overwrite_existing);
+}
+
+void play_briefly(eng::Engine& e) {
+    e.frame(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i) e.frame(0.1f);
 }
 
 OneInput::OneInput() { use_assets_copy(); }

@@ -12,6 +12,7 @@
 #include "engine/ui/focus.h"
 #include "level/gameplay_handler.h"
 #include "progress/keys.h"
+#include "rewards/daily_reward_new.h"
 #include "scenes/assets.h"
 #include "scenes/breeds.h"
 #include "scenes/focus_marks.h"
@@ -444,6 +445,24 @@ TEST_F(DataFaultsTest, BrokenFocusMarksAreReportedAndTheRestStillMark) {
     replace("ui/focus.json", "{ menu: }");
     mark_focus(e->scene, "menu");
     EXPECT_NE(logged_line("the controls keep no marks"), "") << all_logged();
+}
+
+// A daily reward whose panel lacks one of its days (here two elements share
+// a name, so neither is found) is left out whole: none of it runs on the
+// elements it has, and the menu plays on.
+TEST_F(DataFaultsTest, ADailyRewardThatLacksADayIsLeftOutAndTheMenuPlays) {
+    std::ifstream in(asset_path("menu/extras.json"), std::ios::binary);
+    std::string extras((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = extras.find("\"Selected2\"");
+    ASSERT_NE(at, std::string::npos);
+    extras.replace(at, 11, "\"Selected1\"");
+    replace("menu/extras.json", extras);
+    auto e = make_game_test_engine();
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 1));
+    run_seconds(*e, 1);
+    EXPECT_EQ(e->scenes.current(), 1);
+    EXPECT_TRUE(e->scene.find_all<DailyRewardNew>(true).empty());
+    EXPECT_NE(logged_line("the daily reward has no element Selected1"), "") << all_logged();
 }
 
 TEST_F(DataFaultsTest, AMissingAdsConfigIsReported) {

@@ -7,13 +7,17 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/replay_file.h"
+#include "engine/log.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -275,6 +279,16 @@ const Damage kDamage[] = {
      "wall clock is out of range"},
     {"clock far back", edited([](Replay& r) { r.start.clock_ms = -9200000000000000000LL; }),
      "wall clock is out of range"},
+    {"banner in no place", edited([](Replay& r) {
+         r.start.ads = eng::AdsState{};
+         r.start.ads->banners["side"].pos = eng::BannerPosition(42);
+     }),
+     "a banner's place is unknown"},
+    {"ad loading for ever", edited([](Replay& r) {
+         r.start.ads = eng::AdsState{};
+         r.start.ads->interstitial_loading["unit"] = 1e30f;
+     }),
+     "an ad's time is out of range"},
     {"run of a fraction of a frame",
      [](const std::string& g) {
          return g.substr(0, g.find('\n') + 1) +
@@ -471,6 +485,10 @@ TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
     before.store = {{"XP", int_value(500)}, {"housecompleted", int_value(1)}};
     ReplayResult now = before;
     now.store.insert({{"housebest1", int_value(240)}, {"housestars1", int_value(1)}});
+    // A recording of today's format keeps them, so lacking one is a difference.
+    EXPECT_THAT(first_difference(before, now),
+                HasSubstr("stored \"housebest1\": recorded \"(absent)\", replayed {\"i\":240}"));
+    before.before_level_records = true;
     EXPECT_EQ(first_difference(before, now), "");
     EXPECT_THAT(first_difference(now, before),
                 HasSubstr("stored \"housebest1\": recorded {\"i\":240}, replayed \"(absent)\""));
@@ -479,6 +497,171 @@ TEST(Replay, ARecordingFromBeforeTheStarsStillMatchesTheRunThatKeepsThem) {
     EXPECT_THAT(first_difference(more_stars, now), HasSubstr("stored \"housestars1\""));
     now.store["levelonweropen"] = int_value(3);
     EXPECT_THAT(first_difference(before, now), HasSubstr("stored \"levelonweropen\""));
+}
+
+// A level entered from the menu comes up under the interstitial that the
+// menu asked for, and is paused while it shows. Its replay starts from the
+// same ad provider, so the ad comes up and pauses it there too; otherwise
+// the replayed level ran seconds ahead of the recorded one, and keys held
+// under the ad moved the dog, or a run that ended just after its fail was
+// replayed to the Level Failed panel.
+struct UnderTheAd {
+    const char* name;
+    const char* ending;    // the script once the level is there
+    int start_health = 0;  // the house levels', when not as shipped
+};
+
+const UnderTheAd kUnderTheAd[] = {
+    {"keys held under the ad",
+     "hold w\nwait 2\nrelease w\nclick AdClose\npress Gameplay_Handler.resume\n"
+     "hold w\nwait 1\nrelease w\n"},
+    {"ends just after its fail",
+     "wait 2.1\nclick AdClose\npress Gameplay_Handler.resume\nwait 9.45\n", 5},
+};
+
+class ReplayUnderTheAd : public ::testing::TestWithParam<UnderTheAd> {};
+
+TEST_P(ReplayUnderTheAd, Verifies) {
+    const fs::path dir = fresh_test_dir("replay");
+    // The shipped walk from a first start to level 2, up to the ad over it.
+    std::string walk =
+        read_file(fs::path(PAWMONT_TESTS_DIR) / "scripts" / "menu_to_house_level2.txt");
+    walk = walk.substr(0, walk.find("wait 0.1\nexpect-active AdInterstitial"));
+    ASSERT_THAT(walk, HasSubstr("wait-scene 2"));
+    write_file(dir / "walk.txt", walk + "expect-active AdInterstitial\n" + GetParam().ending);
+    struct Assets {
+        fs::path copy;
+        ~Assets() {
+            if (copy.empty()) return;
+            unsetenv("PAWMONT_ASSETS");
+            fs::remove_all(copy);
+        }
+    } assets;
+    if (GetParam().start_health > 0) {
+        assets.copy = dir / "assets";
+        fs::copy(PAWMONT_ASSETS_DIR, assets.copy, fs::copy_options::recursive);
+        nlohmann::json house =
+            nlohmann::json::parse(read_file(assets.copy / "scenes" / "house.json"));
+        house["start_health"] = GetParam().start_health;
+        write_file(assets.copy / "scenes" / "house.json", house.dump());
+        setenv("PAWMONT_ASSETS", assets.copy.c_str(), 1);
+    }
+    int status = -1;
+    std::string out =
+        run_pawmont("--headless --scene 1 --script " + (dir / "walk.txt").string(), dir, &status);
+    ASSERT_EQ(status, 0) << out;
+    const auto all = recordings(dir);
+    ASSERT_EQ(all.size(), 1u);
+    out = run_pawmont("--replay " + all[0].string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_THAT(out, HasSubstr("replay matches the recording"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayUnderTheAd, ::testing::ValuesIn(kUnderTheAd),
+                         [](const auto& tp) { return test_name(tp.param.name); });
+
+// Two runs that end in one second are kept in the order they were made:
+// the second is named "-2", which the names alone sort before the first.
+TEST(Replay, KeepsTheNewerOfTwoRunsOfOneSecond) {
+    const fs::path dir = fresh_test_dir("replay");
+    const fs::path kept = dir / "replays";
+    fs::create_directories(kept);
+    write_file(kept / "20000101-000010-house-1.replay", "x");
+    write_file(kept / "20000101-000010-house-1-2.replay", "x");
+    for (int i = 11; i < 29; ++i)
+        write_file(kept / ("20000101-0000" + std::to_string(i) + "-house-1.replay"), "x");
+    const fs::path file = record_level(dir, 0, 1);
+    const auto all = recordings(dir);
+    EXPECT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.back(), file);
+    EXPECT_TRUE(fs::exists(kept / "20000101-000010-house-1-2.replay"));
+    EXPECT_FALSE(fs::exists(kept / "20000101-000010-house-1.replay"));
+}
+
+eng::SettingValue float_value(float f) { return {eng::SettingValue::Type::Float, 0, f, {}}; }
+eng::SettingValue text_value(std::string s) {
+    return {eng::SettingValue::Type::Text, 0, 0, std::move(s)};
+}
+
+// Whatever the save holds comes back from a recording as it was: floats
+// that are no number, text and keys that are not UTF-8 (beside UTF-8 ones
+// that look the same once read one character a byte).
+TEST(Replay, StoredValuesComeBackExactly) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(),
+                inf = std::numeric_limits<float>::infinity();
+    const eng::SettingValues store = {
+        {"nan", float_value(nan)},
+        {"inf", float_value(inf)},
+        {"-inf", float_value(-inf)},
+        {"tiny", float_value(1e-45f)},
+        {"bytes", text_value("a\xff\xfe\x80"
+                             "b")},
+        {"y umlaut", text_value("\u00ff")},
+        {"\xff", text_value("key of a byte")},
+        {"\u00ff", text_value("key of a character")},
+        {"nul", text_value(std::string("a\0b", 3))},
+        {"XP", int_value(500)},
+    };
+    Replay r;
+    r.start.scene = 2;
+    r.start.store = store;
+    r.result.store = store;
+    std::string error;
+    const auto back = decode_replay(encode_replay(r), error);
+    ASSERT_TRUE(back) << error;
+    for (const eng::SettingValues* got : {&back->start.store, &back->result.store}) {
+        ASSERT_EQ(got->size(), store.size());
+        for (auto& [k, v] : store) {
+            ASSERT_TRUE(got->count(k)) << eng::printable(k);
+            const eng::SettingValue& g = got->at(k);
+            EXPECT_EQ(g.type, v.type) << k;
+            EXPECT_EQ(g.s, v.s) << eng::printable(k);
+            EXPECT_EQ(g.i, v.i) << k;
+            if (std::isnan(v.f))
+                EXPECT_TRUE(std::isnan(g.f)) << k;
+            else
+                EXPECT_EQ(g.f, v.f) << k;
+        }
+    }
+    EXPECT_EQ(first_difference(back->result, r.result), "");
+}
+
+// A run over a save with text that is not UTF-8 starts its replay from that
+// very save, and verifies.
+TEST(Replay, ASaveWithBytesThatAreNotUtf8IsReplayedAsItWas) {
+    const fs::path dir = fresh_test_dir("replay");
+    run_pawmont(
+        "settings set Note text 'a\xff"
+        "b'",
+        dir);  // the byte itself, in quotes
+    const fs::path file = record_level(dir, 0, 1);
+    std::string error;
+    const auto r = decode_replay(read_file(file), error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_TRUE(r->start.store.count("Note"));
+    EXPECT_EQ(r->start.store.at("Note").s,
+              "a\xff"
+              "b");
+    int status = -1;
+    const std::string out =
+        run_pawmont("--replay " + file.string() + " --headless --verify", dir, &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+// Only a recording of an earlier format that holds no level record at all
+// may come from before the records.
+TEST(Replay, OnlyAnEarlierRecordingWithNoRecordsMayLackThem) {
+    auto format = [](std::string file, char f) {
+        file[file.find(' ') + 1] = f;
+        return file;
+    };
+    Replay r;
+    r.start.scene = 2;
+    std::string error;
+    EXPECT_FALSE(decode_replay(encode_replay(r), error)->result.before_level_records);
+    EXPECT_TRUE(decode_replay(format(encode_replay(r), '2'), error)->result.before_level_records);
+    r.result.store["housebest1"] = int_value(240);
+    EXPECT_FALSE(decode_replay(format(encode_replay(r), '2'), error)->result.before_level_records);
 }
 
 TEST(Replay, AMissingFileIsStatusTwo) {

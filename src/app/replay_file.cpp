@@ -26,8 +26,10 @@ using nlohmann::json;
 // The first line of every recording: the name, the format, the game's version.
 constexpr const char* kName = "pawmont-replay ";
 // Format 1 kept each run's frame time in its run of inputs; 2 keeps the
-// times in runs of their own, in steps. Both are read; 2 is written.
-constexpr int kFormat = 2;
+// times in runs of their own, in steps; 3 also keeps stored values that JSON
+// has no plain form for (below), and its results always hold the levels'
+// best scores and stars. All are read; 3 is written.
+constexpr int kFormat = 3;
 constexpr int kMaxFrameSteps = 960;
 static_assert(kMaxFrameSteps * kFrameTimeStep <= kMaxFrameTime);
 
@@ -55,13 +57,63 @@ T whole(const json& j) {
     return T(v);
 }
 
+// JSON text is UTF-8, but a stored text or key may hold any bytes. Such text
+// is kept as one character a byte (U+0000 to U+00FF), which reads back to
+// the very bytes; UTF-8 text is kept as it is. (eng::printable leaves valid
+// UTF-8 alone and nothing else.)
+bool is_utf8(const std::string& text) { return eng::printable(text) == text; }
+
+std::string bytes_as_text(const std::string& bytes) {
+    std::string out;
+    for (const unsigned char b : bytes) {
+        if (b < 0x80) {
+            out += char(b);
+        } else {
+            out += char(0xC0 | (b >> 6));
+            out += char(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string text_as_bytes(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        check((c == 0xC2 || c == 0xC3) && i + 1 < text.size(), "a stored text's bytes are damaged");
+        out += char(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+    }
+    return out;
+}
+
+// A float that is no number is kept by name: JSON has no form for it.
+json float_json(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return f;
+}
+
+float float_of(const json& j) {
+    if (!j.is_string()) return j.get<float>();
+    const std::string name = j.get<std::string>();
+    if (name == "nan") return std::numeric_limits<float>::quiet_NaN();
+    check(name == "inf" || name == "-inf", "a stored float is not a number");
+    return name == "inf" ? std::numeric_limits<float>::infinity()
+                         : -std::numeric_limits<float>::infinity();
+}
+
 json value_json(const eng::SettingValue& v) {
     switch (v.type) {
         case eng::SettingValue::Type::Int:
             return {{"i", v.i}};
         case eng::SettingValue::Type::Float:
-            return {{"f", v.f}};
+            return {{"f", float_json(v.f)}};
         case eng::SettingValue::Type::Text:
+            if (!is_utf8(v.s)) return {{"b", bytes_as_text(v.s)}};
             return {{"s", v.s}};
     }
     return {};
@@ -69,7 +121,9 @@ json value_json(const eng::SettingValue& v) {
 
 eng::SettingValue value_of(const json& j) {
     if (j.contains("i")) return {eng::SettingValue::Type::Int, whole<int32_t>(j.at("i")), 0, {}};
-    if (j.contains("f")) return {eng::SettingValue::Type::Float, 0, j.at("f").get<float>(), {}};
+    if (j.contains("f")) return {eng::SettingValue::Type::Float, 0, float_of(j.at("f")), {}};
+    if (j.contains("b"))
+        return {eng::SettingValue::Type::Text, 0, 0, text_as_bytes(j.at("b").get<std::string>())};
     return {eng::SettingValue::Type::Text, 0, 0, j.at("s").get<std::string>()};
 }
 
@@ -78,15 +132,20 @@ bool same(const eng::SettingValue& a, const eng::SettingValue& b) {
            (a.f == b.f || (std::isnan(a.f) && std::isnan(b.f)));
 }
 
-json store_json(const eng::SettingValues& m) {
-    json j = json::object();
-    for (auto& [k, v] : m) j[k] = value_json(v);
-    return j;
+// Keys that are not UTF-8 go in a second object, one character a byte, so
+// that none of them can meet a key of the first.
+void put_store(json& into, const char* name, const eng::SettingValues& m) {
+    json plain = json::object(), bytes = json::object();
+    for (auto& [k, v] : m) (is_utf8(k) ? plain[k] : bytes[bytes_as_text(k)]) = value_json(v);
+    into[name] = std::move(plain);
+    if (!bytes.empty()) into[std::string(name) + "_bytes"] = std::move(bytes);
 }
 
-eng::SettingValues store_of(const json& j) {
+eng::SettingValues store_of(const json& j, const char* name) {
     eng::SettingValues m;
-    for (auto& [k, v] : j.items()) m[k] = value_of(v);
+    for (auto& [k, v] : j.at(name).items()) m[k] = value_of(v);
+    if (const auto it = j.find(std::string(name) + "_bytes"); it != j.end())
+        for (auto& [k, v] : it->items()) m[text_as_bytes(k)] = value_of(v);
     return m;
 }
 
@@ -240,12 +299,13 @@ std::vector<TimeRun> times_of(const json& j) {
 }
 
 json result_json(const ReplayResult& r) {
-    return {{"events", r.events},
-            {"score", r.score},
-            {"coins", r.coins},
-            {"store", store_json(r.store)},
-            {"dog", {r.dog.x, r.dog.y, r.dog.z}},
-            {"frames", r.frames}};
+    json j = {{"events", r.events},
+              {"score", r.score},
+              {"coins", r.coins},
+              {"dog", {r.dog.x, r.dog.y, r.dog.z}},
+              {"frames", r.frames}};
+    put_store(j, "store", r.store);
+    return j;
 }
 
 ReplayResult result_of(const json& j) {
@@ -253,30 +313,97 @@ ReplayResult result_of(const json& j) {
     r.events = j.at("events").get<std::vector<std::string>>();
     r.score = whole<int>(j.at("score"));
     r.coins = whole<int>(j.at("coins"));
-    r.store = store_of(j.at("store"));
+    r.store = store_of(j, "store");
     const json& d = j.at("dog");
     r.dog = {finite(d.at(0)), finite(d.at(1)), finite(d.at(2))};
     r.frames = whole<long long>(j.at("frames"));
     return r;
 }
 
+// Ad loads and videos run for seconds; anything past a day is no recording's.
+float seconds_of(const json& j) {
+    const float f = finite(j);
+    check(f >= -1 && f <= 86400, "an ad's time is out of range");
+    return f;
+}
+
+// More ad units or banners than the game names.
+constexpr size_t kMaxAdUnits = 64;
+
+const json& units(const json& j) {
+    check(j.is_object() && j.size() <= kMaxAdUnits, "too many ad units");
+    return j;
+}
+
+json ads_json(const eng::AdsState& a) {
+    json banners = json::object();
+    for (auto& [placement, b] : a.banners)
+        banners[placement] = {{"unit", b.unit},          {"width", b.size.width},
+                              {"height", b.size.height}, {"smart", b.size.smart},
+                              {"pos", int(b.pos)},       {"visible", b.visible}};
+    return {
+        {"loading", a.interstitial_loading},
+        {"ready", a.interstitial_ready},
+        {"pending", a.pending_show},
+        {"to_show", a.interstitials_to_paint},
+        {"open", a.interstitial_open},
+        {"rewarded",
+         {a.rewarded_unit, a.rewarded_left, a.rewarded_ready, a.showing_rewarded, a.video_left}},
+        {"banners", std::move(banners)}};
+}
+
+eng::AdsState ads_of(const json& j) {
+    eng::AdsState a;
+    auto flags = [](const json& m) {
+        std::map<std::string, bool> out;
+        for (auto& [unit, v] : units(m).items()) out[unit] = v.get<bool>();
+        return out;
+    };
+    for (auto& [unit, v] : units(j.at("loading")).items())
+        a.interstitial_loading[unit] = seconds_of(v);
+    a.interstitial_ready = flags(j.at("ready"));
+    a.pending_show = flags(j.at("pending"));
+    a.interstitials_to_paint = whole<int>(j.at("to_show"));
+    check(a.interstitials_to_paint >= 0 && a.interstitials_to_paint <= 1000,
+          "an ad count is out of range");
+    a.interstitial_open = j.at("open").get<bool>();
+    const json& r = j.at("rewarded");
+    a.rewarded_unit = r.at(0).get<std::string>();
+    a.rewarded_left = seconds_of(r.at(1));
+    a.rewarded_ready = r.at(2).get<bool>();
+    a.showing_rewarded = r.at(3).get<bool>();
+    a.video_left = seconds_of(r.at(4));
+    for (auto& [placement, b] : units(j.at("banners")).items()) {
+        const int pos = whole<int>(b.at("pos"));
+        check(pos >= 0 && pos <= int(eng::BannerPosition::Center), "a banner's place is unknown");
+        a.banners[placement] = {
+            b.at("unit").get<std::string>(),
+            {whole<int>(b.at("width")), whole<int>(b.at("height")), b.at("smart").get<bool>()},
+            eng::BannerPosition(pos),
+            b.at("visible").get<bool>()};
+    }
+    return a;
+}
+
 json start_json(const ReplayStart& s) {
-    return {{"seed", s.seed},
-            {"scene", s.scene},
-            {"chapter", s.chapter},
-            {"level", s.level},
-            {"dog", s.dog},
-            {"random", s.random},
-            {"time",
-             {s.time.delta, s.time.unscaled_delta, s.time.scale, s.time.fixed_delta, s.time.time,
-              s.time.real_time, s.time.frame}},
-            {"fixed_accumulator", s.fixed_accumulator},
-            {"clock_ms", s.clock_ms},
-            {"store", store_json(s.store)},
-            {"combo", {s.run.combo_name, s.run.combo_count}},
-            {"boosted", s.run.boosted},
-            {"tongue", s.run.tongue},
-            {"timer", s.run.timer}};
+    json j = {{"seed", s.seed},
+              {"scene", s.scene},
+              {"chapter", s.chapter},
+              {"level", s.level},
+              {"dog", s.dog},
+              {"random", s.random},
+              {"time",
+               {s.time.delta, s.time.unscaled_delta, s.time.scale, s.time.fixed_delta, s.time.time,
+                s.time.real_time, s.time.frame}},
+              {"fixed_accumulator", s.fixed_accumulator},
+              {"clock_ms", s.clock_ms},
+              {"combo", {s.run.combo_name, s.run.combo_count}},
+              {"boosted", s.run.boosted},
+              {"tongue", s.run.tongue},
+              {"timer", s.run.timer}};
+    put_store(j, "store", s.store);
+    if (s.ads) j["ads"] = ads_json(*s.ads);
+    return j;
 }
 
 double finite_double(const json& j) {
@@ -307,12 +434,13 @@ ReplayStart start_of(const json& j) {
     s.clock_ms = whole<long long>(j.at("clock_ms"));
     check(s.clock_ms >= 0 && s.clock_ms <= kLastClockMs,
           "its wall clock is out of range (1970 to 2200)");
-    s.store = store_of(j.at("store"));
+    s.store = store_of(j, "store");
     s.run.combo_name = j.at("combo").at(0).get<std::string>();
     s.run.combo_count = whole<int>(j.at("combo").at(1));
     s.run.boosted = j.at("boosted").get<bool>();
     s.run.tongue = j.at("tongue").get<bool>();
     s.run.timer = finite(j.at("timer"));
+    if (j.contains("ads")) s.ads = ads_of(j.at("ads"));
     return s;
 }
 
@@ -463,7 +591,7 @@ std::string first_difference(const ReplayResult& a, const ReplayResult& b) {
     // A recording made before levels kept their best scores and stars has
     // none of those keys; a run since writes them in the same frames.
     for (auto& [k, v] : b.store)
-        if (!a.store.count(k) && !progress::is_level_record_key(k))
+        if (!a.store.count(k) && !(a.before_level_records && progress::is_level_record_key(k)))
             return differ("stored " + eng::log_quote(k, 60), "(absent)", value_json(v));
     if (glm::length(a.dog - b.dog) > 0.001f)
         return differ("dog position", json{a.dog.x, a.dog.y, a.dog.z},
@@ -508,6 +636,14 @@ std::optional<Replay> decode_replay(const std::string& bytes, std::string& error
         for (const TimeRun& t : r.times) timed += t.frames;
         check(timed == r.frames(), "its frame times are for another number of frames");
         check(r.result.frames == r.frames(), "its result names another number of frames");
+        // Format 3 came after the levels' records; of those before, a recording
+        // that holds no record at all may have been made before them.
+        auto has_records = [](const eng::SettingValues& m) {
+            return std::any_of(m.begin(), m.end(),
+                               [](auto& kv) { return progress::is_level_record_key(kv.first); });
+        };
+        r.result.before_level_records =
+            format < 3 && !has_records(r.start.store) && !has_records(r.result.store);
         return r;
     } catch (const std::exception& e) {
         // The parser's messages quote the bytes it stopped at.

@@ -12,6 +12,7 @@
 
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/services/ads.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "level/run_state.h"
@@ -26,6 +27,9 @@ struct ReplayStart {
     long long clock_ms = 0;  // the wall clock, ms since the epoch
     eng::SettingValues store;
     RunState run;  // the level's state that outlives a scene
+    // The simulated ad provider once the scene was built; none in recordings
+    // made before it was kept, which start from a fresh provider.
+    std::optional<eng::AdsState> ads;
 };
 
 // "house" or "joyland", by the level scene.
@@ -58,6 +62,9 @@ struct ReplayResult {
     eng::SettingValues store;
     eng::Vec3 dog{0};
     long long frames = 0;
+    // Read, not written: the recording may come from a build before the
+    // levels kept best scores and stars, so it may lack those keys.
+    bool before_level_records = false;
 };
 
 struct Replay {

@@ -1,8 +1,10 @@
 #include "app/replay_recorder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include "app/replay_state.h"
 #include "engine/animal/joystick.h"
@@ -15,8 +17,37 @@
 namespace fs = std::filesystem;
 
 namespace {
+
 ReplayRecorder* g_active = nullptr;
+
+// A recording in the order they were made: by the second in its name, then,
+// for runs that ended in the same second, by when the file was written and
+// by the "-2", "-3" a later one of the same level takes ("-" sorts before
+// ".", so the names alone would put "-2" first).
+struct Recording {
+    std::string second;
+    fs::file_time_type written;
+    int n = 1;
+    fs::path path;
+    bool operator<(const Recording& o) const {
+        return std::tie(second, written, n, path) < std::tie(o.second, o.written, o.n, o.path);
+    }
+};
+
+Recording recording(const fs::path& p) {
+    const std::string stem = p.stem().string();
+    Recording r{stem.substr(0, std::min<size_t>(stem.size(), 15)), {}, 1, p};
+    std::error_code ec;
+    r.written = fs::last_write_time(p, ec);
+    // STAMP-chapter-level or STAMP-chapter-level-N; the stamp holds one "-".
+    size_t dashes = 0;
+    for (size_t i = 0; i < stem.size(); ++i)
+        if (stem[i] == '-' && ++dashes == 4)
+            std::from_chars(stem.data() + i + 1, stem.data() + stem.size(), r.n);
+    return r;
 }
+
+}  // namespace
 
 ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned long long seed)
     : e_(e), dir_(std::move(data_dir) + "/replays"), seed_(seed) {
@@ -25,7 +56,7 @@ ReplayRecorder::ReplayRecorder(eng::Engine& e, std::string data_dir, unsigned lo
         end();
         if (is_level_scene(next)) begin(next);
     });
-    loaded_ = e_.scenes.loaded.connect([this](int) { label(); });
+    loaded_ = e_.scenes.loaded.connect([this](int) { built(); });
     // Clicks inside a frame come from the game itself (a key shortcut):
     // replaying the frame's inputs makes them again.
     clicked_ = eng::Button::clicked.connect([this](eng::Button& b) {
@@ -49,9 +80,10 @@ void ReplayRecorder::begin(int scene) {
 }
 
 // Named and labelled by what the level plays, which is not always what the
-// save names (no level chosen plays level 1).
-void ReplayRecorder::label() {
-    if (run_) played_level(run_->start);
+// save names (no level chosen plays level 1). The ad provider is taken here
+// too: the scene left behind may have hidden banners or closed an ad.
+void ReplayRecorder::built() {
+    if (run_) capture_built(e_, run_->start);
 }
 
 void ReplayRecorder::frame(eng::Engine& e, float dt) {
@@ -99,9 +131,9 @@ void ReplayRecorder::end() {
         eng::log("replay: could not write " + base + ".replay (" + why + ")");
         return;
     }
-    std::vector<fs::path> kept;
+    std::vector<Recording> kept;
     for (auto& entry : fs::directory_iterator(dir_, ec))
-        if (entry.path().extension() == ".replay") kept.push_back(entry.path());
+        if (entry.path().extension() == ".replay") kept.push_back(recording(entry.path()));
     std::sort(kept.begin(), kept.end());
-    for (size_t i = 0; i + kKept < kept.size(); ++i) fs::remove(kept[i], ec);
+    for (size_t i = 0; i + kKept < kept.size(); ++i) fs::remove(kept[i].path, ec);
 }

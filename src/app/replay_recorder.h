@@ -29,7 +29,7 @@ class ReplayRecorder {
 
   private:
     void begin(int scene);
-    void label();
+    void built();
     void end();
     eng::Engine& e_;
     std::string dir_;

@@ -93,6 +93,7 @@ int run_replay(const Options& o) {
         if (started && !got) got = capture_result(*e, before, driver.played());
     });
     e->scenes.load_now(e->scene, r->start.scene);
+    restore_built(*e, r->start);
     started = true;
     if (!o.headless) add_replay_mark(e->scene);
     LoopOptions play;

@@ -32,7 +32,8 @@ ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed) {
     return s;
 }
 
-void played_level(ReplayStart& s) {
+void capture_built(eng::Engine& e, ReplayStart& s) {
+    s.ads = e.ads->state();
     Gameplay_Handler* gh = Gameplay_Handler::_instance.get();
     if (!gh) return;
     s.level = gh->playing().level;
@@ -46,6 +47,10 @@ void restore_start(eng::Engine& e, const ReplayStart& s) {
     e.set_fixed_accumulator(s.fixed_accumulator);
     e.clock.set(eng::WallClock::TimePoint(std::chrono::milliseconds(s.clock_ms)));
     run_state::restore(s.run);
+}
+
+void restore_built(eng::Engine& e, const ReplayStart& s) {
+    if (s.ads) e.ads->restore(*s.ads);
 }
 
 size_t events_logged(eng::Engine& e) {

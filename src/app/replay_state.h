@@ -12,10 +12,14 @@ class Joystick;
 
 // Taken just before the level scene `scene` is built.
 ReplayStart capture_start(eng::Engine& e, int scene, unsigned long long seed);
-// Sets the level and dog that the built level scene plays.
-void played_level(ReplayStart& s);
+// Taken once the level scene is built: the level and dog it plays, and the
+// ad provider as the level begins (the old scene's teardown and the new
+// one's build have had their say).
+void capture_built(eng::Engine& e, ReplayStart& s);
 // Puts an engine back where `s` was taken, ready to build the scene.
 void restore_start(eng::Engine& e, const ReplayStart& s);
+// Once the scene is built again.
+void restore_built(eng::Engine& e, const ReplayStart& s);
 
 // How many analytics events were logged so far.
 size_t events_logged(eng::Engine& e);

@@ -13,6 +13,12 @@ namespace {
 bool named(const eng::Object& o, const std::string& name) {
     if (o.name == name) return true;
     if (name.find('/') == std::string::npos) return false;
+    // A path ends in "/" and the object's own name: most objects of a scene
+    // of thousands are told apart by that without building their paths.
+    const size_t own = o.name.size();
+    const bool ends_in_own =
+        name.size() > own && name.ends_with(o.name) && name[name.size() - own - 1] == '/';
+    if (!ends_in_own && o.name.find('/') == std::string::npos) return false;
     const std::string path = o.path();
     if (path == name) return true;
     return path.size() > name.size() &&

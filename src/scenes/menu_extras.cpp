@@ -1,6 +1,7 @@
 #include "scenes/menu_extras.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -59,17 +60,21 @@ eng::Object* need(const UiLayout& ui, const std::string& name, const char* what)
 eng::Ref<DailyRewardNew> build_daily_reward(eng::Scene& s, const UiLayout& ui) {
     eng::Object* panel = need(ui, "DailyRewardPanel", "the daily reward");
     if (!panel) return {};
+    // Every day's elements are found before the reward is made: one made and
+    // then destroyed would still start, on the days it lacks.
+    std::array<eng::Object*, 7> selected{}, claims{};
+    for (size_t d = 0; d < 7; ++d) {
+        selected[d] = need(ui, "Selected" + std::to_string(d + 1), "the daily reward");
+        claims[d] = need(ui, "Claim" + std::to_string(d + 1), "the daily reward");
+        if (!selected[d] || !claims[d]) return {};
+    }
     // On an object of its own that stays active, so its check runs at every
     // start of the menu while the panel starts hidden.
     auto* r = s.create("DailyReward")->add<DailyRewardNew>();
     r->DailyRwdPanel = panel;
     for (size_t d = 0; d < 7; ++d) {
-        r->Selected[d] = need(ui, "Selected" + std::to_string(d + 1), "the daily reward");
-        r->ClaimButtons[d] = need(ui, "Claim" + std::to_string(d + 1), "the daily reward");
-        if (!r->Selected[d] || !r->ClaimButtons[d]) {
-            s.destroy(r->object());
-            return {};
-        }
+        r->Selected[d] = selected[d];
+        r->ClaimButtons[d] = claims[d];
     }
     // The cards show what was claimed, today's and what is still locked.
     auto* cards = panel->add<RewardCards>();

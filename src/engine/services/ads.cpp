@@ -121,4 +121,26 @@ void LocalAds::update(float dt) {
     }
 }
 
+std::optional<AdsState> LocalAds::state() const {
+    return AdsState{
+        interstitial_loading_, interstitial_ready_, pending_show_,  interstitials_to_paint_,
+        interstitial_open_,    rewarded_unit_,      rewarded_left_, rewarded_ready_,
+        showing_rewarded_,     video_left_,         banners_};
+}
+
+void LocalAds::restore(const AdsState& s) {
+    interstitial_loading_ = s.interstitial_loading;
+    interstitial_ready_ = s.interstitial_ready;
+    pending_show_ = s.pending_show;
+    interstitials_to_paint_ = s.interstitials_to_paint;
+    interstitial_open_ = s.interstitial_open;
+    rewarded_unit_ = s.rewarded_unit;
+    rewarded_left_ = s.rewarded_left;
+    rewarded_ready_ = s.rewarded_ready;
+    showing_rewarded_ = s.showing_rewarded;
+    video_left_ = s.video_left;
+    banners_ = s.banners;
+    banners_changed.emit();
+}
+
 }  // namespace eng

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/services/ad_screens.h"
@@ -14,6 +15,21 @@
 #include "engine/signal.h"
 
 namespace eng {
+
+// What the simulated provider holds that play depends on. A replay starts
+// its provider from it: an interstitial that was loading or waiting as a
+// level began then comes up over the replayed level as it did in play.
+struct AdsState {
+    std::map<std::string, float> interstitial_loading;  // unit -> seconds left
+    std::map<std::string, bool> interstitial_ready, pending_show;
+    int interstitials_to_paint = 0;
+    bool interstitial_open = false;
+    std::string rewarded_unit;
+    float rewarded_left = -1;  // loading: seconds left
+    bool rewarded_ready = false, showing_rewarded = false;
+    float video_left = 0;
+    std::map<std::string, AdScreens::Banner> banners;
+};
 
 class Ads {
   public:
@@ -35,6 +51,9 @@ class Ads {
     // The screens the game must draw for the provider; null for a provider
     // that draws its own.
     virtual AdScreens* screens() { return nullptr; }
+    // Nothing for a provider whose ads come from outside the game.
+    virtual std::optional<AdsState> state() const { return std::nullopt; }
+    virtual void restore(const AdsState&) {}
 
     // A rewarded video was watched far enough to pay.
     Signal<> rewarded_completed;
@@ -58,6 +77,8 @@ class LocalAds : public Ads, public AdScreens {
     void update(float real_dt) override;
     bool showing() const override { return interstitial_open_ || showing_rewarded_; }
     AdScreens* screens() override { return this; }
+    std::optional<AdsState> state() const override;
+    void restore(const AdsState& s) override;
 
     // Simulation. Loads finish `load_delay` real seconds after they start;
     // with no fill nothing ever loads. A rewarded video plays for
