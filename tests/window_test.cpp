@@ -410,15 +410,20 @@ TEST_F(WindowTest, AFrameDrawnInTwoHalvesOrAtHalfSizeShowsTheSameScene) {
         eye->set_position({0, 3, -6});
         eye->set_euler_angles({26.6f, 0, 0});  // down at the middle of the floor
         eye->add<eng::Camera>();
-        auto solid = [&](const char* name, eng::Vec3 at, eng::Vec3 size, eng::Vec4 colour) {
+        auto solid = [&](const char* name, eng::Vec3 at, eng::MeshPtr mesh, eng::Vec4 colour) {
             eng::Object* o = s.create(name);
             o->set_position(at);
             auto* mr = o->add<eng::MeshRenderer>();
-            mr->mesh = eng::box_mesh(size);
+            mr->mesh = std::move(mesh);
             mr->color = colour;
         };
-        solid("Floor", {0, -0.1f, 0}, {8, 0.2f, 8}, {0.3f, 0.6f, 0.3f, 1});
-        solid("Box", {0, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.1f, 0.1f, 1});
+        solid("Floor", {0, -0.1f, 0}, eng::box_mesh({8, 0.2f, 8}), {0.3f, 0.6f, 0.3f, 1});
+        // The box spans about 67 pixels of this window: above its stand-in's
+        // 48, also when the picture is drawn at half size (a speck would show).
+        solid("Box", {0, 0.6f, 0},
+              eng::with_coarse(eng::box_mesh({1.2f, 1.2f, 1.2f}),
+                               eng::box_mesh({0.05f, 0.05f, 0.05f}), 48),
+              {0.9f, 0.1f, 0.1f, 1});
         run_frames(*engine, 1);
         eng::Renderer r;
         eng::Scene nothing;  // no camera: the window is only cleared

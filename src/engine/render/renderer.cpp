@@ -540,8 +540,8 @@ struct Renderer::Impl {
     // camera nor the sun's shadow box sees. `focus`, when given, is two points
     // the camera follows (above the dog and at its feet): what stands between
     // them and the eye is left out of the picture but still casts its shadow.
-    // `pixels_per_metre` is how many pixels a metre spans a metre from the
-    // eye; it picks the coarse stand-ins of what is small on screen.
+    // `pixels_per_metre` is how many window pixels a metre spans a metre from
+    // the eye; it picks the coarse stand-ins of what is small on screen.
     void gather(const Scene& s, const PoseHistory* poses, Vec3 eye, const Vec3* focus,
                 const Mat4& view_proj, const Mat4& light_vp, float pixels_per_metre) {
         struct Item {
@@ -933,7 +933,12 @@ void Renderer::draw_aside(const Scene& s, int w, int h, float real_dt, const Pos
     // How many pixels a metre spans a metre from the eye.
     const float pixels_per_metre = float(vh) / (2 * std::tan(fov / 2));
     fr.pixels_per_metre = pixels_per_metre;
-    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp, pixels_per_metre);
+    // Stand-ins are picked by the size in the window, not in a picture the
+    // pacer has shrunk: the player sees the window, and a pumpkin a finger
+    // wide there must not turn into its box because the 3D is drawn smaller.
+    const float window_pixels_per_metre = float(h) / (2 * std::tan(fov / 2));
+    r.gather(s, poses, eye, follow ? followed : nullptr, view_proj, light_vp,
+             window_pixels_per_metre);
     fr.ready = true;
 
     // Shadow map.
