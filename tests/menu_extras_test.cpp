@@ -124,6 +124,45 @@ TEST_F(MenuSceneTest, TheTourLightsTheRealTargetWithOnlyAFrameDrawnOverIt) {
     EXPECT_TRUE(eng::ui_box(*f->tutorialImage->object()).contains(eng::ui_box(*target).center()));
 }
 
+// The tour's words lie over the dim, never over a control of the menu, at
+// every step, in a window of each shape and at each UI scale.
+class TourWords : public MenuSceneTest, public ::testing::WithParamInterface<UiWindow> {};
+
+TEST_P(TourWords, CoverNoButtonOfTheMenu) {
+    const UiWindowScope window(GetParam());
+    open_fresh({{"LastDateTime", text_value("12/31/2099 00:00:00")}});
+    auto* f = only<MainMenuFTUE>();
+    ASSERT_NE(f, nullptr);
+    eng::Object* menu = engine->scene.find("MainMenu");
+    eng::Object* extras = engine->scene.find("MainMenuExtras");
+    ASSERT_TRUE(menu && extras);
+    for (int step = 0; step < 5; ++step) {
+        seconds(1);
+        eng::Object* words = f->tutorialText->object();
+        ASSERT_TRUE(words->active_in_hierarchy()) << "step " << step;
+        const eng::Box w = eng::window_box(*words);
+        EXPECT_GE(w.min.y, 0) << "step " << step;
+        EXPECT_LE(w.max.y, GetParam().size.y) << "step " << step;
+        int controls = 0;
+        for (auto* b : engine->scene.find_all<eng::Button>()) {
+            eng::Object* o = b->object();
+            if (!o->is_descendant_of(menu) && !o->is_descendant_of(extras)) continue;
+            ++controls;
+            EXPECT_FALSE(boxes_overlap(w, eng::window_box(*o)))
+                << "step " << step << ": \"" << f->tutorialText->text << "\" over " << o->path();
+        }
+        EXPECT_GT(controls, 10) << "step " << step;
+        f->tutorialImage->object()->get<eng::Button>()->click();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TourWords,
+                         ::testing::Values(UiWindow{{800, 600}, 1}, UiWindow{{800, 600}, 1.5f},
+                                           UiWindow{{1280, 720}, 1}, UiWindow{{1280, 720}, 1.25f},
+                                           UiWindow{{1920, 1080}, 1}, UiWindow{{1920, 1080}, 1.5f},
+                                           UiWindow{{2560, 1080}, 1.25f}),
+                         [](const auto& tp) { return ui_window_name(tp.param); });
+
 // --- the dogs as the screen's subject ----------------------------------------
 
 // Where `o`'s meshes fall in a window of `size` pixels, seen through the

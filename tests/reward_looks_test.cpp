@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "level/gameplay_handler.h"
 #include "rewards/daily_reward_new.h"
 #include "support/test_support.h"
@@ -107,6 +108,36 @@ TEST(RewardLevel, TheCompletePanelPlaysItsMomentAndTheFailedOneNone) {
     EXPECT_TRUE(moments[0]->playing());
     run_seconds(*e, 1.0);
     EXPECT_EQ(moments[0]->count()->text, "+" + std::to_string(Gameplay_Handler::kLevelReward));
+}
+
+// The coins and their count leave the "+N" of the complete panel, but never
+// lie over it: the reward stays readable while it is paid.
+TEST(RewardLevel, TheFlyingCoinsAndTheirCountKeepOffThePanelsReward) {
+    auto e = make_game_test_engine();
+    ASSERT_TRUE(e->scenes.load_now(e->scene, 2));
+    run_frames(*e, 2);
+    Gameplay_Handler* gh = e->scene.find_all<Gameplay_Handler>().front();
+    gh->Levelcomplete->set_active(true);
+    eng::Object* reward = gh->Levelcomplete->find("Reward");
+    ASSERT_TRUE(reward);
+    RewardMoment* moment = e->scene.find_all<RewardMoment>().front();
+    ASSERT_TRUE(moment->playing());
+    int frames = 0, seen = 0;
+    while (moment->playing() && frames < 200) {
+        run_frames(*e, 1);
+        ++frames;
+        const eng::Box r = eng::window_box(*reward);
+        std::vector<const eng::Object*> flying{moment->count()->object()};
+        for (int i = 0; i < RewardMoment::kCoins; ++i)
+            flying.push_back(moment->object()->find("Coin" + std::to_string(i)));
+        for (const eng::Object* o : flying) {
+            if (!o || !o->active_in_hierarchy()) continue;
+            ++seen;
+            EXPECT_FALSE(boxes_overlap(r, eng::window_box(*o)))
+                << o->name << " at frame " << frames;
+        }
+    }
+    EXPECT_GT(seen, 10);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ void lay_out_banner(eng::Object& b, eng::Vec2 size) {
     set("AdMark", {8, 8}, {mark * 1.8f, mark}, mark * 0.62f);
     set("Icon", {0, h * 0.1f}, {w, h * 0.4f}, h * 0.3f);
     set("Title", {0, h * 0.52f}, {w, h * 0.18f}, h * 0.1f);
-    set("Line", {w * 0.06f, h * 0.72f}, {w * 0.88f, h * 0.18f}, h * 0.06f);
+    // The line wraps to two rows rather than shrink to fit one.
+    set("Line", {w * 0.06f, h * 0.7f}, {w * 0.88f, h * 0.22f}, h * 0.08f);
 }
 
 void fill(const HouseAd& ad, eng::Image* back, eng::Text* icon, eng::Text* title, eng::Text* line) {

@@ -109,13 +109,20 @@ void RewardMoment::pose() {
         const float r = 40 + 170 * ease_out(u);
         place(*o, from + r * eng::Vec2(std::cos(a), std::sin(a)), 60 - 28 * u, 1 - u);
     }
-    // Coins one after another along an arc up and over to the pill.
-    const eng::Vec2 mid = (from + to) * 0.5f;
-    const eng::Vec2 lift = mid + eng::Vec2(0, -std::max(160.0f, glm::length(to - from) * 0.3f));
+    // Coins one after another along an arc up and over to the pill. They
+    // leave from just past the reward on the pill's side, with room for the
+    // count under them, so neither lies over the reward being paid.
+    eng::Vec2 start = from;
+    if (on) {
+        const eng::Box b = eng::ui_box(*from_);
+        start.y = to.y < from.y ? b.min.y - kCountBelow - kCountHeight / 2 : b.max.y + 32;
+    }
+    const eng::Vec2 mid = (start + to) * 0.5f;
+    const eng::Vec2 lift = mid + eng::Vec2(0, -std::max(160.0f, glm::length(to - start) * 0.3f));
     // Where a coin `u` (0 to 1) of the way along stands, easing in and out.
     const auto arc = [&](float u) {
         const float e = u * u * (3 - 2 * u);
-        return (1 - e) * (1 - e) * from + 2 * (1 - e) * e * lift + e * e * to;
+        return (1 - e) * (1 - e) * start + 2 * (1 - e) * e * lift + e * e * to;
     };
     for (int i = 0; i < kCoins; ++i) {
         eng::Object* o = coins_[size_t(i)].get();
@@ -133,7 +140,7 @@ void RewardMoment::pose() {
         const float fade = std::clamp((kSeconds - t_) / 0.3f, 0.0f, 1.0f);
         t->color = {1, 0.9f, 0.35f, fade};
         const eng::Vec2 lead = arc(std::clamp((t_ - 0.1f) / 0.7f, 0.0f, 1.0f));
-        t->object()->get<eng::UiRect>()->position = lead + eng::Vec2(0, 70);
+        t->object()->get<eng::UiRect>()->position = lead + eng::Vec2(0, kCountBelow);
     }
     if (!on) t_ = -1;
 }
@@ -156,7 +163,7 @@ eng::Object* build_reward_moment(eng::Scene& s) {
         im->raycast_target = false;
         m->coins_[size_t(i)] = o;
     }
-    eng::Object* count = piece(s, root, "Count", {170, 80});
+    eng::Object* count = piece(s, root, "Count", {170, RewardMoment::kCountHeight});
     m->count_ = count->add<eng::Text>();
     m->count_->font_size = 60;
     return root;

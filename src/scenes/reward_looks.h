@@ -33,9 +33,13 @@ class RewardMoment : public eng::ComponentOf<RewardMoment> {
     static constexpr float kSeconds = 1.4f;
     static constexpr int kCoins = 8;
     static constexpr int kSparks = 10;
+    // The count rides this far under the first coin, in a box this tall.
+    static constexpr float kCountBelow = 70;
+    static constexpr float kCountHeight = 80;
 
-    // Plays the moment for `amount` coins, from the middle of `from` to that
-    // of `to` (the coin pill), wherever they sit while it plays.
+    // Plays the moment for `amount` coins, from `from` (the stars burst out
+    // of its middle, the coins leave from just past it) to the middle of `to`
+    // (the coin pill), wherever they sit while it plays.
     void play(int amount, eng::Ref<eng::Object> from, eng::Ref<eng::Object> to);
     bool playing() const { return t_ >= 0; }
     // The count "+N" shows now.

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "engine/log.h"
+#include "engine/ui/screen.h"
 
 std::unique_ptr<eng::Engine> make_test_engine(eng::SettingValues stored) {
     eng::set_log_quiet(true);
@@ -65,6 +66,16 @@ eng::SettingValue text_value(const std::string& v) {
 std::string ui_window_name(const UiWindow& w) {
     return std::to_string(int(w.size.x)) + "x" + std::to_string(int(w.size.y)) + "_at_" +
            std::to_string(int(w.ui_scale * 100 + 0.5f));
+}
+
+UiWindowScope::UiWindowScope(const UiWindow& w) {
+    eng::set_screen_size(w.size);
+    eng::set_ui_scale(w.ui_scale);
+}
+
+UiWindowScope::~UiWindowScope() {
+    eng::set_screen_size({0, 0});
+    eng::set_ui_scale(1);
 }
 
 bool boxes_overlap(const eng::Box& a, const eng::Box& b) {

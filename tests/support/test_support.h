@@ -52,6 +52,14 @@ struct UiWindow {
 };
 // "1280x720_at_150", a test name for it.
 std::string ui_window_name(const UiWindow& w);
+// Puts the test in that window while it lives, and back to the defaults after.
+class UiWindowScope {
+  public:
+    explicit UiWindowScope(const UiWindow& w);
+    ~UiWindowScope();
+    UiWindowScope(const UiWindowScope&) = delete;
+    UiWindowScope& operator=(const UiWindowScope&) = delete;
+};
 // Whether two boxes share more than an edge.
 bool boxes_overlap(const eng::Box& a, const eng::Box& b);
 
