@@ -6,13 +6,10 @@
 #include "services/ad_placements.h"
 
 void place_ads(const UiLayout& ui, const std::string& file) {
-    nlohmann::json j;
-    try {
-        j = load_json(file);
-    } catch (const DataError& e) {
-        eng::log(std::string("ad placements: ") + e.what() + "; no ads are placed on the screens");
-        return;
-    }
+    const std::optional<nlohmann::json> loaded =
+        load_json_or_log(file, "ad placements", "no ads are placed on the screens");
+    if (!loaded) return;
+    const nlohmann::json& j = *loaded;
     const DataReader r{asset_path(file)};
     if (!j.contains("placements") || !j["placements"].is_array()) {
         eng::log("ad placements: " + r.file + ": field \"placements\" must be a list");

@@ -90,6 +90,16 @@ nlohmann::json load_json(const std::string& relative) {
     return read_json_file(asset_path(relative));
 }
 
+std::optional<nlohmann::json> load_json_or_log(const std::string& relative, const std::string& who,
+                                               const std::string& without) {
+    try {
+        return load_json(relative);
+    } catch (const DataError& e) {
+        eng::log(who + ": " + e.what() + "; " + without);
+        return std::nullopt;
+    }
+}
+
 nlohmann::json read_json_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot be read");

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct DataError : std::runtime_error {
 
 // Reads a JSON object from assets/<relative>; throws DataError.
 nlohmann::json load_json(const std::string& relative);
+// The same, or nothing after one line "WHO: why; WITHOUT" (what the game
+// does without the file).
+std::optional<nlohmann::json> load_json_or_log(const std::string& relative, const std::string& who,
+                                               const std::string& without);
 // The same from a path of its own.
 nlohmann::json read_json_file(const std::string& path);
 

@@ -269,13 +269,10 @@ void Captions::lay_out(bool on) {
 }
 
 void build_captions(eng::Scene& s) {
-    nlohmann::json j;
-    try {
-        j = load_json(kCaptionsFile);
-    } catch (const DataError& e) {
-        eng::log(std::string("captions: ") + e.what() + "; no captions are shown");
-        return;
-    }
+    const std::optional<nlohmann::json> loaded =
+        load_json_or_log(kCaptionsFile, "captions", "no captions are shown");
+    if (!loaded) return;
+    const nlohmann::json& j = *loaded;
     const DataReader r(kCaptionsFile, std::make_shared<std::vector<std::string>>());
     eng::Object* root = s.create("Captions");
     root->add<eng::Canvas>();

@@ -165,14 +165,10 @@ int row_of(const T (&table)[N], const char* T::*field, const std::string& cell,
 // settings and the note too.
 ControlsPage* build(eng::Scene& s, eng::Object* panel, eng::Object* opener, const char* name,
                     bool live) {
-    json j;
-    try {
-        j = load_json(kControlsFile);
-    } catch (const DataError& e) {
-        eng::log(std::string("controls: ") + e.what() + "; there is no " + name);
-        return nullptr;
-    }
-    const json part = j.value(name, json::object());
+    const std::optional<json> j =
+        load_json_or_log(kControlsFile, "controls", std::string("there is no ") + name);
+    if (!j) return nullptr;
+    const json part = j->value(name, json::object());
     UiLayout ui = UiLayout::under(s, asset_path(kControlsFile), rows());
     // The opener comes first, so that the page, once open, is drawn over it.
     if (opener) ui.add(opener, json{{"elements", part.value("opener", json::array())}});

@@ -244,13 +244,10 @@ void HouseAds::on_update() {
 }
 
 void build_house_ads(eng::Scene& s) {
-    nlohmann::json j;
-    try {
-        j = load_json(kAdsFile);
-    } catch (const DataError& e) {
-        eng::log(std::string("house ads: ") + e.what() + "; ads are not drawn");
-        return;
-    }
+    const std::optional<nlohmann::json> loaded =
+        load_json_or_log(kAdsFile, "house ads", "ads are not drawn");
+    if (!loaded) return;
+    const nlohmann::json& j = *loaded;
     UiLayout ui = UiLayout::build(s, j, asset_path(kAdsFile));
     if (!ui.ok()) return;
     auto* h = ui.canvas()->add<HouseAds>();

@@ -280,13 +280,10 @@ void bind(UiLayout& ui, const Parts& p) {
 }  // namespace
 
 void build_menu_extras(eng::Scene& s, const UiLayout& menu) {
-    json j;
-    try {
-        j = load_json(kExtrasFile);
-    } catch (const DataError& e) {
-        eng::log(std::string("menu: ") + e.what() + "; no daily reward, settings or tour");
-        return;
-    }
+    const std::optional<json> loaded =
+        load_json_or_log(kExtrasFile, "menu", "no daily reward, settings or tour");
+    if (!loaded) return;
+    const json& j = *loaded;
     UiLayout ui = UiLayout::build(s, j, asset_path(kExtrasFile));
     if (!ui.ok()) return;
     const DataReader data{asset_path(kExtrasFile)};
